@@ -1,0 +1,4 @@
+// The global examination record.
+#include "common/exam_state.h"
+
+ExamStateRecord ExamState;

@@ -1,0 +1,25 @@
+// ExamState: the shell's one global record of the current examination.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "common/base_record.h"
+#include "common/choice_counts.h"
+#include "common/factors.h"
+
+struct ExamStateRecord {
+    int16_t MenuChoice = 1;
+    bool SubjectEntered = false;
+    bool ResultsReady = false;
+    bool ResultsUnsaved = false;
+    bool DatabaseOpen = false;
+    bool ProfessionMode = true;
+    bool SecondPlan = false;
+    BaseRecord Current;
+    ChoiceCounts Counts = {};
+    std::array<std::string, FactorCount> ProfileCodes;
+};
+
+extern ExamStateRecord ExamState;

@@ -1,0 +1,141 @@
+// The headless backend: everything a program asks of the machine, answered in memory.
+#include "platform/headless/headless.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <deque>
+
+#include "common/cp866.h"
+#include "platform/keyboard.h"
+#include "platform/text_screen.h"
+
+namespace {
+
+struct KeyBatch {
+    std::string codes;
+    bool timed = false;
+    uint64_t atMs = 0;
+};
+
+struct {
+    std::deque<KeyBatch> batches;
+    uint64_t clockMs = 0;
+    CalendarDate date = {2024, 5, 7};
+    std::vector<std::string> soundLog;
+    int presentCount = 0;
+} headless = {};
+
+void ReleaseBatch(const KeyBatch& batch) {
+    for (char c : batch.codes)
+        PushKeyCode(uint8_t(c));
+}
+
+void ReleaseDueBatches() {
+    for (auto it = headless.batches.begin(); it != headless.batches.end();) {
+        if (it->timed && it->atMs <= headless.clockMs) {
+            ReleaseBatch(*it);
+            it = headless.batches.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void DieOnExhaustedScript() {
+    std::fprintf(stderr, "headless: the program waits for a key but the script is over\n%s\n",
+                 ScreenText().c_str());
+    std::abort();
+}
+
+// Called only when the key queue is empty.
+void CollectKeys(int waitMs) {
+    ReleaseDueBatches();
+    if (waitMs == 0 || !KeyQueueEmpty())
+        return;
+    for (auto it = headless.batches.begin(); it != headless.batches.end(); ++it) {
+        if (!it->timed) {
+            ReleaseBatch(*it);
+            headless.batches.erase(it);
+            return;
+        }
+    }
+    if (headless.batches.empty())
+        DieOnExhaustedScript();
+    // Only timed batches are left: the program waits until the first of them is typed.
+    uint64_t first = headless.batches.front().atMs;
+    for (const KeyBatch& batch : headless.batches)
+        first = std::min(first, batch.atMs);
+    headless.clockMs = std::max(headless.clockMs, first);
+    ReleaseDueBatches();
+}
+
+void Present() { ++headless.presentCount; }
+void StartTone(int hz) { headless.soundLog.push_back("tone " + std::to_string(hz)); }
+void StopTone() { headless.soundLog.push_back("silence"); }
+void Bell() { headless.soundLog.push_back("bell"); }
+
+void Sleep(int ms) {
+    headless.soundLog.push_back("sleep " + std::to_string(ms));
+    headless.clockMs += uint64_t(ms > 0 ? ms : 0);
+    ReleaseDueBatches();
+}
+
+CalendarDate Date() { return headless.date; }
+
+} // namespace
+
+void InstallHeadless() {
+    headless.batches.clear();
+    headless.clockMs = 0;
+    headless.date = {2024, 5, 7};
+    headless.soundLog.clear();
+    headless.presentCount = 0;
+    ClearKeyQueue();
+    for (Cell& cell : VideoMemory)
+        cell = Cell{};
+    TextWindow = WindowState{};
+    MachineHooks hooks;
+    hooks.present = Present;
+    hooks.collectKeys = CollectKeys;
+    hooks.startTone = StartTone;
+    hooks.stopTone = StopTone;
+    hooks.bell = Bell;
+    hooks.sleep = Sleep;
+    hooks.today = Date;
+    InstallMachine(hooks);
+}
+
+void HeadlessType(std::string_view codes) { headless.batches.push_back({std::string(codes)}); }
+
+void HeadlessTypeAt(uint64_t atMs, std::string_view codes) {
+    headless.batches.push_back({std::string(codes), true, atMs});
+}
+
+void HeadlessTypeText(std::string_view utf8) { HeadlessType(Utf8ToCp866(utf8)); }
+
+std::string ExtendedKey(uint8_t scanCode) { return std::string(1, '\0') + char(scanCode); }
+
+uint64_t HeadlessClockMs() { return headless.clockMs; }
+void HeadlessSetDate(CalendarDate date) { headless.date = date; }
+bool HeadlessScriptExhausted() { return headless.batches.empty() && KeyQueueEmpty(); }
+std::vector<std::string>& HeadlessSoundLog() { return headless.soundLog; }
+int HeadlessPresentCount() { return headless.presentCount; }
+
+std::string ScreenSlice(int x1, int x2, int y) {
+    std::string text;
+    for (int x = x1; x <= x2; ++x)
+        AppendUtf8(text, Cp866GlyphToUnicode(CellAt(x - 1, y - 1).ch));
+    return text;
+}
+
+std::string ScreenRowText(int row) { return ScreenSlice(1, ScreenColumns, row); }
+
+std::string ScreenText() {
+    std::string text;
+    for (int row = 1; row <= ScreenRows; ++row)
+        text += ScreenRowText(row) + (row < ScreenRows ? "\n" : "");
+    return text;
+}
+
+uint8_t AttrAt(int x, int y) { return CellAt(x - 1, y - 1).attr; }

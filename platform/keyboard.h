@@ -1,0 +1,30 @@
+// The PC keyboard: a key queue of CP866 codes, extended keys as 0 and their scan code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ScanCode {
+inline constexpr uint8_t F1 = 59, Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79,
+                         Down = 80, PgDn = 81, Ins = 82, Del = 83;
+}
+
+namespace KeyCode {
+inline constexpr uint8_t Extended = 0, Backspace = 8, CtrlEnter = 10, Enter = 13, Esc = 27,
+                         Space = 32;
+}
+
+// Backends put what was typed here, in order.
+void PushKeyCode(uint8_t code);
+void PushExtendedKey(uint8_t scanCode);
+void ClearKeyQueue();
+bool KeyQueueEmpty();
+
+// True when a key code waits; takes nothing.
+bool KeyPressed();
+// Waits for and takes the next key code.
+uint8_t ReadKey();
+
+// The line reader with echo at the cursor: up to 126 characters, Backspace removes the
+// last, Esc clears the line, Enter ends it and moves to the start of the next row.
+std::string ReadLine();

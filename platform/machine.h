@@ -1,0 +1,34 @@
+// The seam between the system and the machine under it: the hooks a backend installs.
+#pragma once
+
+#include <cstdint>
+
+struct CalendarDate {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+
+// Filled by the backend that a program's main installs; any hook may be left null.
+struct MachineHooks {
+    // Shows the current text screen (or graphics surface); repaints only what changed.
+    void (*present)() = nullptr;
+    // Moves typed keys into the key queue (PushKeyCode); waits up to waitMs for the
+    // first one, for ever when waitMs < 0, not at all when 0.
+    void (*collectKeys)(int waitMs) = nullptr;
+    void (*startTone)(int hz) = nullptr;
+    void (*stopTone)() = nullptr;
+    void (*bell)() = nullptr;
+    // Lets time pass; keys typed meanwhile stay for later reads.
+    void (*sleep)(int ms) = nullptr;
+    CalendarDate (*today)() = nullptr;
+    // Hands the terminal back around a child program, and takes it again.
+    void (*suspend)() = nullptr;
+    void (*resume)() = nullptr;
+    // Restores the terminal or window before the process ends.
+    void (*shutdown)() = nullptr;
+};
+
+extern MachineHooks Machine;
+
+void InstallMachine(const MachineHooks& hooks);

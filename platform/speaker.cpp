@@ -1,0 +1,35 @@
+// Speaker, delay and date through the installed backend.
+#include "platform/speaker.h"
+
+#include <ctime>
+
+void Sound(int hz) {
+    if (Machine.startTone)
+        Machine.startTone(hz);
+}
+
+void NoSound() {
+    if (Machine.stopTone)
+        Machine.stopTone();
+}
+
+void SoundBell() {
+    if (Machine.bell)
+        Machine.bell();
+}
+
+void Delay(int ms) {
+    if (Machine.present)
+        Machine.present();
+    if (Machine.sleep)
+        Machine.sleep(ms);
+}
+
+CalendarDate Today() {
+    if (Machine.today)
+        return Machine.today();
+    std::time_t now = std::time(nullptr);
+    std::tm local = {};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
