@@ -32,11 +32,15 @@ bool KeyPressed() {
     return !KeyQueue.empty();
 }
 
-uint8_t ReadKey() {
+void WaitForKeyCode() {
     if (KeyQueue.empty() && Machine.present)
         Machine.present();
     while (KeyQueue.empty())
         CollectKeys(-1);
+}
+
+uint8_t ReadKey() {
+    WaitForKeyCode();
     uint8_t code = KeyQueue.front();
     KeyQueue.pop_front();
     return code;

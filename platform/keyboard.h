@@ -22,6 +22,8 @@ bool KeyQueueEmpty();
 
 // True when a key code waits; takes nothing.
 bool KeyPressed();
+// Waits until a key code is there, without taking it.
+void WaitForKeyCode();
 // Waits for and takes the next key code.
 uint8_t ReadKey();
 
