@@ -8,15 +8,21 @@
 
 static std::deque<uint8_t> KeyQueue;
 
-void PushKeyCode(uint8_t code) { KeyQueue.push_back(code); }
+void PushKeyCode(uint8_t code) {
+    KeyQueue.push_back(code);
+}
 
 void PushExtendedKey(uint8_t scanCode) {
     KeyQueue.push_back(0);
     KeyQueue.push_back(scanCode);
 }
 
-void ClearKeyQueue() { KeyQueue.clear(); }
-bool KeyQueueEmpty() { return KeyQueue.empty(); }
+void ClearKeyQueue() {
+    KeyQueue.clear();
+}
+bool KeyQueueEmpty() {
+    return KeyQueue.empty();
+}
 
 static void CollectKeys(int waitMs) {
     if (Machine.collectKeys)

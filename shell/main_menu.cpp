@@ -15,7 +15,9 @@ constexpr int MenuRow = 9;
 constexpr int16_t SecondPlanItem = 5;
 constexpr int PopAllWindows = 99;
 
-std::string Text(std::string_view cp866) { return std::string(cp866); }
+std::string Text(std::string_view cp866) {
+    return std::string(cp866);
+}
 
 // Results of a test run or of typed counts are pending until stored.
 void MarkResultsPending() {

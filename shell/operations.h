@@ -9,7 +9,9 @@ inline void EnterSubject() {}
 #if __has_include("shell/manual_entry.h")
 #include "shell/manual_entry.h"
 #else
-inline bool EnterCountsManually() { return false; }
+inline bool EnterCountsManually() {
+    return false;
+}
 #endif
 #if __has_include("shell/run_presenter.h")
 #include "shell/run_presenter.h"
@@ -19,7 +21,9 @@ inline void RunPresenter() {}
 #if __has_include("scoring/report.h")
 #include "scoring/report.h"
 #else
-inline bool BuildReport() { return false; }
+inline bool BuildReport() {
+    return false;
+}
 #endif
 #if __has_include("scoring/results_screen.h")
 #include "scoring/results_screen.h"

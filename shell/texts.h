@@ -19,7 +19,8 @@ inline constexpr std::string_view ItemExit = "ВЫХОД"_cp;
 inline constexpr std::string_view MainMenuTitle = " ОСНОВНОЕ МЕНЮ "_cp;
 inline constexpr std::string_view NoSubjectMessage = "НЕТ ДАННЫХ О ОБСЛЕДУЕМОМ"_cp;
 inline constexpr std::string_view NoResultsMessage = " РЕЗУЛЬТАТОВ ТЕСТА НЕТ "_cp;
-inline constexpr std::string_view UnsavedExitQuestion = "ДАННЫЕ НЕ ЗАПИСАНЫ В БАЗУ!    <ESC> - ОТМЕНА ВЫХОДА"_cp;
+inline constexpr std::string_view UnsavedExitQuestion =
+    "ДАННЫЕ НЕ ЗАПИСАНЫ В БАЗУ!    <ESC> - ОТМЕНА ВЫХОДА"_cp;
 inline constexpr std::string_view DateWindowTitle = "Введите дату"_cp;
 inline constexpr std::string_view DateFormatHint = "Фоpмат ввода: Год/месяц/день <94/03/11>"_cp;
 inline constexpr std::string_view PhoneWindowTitle = "Спpавки по телефону"_cp;

@@ -1,9 +1,10 @@
 // The headless backend: everything a program asks of the machine, answered in memory.
 #include "platform/headless/headless.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <deque>
 
 #include "common/cp866.h"
@@ -24,9 +25,12 @@ struct {
     CalendarDate date = {2024, 5, 7};
     std::vector<std::string> soundLog;
     int presentCount = 0;
+    std::vector<std::array<Cell, ScreenColumns * ScreenRows>> waitScreens;
 } headless = {};
 
 void ReleaseBatch(const KeyBatch& batch) {
+    auto& shot = headless.waitScreens.emplace_back();
+    std::copy(std::begin(VideoMemory), std::end(VideoMemory), shot.begin());
     for (char c : batch.codes)
         PushKeyCode(uint8_t(c));
 }
@@ -70,10 +74,18 @@ void CollectKeys(int waitMs) {
     ReleaseDueBatches();
 }
 
-void Present() { ++headless.presentCount; }
-void StartTone(int hz) { headless.soundLog.push_back("tone " + std::to_string(hz)); }
-void StopTone() { headless.soundLog.push_back("silence"); }
-void Bell() { headless.soundLog.push_back("bell"); }
+void Present() {
+    ++headless.presentCount;
+}
+void StartTone(int hz) {
+    headless.soundLog.push_back("tone " + std::to_string(hz));
+}
+void StopTone() {
+    headless.soundLog.push_back("silence");
+}
+void Bell() {
+    headless.soundLog.push_back("bell");
+}
 
 void Sleep(int ms) {
     headless.soundLog.push_back("sleep " + std::to_string(ms));
@@ -81,7 +93,9 @@ void Sleep(int ms) {
     ReleaseDueBatches();
 }
 
-CalendarDate Date() { return headless.date; }
+CalendarDate Date() {
+    return headless.date;
+}
 
 } // namespace
 
@@ -91,6 +105,7 @@ void InstallHeadless() {
     headless.date = {2024, 5, 7};
     headless.soundLog.clear();
     headless.presentCount = 0;
+    headless.waitScreens.clear();
     ClearKeyQueue();
     for (Cell& cell : VideoMemory)
         cell = Cell{};
@@ -106,21 +121,47 @@ void InstallHeadless() {
     InstallMachine(hooks);
 }
 
-void HeadlessType(std::string_view codes) { headless.batches.push_back({std::string(codes)}); }
+void HeadlessType(std::string_view codes) {
+    headless.batches.push_back({std::string(codes)});
+}
 
 void HeadlessTypeAt(uint64_t atMs, std::string_view codes) {
     headless.batches.push_back({std::string(codes), true, atMs});
 }
 
-void HeadlessTypeText(std::string_view utf8) { HeadlessType(Utf8ToCp866(utf8)); }
+void HeadlessTypeText(std::string_view utf8) {
+    HeadlessType(Utf8ToCp866(utf8));
+}
 
-std::string ExtendedKey(uint8_t scanCode) { return std::string(1, '\0') + char(scanCode); }
+std::string ExtendedKey(uint8_t scanCode) {
+    return std::string(1, '\0') + char(scanCode);
+}
 
-uint64_t HeadlessClockMs() { return headless.clockMs; }
-void HeadlessSetDate(CalendarDate date) { headless.date = date; }
-bool HeadlessScriptExhausted() { return headless.batches.empty() && KeyQueueEmpty(); }
-std::vector<std::string>& HeadlessSoundLog() { return headless.soundLog; }
-int HeadlessPresentCount() { return headless.presentCount; }
+std::size_t HeadlessScreensSeen() {
+    return headless.waitScreens.size();
+}
+
+void HeadlessRecallScreen(std::size_t index) {
+    if (index < headless.waitScreens.size())
+        std::copy(headless.waitScreens[index].begin(), headless.waitScreens[index].end(),
+                  std::begin(VideoMemory));
+}
+
+uint64_t HeadlessClockMs() {
+    return headless.clockMs;
+}
+void HeadlessSetDate(CalendarDate date) {
+    headless.date = date;
+}
+bool HeadlessScriptExhausted() {
+    return headless.batches.empty() && KeyQueueEmpty();
+}
+std::vector<std::string>& HeadlessSoundLog() {
+    return headless.soundLog;
+}
+int HeadlessPresentCount() {
+    return headless.presentCount;
+}
 
 std::string ScreenSlice(int x1, int x2, int y) {
     std::string text;
@@ -129,7 +170,9 @@ std::string ScreenSlice(int x1, int x2, int y) {
     return text;
 }
 
-std::string ScreenRowText(int row) { return ScreenSlice(1, ScreenColumns, row); }
+std::string ScreenRowText(int row) {
+    return ScreenSlice(1, ScreenColumns, row);
+}
 
 std::string ScreenText() {
     std::string text;
@@ -138,4 +181,6 @@ std::string ScreenText() {
     return text;
 }
 
-uint8_t AttrAt(int x, int y) { return CellAt(x - 1, y - 1).attr; }
+uint8_t AttrAt(int x, int y) {
+    return CellAt(x - 1, y - 1).attr;
+}

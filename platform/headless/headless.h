@@ -1,6 +1,7 @@
 // The backend for tests: scripted keys, a virtual clock, a tone log, the screen as text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +21,12 @@ void HeadlessTypeAt(uint64_t atMs, std::string_view codes);
 void HeadlessTypeText(std::string_view utf8);
 // An extended key: 0 and the scan code.
 std::string ExtendedKey(uint8_t scanCode);
+
+// The screen as it was each time a batch was typed (the program waiting for a key), in order.
+// HeadlessRecallScreen(i) puts snapshot i back into the video memory, for ScreenSlice and
+// AttrAt; HeadlessScreensSeen() tells how many there are.
+std::size_t HeadlessScreensSeen();
+void HeadlessRecallScreen(std::size_t index);
 
 uint64_t HeadlessClockMs();
 void HeadlessSetDate(CalendarDate date);

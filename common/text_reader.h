@@ -1,0 +1,48 @@
+// Reading CP866 text files line by line, as the system's text files are read.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/io_result.h"
+
+// A line ends at a carriage return (a line feed right after it is skipped); the text ends
+// at the physical end of the file or at the first character 26. A line keeps its first
+// maxLength characters and the rest of it is skipped.
+struct TextReader {
+    int fd = -1;
+    std::vector<char> buffer;
+    std::size_t pos = 0;
+    std::size_t end = 0;
+    bool physicalEnd = false;
+    // A character 26 was met: nothing behind it is text.
+    bool stopped = false;
+    // The last line ended with a carriage return at the end of the buffer.
+    bool skipLineFeed = false;
+    // The line being read when it runs over the end of the buffer.
+    std::string carry;
+    // The first read error; the text is taken to end there.
+    IoResult error = IoOk;
+
+    TextReader() = default;
+    TextReader(const TextReader&) = delete;
+    TextReader& operator=(const TextReader&) = delete;
+    ~TextReader();
+};
+
+inline constexpr std::size_t TextLineMax = 255;
+
+// IoFileMissing when there is no such file, errno for any other failure.
+IoResult OpenTextFile(TextReader& reader, const std::string& path);
+// Back to the beginning of the text.
+IoResult RewindTextFile(TextReader& reader);
+void CloseTextFile(TextReader& reader);
+
+// True when no character is left before the end of the text.
+bool TextEnded(TextReader& reader);
+// The next line, cut to maxLength; false (line empty) when the text has ended. The view
+// stays valid until the next call.
+bool NextTextLine(TextReader& reader, std::string_view& line, std::size_t maxLength = TextLineMax);
+bool ReadTextLine(TextReader& reader, std::string& line, std::size_t maxLength = TextLineMax);

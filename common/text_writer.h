@@ -1,0 +1,28 @@
+// Writing CP866 text files: every line ended by carriage return and line feed.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/io_result.h"
+
+struct TextWriter {
+    int fd = -1;
+    std::string pending;
+    // The first write error; later writes are dropped and closing reports it.
+    IoResult error = IoOk;
+
+    TextWriter() = default;
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
+    ~TextWriter();
+};
+
+// Creates the file, or truncates an existing one; errno on failure.
+IoResult CreateTextFile(TextWriter& writer, const std::string& path);
+// Text without a line end.
+void WriteText(TextWriter& writer, std::string_view text);
+// Text and the line end.
+void WriteTextLine(TextWriter& writer, std::string_view line = {});
+// Writes what is pending and closes; the first error of the file's life, or 0.
+IoResult CloseTextFile(TextWriter& writer);
