@@ -3,4 +3,6 @@
 
 MachineHooks Machine;
 
-void InstallMachine(const MachineHooks& hooks) { Machine = hooks; }
+void InstallMachine(const MachineHooks& hooks) {
+    Machine = hooks;
+}

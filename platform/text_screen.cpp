@@ -17,11 +17,19 @@ void SetTextWindow(int x1, int y1, int x2, int y2) {
     TextWindow.cursorRow = 1;
 }
 
-int WindowWidth() { return TextWindow.right - TextWindow.left + 1; }
-int WindowHeight() { return TextWindow.bottom - TextWindow.top + 1; }
+int WindowWidth() {
+    return TextWindow.right - TextWindow.left + 1;
+}
+int WindowHeight() {
+    return TextWindow.bottom - TextWindow.top + 1;
+}
 
-void SetTextAttr(uint8_t attribute) { TextWindow.attribute = attribute; }
-uint8_t TextAttr() { return TextWindow.attribute; }
+void SetTextAttr(uint8_t attribute) {
+    TextWindow.attribute = attribute;
+}
+uint8_t TextAttr() {
+    return TextWindow.attribute;
+}
 
 void GotoXY(int x, int y) {
     if (x < 1 || y < 1 || x > WindowWidth() || y > WindowHeight())
@@ -30,8 +38,12 @@ void GotoXY(int x, int y) {
     TextWindow.cursorRow = uint8_t(y);
 }
 
-int WhereX() { return TextWindow.cursorColumn; }
-int WhereY() { return TextWindow.cursorRow; }
+int WhereX() {
+    return TextWindow.cursorColumn;
+}
+int WhereY() {
+    return TextWindow.cursorRow;
+}
 
 static void BlankRow(int row0) {
     for (int c = TextWindow.left; c <= TextWindow.right; ++c)
@@ -71,8 +83,8 @@ void WriteChar(uint8_t ch) {
     default:
         break;
     }
-    CellAt(TextWindow.left + TextWindow.cursorColumn - 1, TextWindow.top + TextWindow.cursorRow - 1) =
-        {ch, TextWindow.attribute};
+    CellAt(TextWindow.left + TextWindow.cursorColumn - 1,
+           TextWindow.top + TextWindow.cursorRow - 1) = {ch, TextWindow.attribute};
     if (TextWindow.cursorColumn < WindowWidth()) {
         ++TextWindow.cursorColumn;
     } else {
@@ -93,4 +105,6 @@ void ClearWindow() {
     TextWindow.cursorRow = 1;
 }
 
-void DeleteLine() { ScrollUpFrom(TextWindow.top + TextWindow.cursorRow - 1); }
+void DeleteLine() {
+    ScrollUpFrom(TextWindow.top + TextWindow.cursorRow - 1);
+}

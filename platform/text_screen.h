@@ -30,7 +30,9 @@ struct WindowState {
 
 extern WindowState TextWindow;
 
-inline Cell& CellAt(int column0, int row0) { return VideoMemory[row0 * ScreenColumns + column0]; }
+inline Cell& CellAt(int column0, int row0) {
+    return VideoMemory[row0 * ScreenColumns + column0];
+}
 
 // Makes the 1-based screen rectangle the text window, cursor at its top left.
 // A rectangle outside the screen or with crossed corners is ignored.

@@ -65,7 +65,9 @@ bool StartSquareTone(int hz) {
     return true;
 }
 
-void StopSquareTone() { speaker.hz.store(0); }
+void StopSquareTone() {
+    speaker.hz.store(0);
+}
 
 void CloseToneAudio() {
     if (speaker.state == AudioState::Open) {

@@ -35,7 +35,9 @@ struct {
 
 volatile sig_atomic_t PendingSignal = 0;
 
-void OnTerminationSignal(int signal) { PendingSignal = signal; }
+void OnTerminationSignal(int signal) {
+    PendingSignal = signal;
+}
 
 void HideStderr() {
     // Nothing may reach the screen behind curses' back (sound libraries report there).
@@ -112,7 +114,9 @@ void PaintCell(int column0, int row0, const Cell& cell) {
     mvadd_wch(row0, column0, &shown);
 }
 
-bool TerminalBigEnough() { return COLS >= ScreenColumns && LINES >= ScreenRows; }
+bool TerminalBigEnough() {
+    return COLS >= ScreenColumns && LINES >= ScreenRows;
+}
 
 // A terminal smaller than the PC screen gets a plain notice until it is enlarged.
 void WaitForBigEnoughTerminal() {
