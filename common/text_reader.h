@@ -23,7 +23,7 @@ struct TextReader {
     bool skipLineFeed = false;
     // The line being read when it runs over the end of the buffer.
     std::string carry;
-    // The first read error; the text is taken to end there.
+    // The first read error since opening; the text is taken to end there.
     IoResult error = IoOk;
 
     TextReader() = default;

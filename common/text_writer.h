@@ -21,8 +21,8 @@ struct TextWriter {
 // Creates the file, or truncates an existing one; errno on failure.
 IoResult CreateTextFile(TextWriter& writer, const std::string& path);
 // Text without a line end.
-void WriteText(TextWriter& writer, std::string_view text);
+void WriteFileText(TextWriter& writer, std::string_view text);
 // Text and the line end.
-void WriteTextLine(TextWriter& writer, std::string_view line = {});
+void WriteFileLine(TextWriter& writer, std::string_view line = {});
 // Writes what is pending and closes; the first error of the file's life, or 0.
 IoResult CloseTextFile(TextWriter& writer);

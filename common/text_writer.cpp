@@ -1,0 +1,63 @@
+// The CRLF text writer: lines gathered in memory and written in large blocks.
+#include "common/text_writer.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t FlushBytes = 64 * 1024;
+
+void Flush(TextWriter& writer) {
+    const char* from = writer.pending.data();
+    std::size_t left = writer.pending.size();
+    while (left > 0 && writer.error == IoOk) {
+        ssize_t n = ::write(writer.fd, from, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            writer.error = n < 0 ? errno : EIO;
+            break;
+        }
+        from += n;
+        left -= std::size_t(n);
+    }
+    writer.pending.clear();
+}
+
+} // namespace
+
+TextWriter::~TextWriter() {
+    CloseTextFile(*this);
+}
+
+IoResult CreateTextFile(TextWriter& writer, const std::string& path) {
+    CloseTextFile(writer);
+    writer.error = IoOk;
+    writer.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return writer.fd < 0 ? errno : IoOk;
+}
+
+void WriteFileText(TextWriter& writer, std::string_view text) {
+    if (writer.fd < 0 || writer.error != IoOk)
+        return;
+    writer.pending.append(text);
+    if (writer.pending.size() >= FlushBytes)
+        Flush(writer);
+}
+
+void WriteFileLine(TextWriter& writer, std::string_view line) {
+    WriteFileText(writer, line);
+    WriteFileText(writer, "\r\n");
+}
+
+IoResult CloseTextFile(TextWriter& writer) {
+    if (writer.fd < 0)
+        return writer.error;
+    Flush(writer);
+    if (::close(writer.fd) < 0 && writer.error == IoOk)
+        writer.error = errno;
+    writer.fd = -1;
+    return writer.error;
+}

@@ -1,0 +1,115 @@
+// The report writer: header, main chart, second plan and the texts of either method.
+#include "scoring/report.h"
+
+#include <string>
+
+#include "common/choice_count_file.h"
+#include "common/exam_state.h"
+#include "scoring/key_selection.h"
+#include "scoring/profile_chart.h"
+#include "scoring/text_base.h"
+#include "scoring/texts.h"
+#include "textui/dialogs.h"
+
+namespace {
+
+constexpr std::string_view ZeroProfileKey = "00.";
+
+void ShowFileError(std::string_view message, IoResult code) {
+    uint8_t key = 0;
+    MessageBox(false, key, std::string(message) + std::to_string(code));
+}
+
+void WriteReportHeader(TextWriter& report) {
+    const BaseRecord& exam = ExamState.Current;
+    WriteFileLine(report, ReportTitle);
+    WriteFileLine(report);
+    std::string subject;
+    subject.append(DateLabel).append(exam.date.View());
+    subject.append(SurnameLabel).append(exam.surname.View());
+    subject.append(SexLabel).append(1, char(exam.sex));
+    subject.append(AgeLabel).append(std::to_string(exam.age));
+    WriteFileLine(report, subject);
+    WriteFileLine(report, InfoLabel);
+    WriteFileLine(report, exam.info.View());
+}
+
+// The texts of the strongest reactions: the first in full, up to three more in short.
+void WriteKeyedTexts(TextReader& base, TextWriter& report, const Profile& profile) {
+    int written = 0;
+    for (const std::string& key : KeyCandidates(profile)) {
+        if (written == 1)
+            WriteFileLine(report, FurtherTextsHeading);
+        PrintKeyedSections(base, report, key, written == 0);
+        if (++written >= KeyedTextLimit)
+            return;
+    }
+}
+
+void WriteProfessionTexts(TextReader& base, TextWriter& report) {
+    Profile current = MainProfile(ExamState.Counts);
+    bool zeroTextWritten = false;
+    for (;;) {
+        if (ExamState.SecondPlan || zeroTextWritten) {
+            WriteFileLine(report, SecondPlanHeading);
+            current = SecondPlanCounts(ExamState.Counts);
+            WriteProfileChart(report, current);
+        }
+        if (CountStrongReactions(current) > 0 || zeroTextWritten)
+            break;
+        // No pronounced reaction: the "00." text, then the second plan is read instead.
+        PrintKeyedSections(base, report, ZeroProfileKey, true);
+        zeroTextWritten = true;
+    }
+    WriteKeyedTexts(base, report, current);
+}
+
+} // namespace
+
+void WriteInterpretation(TextReader& base, TextWriter& report) {
+    if (ExamState.SecondPlan && ReportBadTotals(ExamState.Counts))
+        return;
+    WriteFileLine(report);
+    WriteProfileChart(report, MainProfile(ExamState.Counts));
+    if (ExamState.ProfessionMode)
+        WriteProfessionTexts(base, report);
+    else
+        PrintMatchingSections(base, report, ExamState.ProfileCodes, true);
+}
+
+bool BuildReport() {
+    ChoiceCounts counts = {};
+    if (IoResult result = ReadChoiceCountFile(counts); result != IoOk) {
+        ShowFileError(CountsReadFailed, result);
+        return false;
+    }
+    TextReader base;
+    const char* baseName = ExamState.ProfessionMode ? ProfessionBaseName : PsychoanalysisBaseName;
+    if (OpenTextFile(base, baseName) != IoOk) {
+        // Returns only when the examiner cancels the exit: the report is given up.
+        Alarm(NoTextBase);
+        return false;
+    }
+    TextWriter report;
+    if (IoResult result = CreateTextFile(report, ReportFileName); result != IoOk) {
+        ShowFileError(ReportWriteFailed, result);
+        return false;
+    }
+    const ChoiceCounts savedCounts = ExamState.Counts;
+    const ProfileCodeSet savedCodes = ExamState.ProfileCodes;
+    ExamState.Counts = counts;
+    WriteReportHeader(report);
+    WriteInterpretation(base, report);
+    IoResult baseError = base.error;
+    CloseTextFile(base);
+    IoResult reportError = CloseTextFile(report);
+    if (baseError == IoOk && reportError == IoOk)
+        return true;
+    ExamState.Counts = savedCounts;
+    ExamState.ProfileCodes = savedCodes;
+    if (baseError != IoOk)
+        ShowFileError(TextBaseReadFailed, baseError);
+    else
+        ShowFileError(ReportWriteFailed, reportError);
+    return false;
+}

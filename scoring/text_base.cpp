@@ -1,0 +1,79 @@
+// The two readers of the text bases: by key (profession) and by profile codes (psychoanalysis).
+#include "scoring/text_base.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char KeyMark = '*';
+constexpr char AlwaysMark = '&';
+
+bool IsAlwaysLine(std::string_view line) {
+    return !line.empty() && line.front() == AlwaysMark;
+}
+
+} // namespace
+
+bool IsKeyLine(std::string_view line) {
+    return !line.empty() && line.front() == KeyMark;
+}
+
+bool KeyLineMatches(std::string_view keyLine, const ProfileCodeSet& codes) {
+    auto dots = std::count(keyLine.begin(), keyLine.end(), '.');
+    auto found = std::count_if(codes.begin(), codes.end(), [&](const std::string& code) {
+        return !code.empty() && keyLine.find(code) != std::string_view::npos;
+    });
+    return dots == found;
+}
+
+void PrintKeyedSections(TextReader& base, TextWriter& report, std::string_view key, bool full) {
+    RewindTextFile(base);
+    std::string_view line;
+    if (!NextTextLine(base, line))
+        return;
+    // Lines before the first key line belong to no section.
+    while (!IsKeyLine(line))
+        if (!NextTextLine(base, line))
+            return;
+    for (;;) {
+        bool selected = line.find(key) != std::string_view::npos;
+        for (;;) {
+            if (!NextTextLine(base, line))
+                return;
+            bool always = IsAlwaysLine(line);
+            if (always)
+                line.remove_prefix(1);
+            // Here "&*" is a key line too: the "&" is gone before the test.
+            if (IsKeyLine(line))
+                break;
+            if (selected && (always || full))
+                WriteFileLine(report, line);
+        }
+    }
+}
+
+void PrintMatchingSections(TextReader& base, TextWriter& report, const ProfileCodeSet& codes,
+                           bool full) {
+    RewindTextFile(base);
+    std::string_view line;
+    if (!NextTextLine(base, line))
+        return;
+    for (;;) {
+        // Consecutive key lines are alternatives: any one of them selects the section.
+        bool selected = false;
+        while (IsKeyLine(line)) {
+            selected = selected || KeyLineMatches(line.substr(1), codes);
+            if (!NextTextLine(base, line))
+                return;
+        }
+        while (!IsKeyLine(line)) {
+            bool always = IsAlwaysLine(line);
+            if (always)
+                line.remove_prefix(1);
+            if (selected && (always || full))
+                WriteFileLine(report, line);
+            if (!NextTextLine(base, line))
+                return;
+        }
+    }
+}

@@ -1,0 +1,30 @@
+// Texts of the report and the messages of the report writer, in CP866.
+#pragma once
+
+#include "common/cp866.h"
+
+// Report header.
+inline constexpr std::string_view ReportTitle = "   Велартон"_cp;
+inline constexpr std::string_view DateLabel = " Дата "_cp;
+inline constexpr std::string_view SurnameLabel = "   Фамилия:"_cp;
+inline constexpr std::string_view SexLabel = "    Пол "_cp;
+// The p of "Возpаст" and of "инфоpмация" is the Latin letter, as the report has always had it.
+inline constexpr std::string_view AgeLabel = "   Возpаст "_cp;
+inline constexpr std::string_view InfoLabel = "   Дополнительная инфоpмация:"_cp;
+
+// Interpretation.
+inline constexpr std::string_view SecondPlanHeading = "  Второй план:"_cp;
+inline constexpr std::string_view FurtherTextsHeading = "   А также:"_cp;
+
+// Profile chart.
+inline constexpr char FullBlock = char(219);
+inline constexpr char LightShade = char(176);
+inline constexpr std::string_view ChartAxis = "   -----------------------";
+inline constexpr std::string_view ChartLabels = "   h  s  e  hy k  p  d  m      ";
+
+// Messages; the codes of the files are appended.
+inline constexpr std::string_view BadFactorTotals = "Неверные значения по фактору "_cp;
+inline constexpr std::string_view NoTextBase = "НЕТ ФАЙЛА tav*.txt"_cp;
+inline constexpr std::string_view CountsReadFailed = "ОШИБКА ЧТЕНИЯ tav.dat, КОД "_cp;
+inline constexpr std::string_view TextBaseReadFailed = "ОШИБКА ЧТЕНИЯ tav*.txt, КОД "_cp;
+inline constexpr std::string_view ReportWriteFailed = "ОШИБКА ЗАПИСИ tav.RAB, КОД "_cp;
