@@ -22,8 +22,9 @@ void InitPcxKit();
 // 0 for a known type number (0 to 21; only 5 can show pictures), -6 otherwise.
 int SelectDisplayType(int type);
 // 1 switches to the display type's mode (opening the graphics display only when it is not
-// open already), 0 back to text mode (the display closed); -7 for any other argument,
-// -6 for 1 with no display type selected, -7 when the display cannot be opened.
+// open already), 0 back to text mode (the display closed); -7 for any other argument.
+// Switching on gives -6 with no display type selected, and -7 when the selected type is
+// not 5 or the display cannot be opened.
 int SetPcxVideoMode(int mode);
 
 // Opens, reads and decodes the file onto the graphics surface with its upper-left corner

@@ -1,0 +1,276 @@
+// The SDL2 backend: a desktop-sized full-screen window showing the surface at 4:3, key
+// events as PC key codes, tones through the square-wave speaker.
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "common/cp866.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/sdl/audio.h"
+
+namespace {
+
+// An SDL key and what the PC keyboard gives for it: a character code, or 0 and a scan code.
+struct KeyMapping {
+    SDL_Keycode key;
+    bool extended;
+    uint8_t code;
+};
+
+inline constexpr KeyMapping KeyTable[] = {
+    {SDLK_UP, true, ScanCode::Up},
+    {SDLK_DOWN, true, ScanCode::Down},
+    {SDLK_LEFT, true, ScanCode::Left},
+    {SDLK_RIGHT, true, ScanCode::Right},
+    {SDLK_HOME, true, ScanCode::Home},
+    {SDLK_END, true, ScanCode::End},
+    {SDLK_PAGEUP, true, ScanCode::PgUp},
+    {SDLK_PAGEDOWN, true, ScanCode::PgDn},
+    {SDLK_INSERT, true, ScanCode::Ins},
+    {SDLK_DELETE, true, ScanCode::Del},
+    {SDLK_F1, true, 59},
+    {SDLK_F2, true, 60},
+    {SDLK_F3, true, 61},
+    {SDLK_F4, true, 62},
+    {SDLK_F5, true, 63},
+    {SDLK_F6, true, 64},
+    {SDLK_F7, true, 65},
+    {SDLK_F8, true, 66},
+    {SDLK_F9, true, 67},
+    {SDLK_F10, true, 68},
+    {SDLK_RETURN, false, KeyCode::Enter},
+    {SDLK_KP_ENTER, false, KeyCode::Enter},
+    {SDLK_ESCAPE, false, KeyCode::Esc},
+    {SDLK_BACKSPACE, false, KeyCode::Backspace},
+    {SDLK_TAB, false, 9},
+    {SDLK_SPACE, false, KeyCode::Space},
+    // The keypad's cursor keys, as the PC gives them with Num Lock off.
+    {SDLK_KP_8, true, ScanCode::Up},
+    {SDLK_KP_2, true, ScanCode::Down},
+    {SDLK_KP_4, true, ScanCode::Left},
+    {SDLK_KP_6, true, ScanCode::Right},
+    {SDLK_KP_7, true, ScanCode::Home},
+    {SDLK_KP_1, true, ScanCode::End},
+    {SDLK_KP_9, true, ScanCode::PgUp},
+    {SDLK_KP_3, true, ScanCode::PgDn},
+    {SDLK_KP_0, true, ScanCode::Ins},
+    {SDLK_KP_PERIOD, true, ScanCode::Del},
+};
+
+struct {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    std::array<uint32_t, SurfaceWidth* SurfaceHeight> pixels = {};
+} sdl = {};
+
+bool IsKeypadDigit(SDL_Keycode key) {
+    return (key >= SDLK_KP_1 && key <= SDLK_KP_0) || key == SDLK_KP_PERIOD;
+}
+
+void PushKeyDown(const SDL_KeyboardEvent& event) {
+    SDL_Keycode key = event.keysym.sym;
+    // Keypad digits with Num Lock on arrive as text input.
+    if (IsKeypadDigit(key) && (event.keysym.mod & KMOD_NUM) != 0)
+        return;
+    for (const KeyMapping& mapping : KeyTable) {
+        if (mapping.key != key)
+            continue;
+        if (mapping.extended)
+            PushExtendedKey(mapping.code);
+        else if (mapping.code == KeyCode::Enter && (event.keysym.mod & KMOD_CTRL) != 0)
+            PushKeyCode(KeyCode::CtrlEnter);
+        else
+            PushKeyCode(mapping.code);
+        return;
+    }
+}
+
+// Printable characters come as text (Cyrillic included); Space came already as a key.
+void PushTypedText(const char* utf8) {
+    std::string_view text = utf8;
+    for (std::size_t pos = 0; pos < text.size();) {
+        int code = UnicodeToCp866(DecodeUtf8(text, pos));
+        if (code > 32 && code != 127)
+            PushKeyCode(uint8_t(code));
+    }
+}
+
+void RenderFrame() {
+    if (sdl.renderer == nullptr)
+        return;
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(sdl.renderer, &width, &height);
+    ViewRect view = CrtViewRect(width, height);
+    SDL_Rect target = {view.x, view.y, view.w, view.h};
+    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(sdl.renderer);
+    SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &target);
+    SDL_RenderPresent(sdl.renderer);
+}
+
+void HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        PushKeyDown(event.key);
+        break;
+    case SDL_TEXTINPUT:
+        PushTypedText(event.text.text);
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            RenderFrame();
+        break;
+    default:
+        // The presenter has no way out but its own end: closing the window does nothing.
+        break;
+    }
+}
+
+void PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) == 1)
+        HandleEvent(event);
+}
+
+// Handles events until the deadline; with stopOnKey, also as soon as a key code is queued.
+void WaitForEvents(int waitMs, bool stopOnKey) {
+    if (sdl.window == nullptr) {
+        SDL_Delay(Uint32(waitMs < 0 ? 20 : waitMs));
+        return;
+    }
+    Uint64 start = SDL_GetTicks64();
+    for (;;) {
+        PumpEvents();
+        if (stopOnKey && !KeyQueueEmpty())
+            return;
+        int remaining = 100;
+        if (waitMs >= 0) {
+            Uint64 elapsed = SDL_GetTicks64() - start;
+            if (elapsed >= Uint64(waitMs))
+                return;
+            remaining = std::min(remaining, int(Uint64(waitMs) - elapsed));
+        }
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, remaining) == 1)
+            HandleEvent(event);
+    }
+}
+
+void Present() {
+    if (sdl.texture == nullptr)
+        return;
+    const SurfaceRows& surface = GraphicsSurface();
+    std::array<uint32_t, 16> argb = {};
+    for (std::size_t i = 0; i < argb.size(); ++i)
+        argb[i] = 0xFF000000u | uint32_t(EgaPalette[i].r) << 16 | uint32_t(EgaPalette[i].g) << 8 |
+                  EgaPalette[i].b;
+    for (int y = 0; y < SurfaceHeight; ++y)
+        for (int x = 0; x < SurfaceWidth; ++x)
+            sdl.pixels[std::size_t(y) * SurfaceWidth + std::size_t(x)] = argb[surface[y][x] & 15];
+    SDL_UpdateTexture(sdl.texture, nullptr, sdl.pixels.data(), SurfaceWidth * 4);
+    RenderFrame();
+    PumpEvents();
+}
+
+void CloseWindow() {
+    if (sdl.texture != nullptr)
+        SDL_DestroyTexture(sdl.texture);
+    if (sdl.renderer != nullptr)
+        SDL_DestroyRenderer(sdl.renderer);
+    if (sdl.window != nullptr) {
+        SDL_DestroyWindow(sdl.window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    sdl.texture = nullptr;
+    sdl.renderer = nullptr;
+    sdl.window = nullptr;
+}
+
+int OpenWindow() {
+    if (sdl.window != nullptr)
+        return GraphicsResult::Ok;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return GraphicsResult::NotDetected;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    sdl.window = SDL_CreateWindow("mab", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                  SurfaceWidth, SurfaceHeight, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (sdl.window == nullptr) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return GraphicsResult::NotDetected;
+    }
+    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
+    if (sdl.renderer != nullptr)
+        sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, SurfaceWidth, SurfaceHeight);
+    if (sdl.texture == nullptr) {
+        CloseWindow();
+        return GraphicsResult::NotDetected;
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    Present();
+    return GraphicsResult::Ok;
+}
+
+void CollectKeys(int waitMs) {
+    WaitForEvents(waitMs, true);
+}
+
+void Sleep(int ms) {
+    WaitForEvents(std::max(ms, 0), false);
+}
+
+void StartTone(int hz) {
+    StartSquareTone(hz);
+}
+
+void StopTone() {
+    StopSquareTone();
+}
+
+void Bell() {
+    StartSquareTone(800);
+    Sleep(100);
+    StopSquareTone();
+}
+
+void Shutdown() {
+    CloseWindow();
+    CloseToneAudio();
+    SDL_Quit();
+}
+
+} // namespace
+
+ViewRect CrtViewRect(int windowWidth, int windowHeight) {
+    if (windowWidth <= 0 || windowHeight <= 0)
+        return {};
+    // The widest 4:3 rectangle that fits: width limited by the height or by the width.
+    int width = std::min(windowWidth, windowHeight * 4 / 3);
+    int height = width * 3 / 4;
+    return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
+}
+
+void InstallSdlBackend() {
+    MachineHooks hooks;
+    hooks.present = Present;
+    hooks.collectKeys = CollectKeys;
+    hooks.startTone = StartTone;
+    hooks.stopTone = StopTone;
+    hooks.bell = Bell;
+    hooks.sleep = Sleep;
+    hooks.shutdown = Shutdown;
+    InstallMachine(hooks);
+    GraphicsHooks graphicsHooks;
+    graphicsHooks.open = OpenWindow;
+    graphicsHooks.close = CloseWindow;
+    InstallGraphics(graphicsHooks);
+}
