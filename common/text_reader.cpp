@@ -70,6 +70,7 @@ IoResult OpenTextFile(TextReader& reader, const std::string& path) {
     if (fd < 0)
         return errno == ENOENT ? IoFileMissing : errno;
     reader.fd = fd;
+    reader.error = IoOk;
     reader.buffer.resize(BufferBytes);
     return RewindTextFile(reader);
 }

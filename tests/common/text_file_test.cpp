@@ -1,0 +1,137 @@
+// The CP866 text reader and writer: line ends, the end-of-text mark, long lines, block edges.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/text_reader.h"
+#include "common/text_writer.h"
+#include "tests/common/test_files.h"
+
+namespace {
+
+std::vector<std::string> LinesOf(std::string_view bytes, std::size_t maxLength = TextLineMax) {
+    WriteFileBytes("text", bytes);
+    TextReader reader;
+    EXPECT_EQ(OpenTextFile(reader, "text"), IoOk);
+    std::vector<std::string> lines;
+    std::string line;
+    while (ReadTextLine(reader, line, maxLength))
+        lines.push_back(line);
+    EXPECT_TRUE(TextEnded(reader));
+    return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+} // namespace
+
+TEST(TextReader, SplitsLinesAsTheSystemsTextFilesDo) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"empty file", "", {}},
+        {"CR LF ends", "ab\r\ncd\r\n", {"ab", "cd"}},
+        {"no end on the last line", "ab\r\ncd", {"ab", "cd"}},
+        {"CR alone ends a line", "ab\rcd\r", {"ab", "cd"}},
+        {"LF alone is a character", "ab\ncd\r\n", {"ab\ncd"}},
+        {"only the LF right after CR is skipped", "ab\r\n\ncd\r\n", {"ab", "\ncd"}},
+        {"empty lines", "\r\n\r\nx\r\n", {"", "", "x"}},
+        {"character 26 ends the text",
+         "ab\r\ncd\x1A"
+         "ef\r\ngh\r\n",
+         {"ab", "cd"}},
+        {"character 26 at a line start", "ab\r\n\x1A\r\ncd", {"ab"}},
+        {"CP866 bytes pass unchanged",
+         "\x8F\xE0\xA8\r\n\xDB\xB0\r\n",
+         {"\x8F\xE0\xA8", "\xDB\xB0"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LinesOf(c.bytes), c.lines) << c.name;
+}
+
+TEST(TextReader, LongLineKeepsItsFirstCharactersAndSkipsTheRest) {
+    std::string longLine(300, 'a');
+    longLine[254] = 'Z';
+    longLine[255] = 'X';
+    EXPECT_EQ(LinesOf(longLine + "\r\nnext\r\n"), (Lines{longLine.substr(0, 255), "next"}));
+    EXPECT_EQ(LinesOf("abcdef\r\nxy\r\n", 4), (Lines{"abcd", "xy"}));
+}
+
+TEST(TextReader, LinesAcrossBlockEdgesAreWhole) {
+    // The reader takes the file in 64 KiB blocks: put a CR as the last byte of the
+    // first block with its LF as the first byte of the second, and a line across an edge.
+    constexpr std::size_t Block = 64 * 1024;
+    std::string bytes(Block - 1, 'a');
+    bytes += "\r\nbc";
+    bytes += std::string(Block - 4, 'd') + "ef\r\n";
+    bytes += std::string(3 * Block, 'g') + "\r\nlast";
+    Lines lines = LinesOf(bytes);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], std::string(255, 'a'));
+    EXPECT_EQ(lines[1], "bc" + std::string(253, 'd'));
+    EXPECT_EQ(lines[2], std::string(255, 'g'));
+    EXPECT_EQ(lines[3], "last");
+
+    std::string wide(Block * 2 + 10, 'w');
+    EXPECT_EQ(LinesOf(wide, wide.size()), (Lines{wide}));
+}
+
+TEST(TextReader, RewindStartsAgainAndMissingFileGivesCodeTwo) {
+    WriteFileBytes("text", "one\r\ntwo\r\n");
+    TextReader reader;
+    ASSERT_EQ(OpenTextFile(reader, "text"), IoOk);
+    std::string line;
+    ASSERT_TRUE(ReadTextLine(reader, line));
+    ASSERT_TRUE(ReadTextLine(reader, line));
+    EXPECT_FALSE(ReadTextLine(reader, line));
+    ASSERT_EQ(RewindTextFile(reader), IoOk);
+    ASSERT_TRUE(ReadTextLine(reader, line));
+    EXPECT_EQ(line, "one");
+
+    TextReader missing;
+    EXPECT_EQ(OpenTextFile(missing, "absent"), IoFileMissing);
+    EXPECT_TRUE(TextEnded(missing));
+    EXPECT_FALSE(ReadTextLine(missing, line));
+}
+
+TEST(TextReader, ReadErrorEndsTheTextAndIsKept) {
+    std::filesystem::create_directory("dir");
+    TextReader reader;
+    ASSERT_EQ(OpenTextFile(reader, "dir"), IoOk);
+    std::string line;
+    EXPECT_FALSE(ReadTextLine(reader, line));
+    EXPECT_EQ(reader.error, EISDIR);
+}
+
+TEST(TextWriter, EndsEveryLineWithCrLf) {
+    TextWriter writer;
+    ASSERT_EQ(CreateTextFile(writer, "out"), IoOk);
+    WriteFileText(writer, "ab");
+    WriteFileLine(writer, "c");
+    WriteFileLine(writer);
+    WriteFileLine(writer, std::string(70000, 'x'));
+    ASSERT_EQ(CloseTextFile(writer), IoOk);
+    EXPECT_EQ(ReadFileBytes("out"), "abc\r\n\r\n" + std::string(70000, 'x') + "\r\n");
+}
+
+TEST(TextWriter, TruncatesAnOldFileAndReportsTheSystemsCode) {
+    WriteFileBytes("out", "old old old");
+    {
+        TextWriter writer;
+        ASSERT_EQ(CreateTextFile(writer, "out"), IoOk);
+        WriteFileLine(writer, "new");
+    }
+    EXPECT_EQ(ReadFileBytes("out"), "new\r\n");
+
+    std::filesystem::create_directory("dir");
+    TextWriter writer;
+    EXPECT_EQ(CreateTextFile(writer, "dir"), EISDIR);
+    WriteFileLine(writer, "dropped");
+    EXPECT_EQ(CloseTextFile(writer), IoOk);
+}
