@@ -1,0 +1,39 @@
+// The presenter's screens: a series in either round, its labels, and the error screen.
+#pragma once
+
+#include "presenter/series_layout.h"
+
+// Colours of the standard EGA palette the screens use.
+namespace ScreenColor {
+inline constexpr int Black = 0, LightBlue = 9, LightRed = 12, Yellow = 14, White = 15;
+}
+
+// Upper-left corner of a picture on the screen.
+struct ScreenPoint {
+    int x = 0;
+    int y = 0;
+};
+
+// Where position index i (0 to 7) of the main round lies: four in a row, two rows.
+ScreenPoint MainPicturePlace(int index);
+// Where the k-th remaining portrait (0 to 3) of the comparative round lies: one row.
+ScreenPoint ComparativePicturePlace(int k);
+// The label box belonging to a picture.
+ScreenPoint LabelPlace(ScreenPoint picture);
+
+// The main round's screen of a series (1 to 6): white background, the eight pictures,
+// grid and instructions. False when any of the pictures could not be shown; all eight
+// are attempted first.
+bool DrawMainSeries(int series);
+// The comparative round's screen: the upper part white, the four remaining pictures in
+// a row, grid and instructions; the lower part keeps what it shows.
+bool DrawComparativeSeries(int series, const SeriesRemaining& remaining);
+
+// One yellow label box with the mark's label, a light blue strip at its left edge when
+// the cursor is on it.
+void DrawLabel(ScreenPoint box, PortraitMark mark, bool underCursor);
+void DrawMainLabels(const SeriesMarks& marks, int cursor);
+void DrawComparativeLabels(const SeriesMarks& marks, const SeriesRemaining& remaining, int cursor);
+
+// "Необходимо ввести" / "два "ДА" и два "НЕТ"" on black.
+void DrawErrorScreen();

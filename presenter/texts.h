@@ -1,0 +1,28 @@
+// The presenter's texts: the instructions, the error screen, the labels and the console messages.
+#pragma once
+
+#include <string_view>
+
+#include "common/cp866.h"
+
+// The two instruction lines under the pictures.
+inline constexpr std::string_view InstructionLine1 =
+    " Поставьте у двух более нравящихся портретов \"ДА\", а у двух наименее "_cp;
+inline constexpr std::string_view InstructionLine2 =
+    "нравящихся \"НЕТ\". Пользуйтесь стрелками и пробелом,следующая картинка- End"_cp;
+
+// The error screen of a selection other than two liked and two disliked.
+inline constexpr std::string_view ErrorLine1 = "Необходимо ввести"_cp;
+inline constexpr std::string_view ErrorLine2 = "два \"ДА\" и два \"НЕТ\""_cp;
+
+// The labels of the three marks, three characters each: none, liked, disliked.
+inline constexpr std::string_view LabelNone = "  -"_cp;
+inline constexpr std::string_view LabelLiked = " ДА"_cp;
+inline constexpr std::string_view LabelDisliked = "НЕТ"_cp;
+
+// Written to the console, with no line end, right before the program ends.
+inline constexpr std::string_view MessageNoPcxKit = " no pcxsuccess"_cp;
+inline constexpr std::string_view MessageNoGraphics = " no grsuccess"_cp;
+inline constexpr std::string_view MessageNoPortrait = " Нет файла"_cp;
+// The run-time's report of a failed operation on the choice-count file; the code follows.
+inline constexpr std::string_view MessageFileError = "Runtime error "_cp;
