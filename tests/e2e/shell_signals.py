@@ -1,0 +1,85 @@
+"""The real tavmain leaves the terminal clean however it ends, and Ctrl+C is just a key."""
+import os
+import signal
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tmuxlib  # noqa: E402
+
+
+def start(width=80, height=25):
+    cwd = tmuxlib.work_dir("tavmain")
+    return cwd, tmuxlib.run_program(cwd, "tavmain", width, height)
+
+
+def shell_pid(tmux):
+    """The tavmain process under the pane's shell."""
+    shell = tmux.run("display-message", "-p", "-t", "t", "#{pane_pid}").stdout.strip()
+    with open("/proc/%s/task/%s/children" % (shell, shell)) as f:
+        return int(f.read().split()[0])
+
+
+def alternate_screen(tmux):
+    return tmux.run("display-message", "-p", "-t", "t", "#{alternate_on}").stdout.strip()
+
+
+def signal_restores_terminal(signum):
+    cwd, tmux = start()
+    try:
+        tmux.wait_for("ВЫХОД")
+        os.kill(shell_pid(tmux), signum)
+        status = tmuxlib.exit_status(cwd)
+        assert status == 128 + signum, "status %r after signal %d" % (status, signum)
+        assert alternate_screen(tmux) == "0", "terminal not restored after signal %d" % signum
+    finally:
+        tmux.close()
+
+
+def ctrl_c_is_an_ordinary_key():
+    cwd, tmux = start()
+    try:
+        tmux.wait_for("ВЫХОД")
+        tmux.keys("C-c")
+        time.sleep(0.3)
+        assert tmux.pane_dead_status() is None, "Ctrl+C ended the shell"
+        # The menu swallowed it as an ordinary key; the next arrow still moves.
+        tmux.keys("Down")
+        tmux.wait_until(lambda: tmux.cells()[11][36].attr == 0x0D, "highlight on item 2")
+    finally:
+        tmux.close()
+
+
+def small_terminal_is_told_and_waits():
+    cwd, tmux = start(60, 20)
+    try:
+        tmux.wait_for("80x25")
+        time.sleep(0.2)
+        assert not os.path.exists(os.path.join(cwd, "exit-status")), "gave up at once"
+        tmux.keys("Escape")
+        assert tmuxlib.exit_status(cwd) == 1
+    finally:
+        tmux.close()
+
+
+def main():
+    cases = [
+        ("SIGTERM", lambda: signal_restores_terminal(signal.SIGTERM)),
+        ("SIGHUP", lambda: signal_restores_terminal(signal.SIGHUP)),
+        ("Ctrl+C", ctrl_c_is_an_ordinary_key),
+        ("small terminal", small_terminal_is_told_and_waits),
+    ]
+    failed = 0
+    for name, case in cases:
+        try:
+            case()
+            print("ok   %s" % name)
+        except AssertionError as error:
+            failed += 1
+            print("FAIL %s: %s" % (name, error))
+    print("%d passed, %d failed" % (len(cases) - failed, failed))
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,215 @@
+"""Drives a real program in tmux at 80x25 and reads its screen back as cells with PC colours."""
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+
+# tmux reports curses colour numbers; the PC numbers them differently.
+PC_OF_CURSES = [0, 4, 2, 6, 1, 5, 3, 7]
+SGR = re.compile(r"\x1b\[([0-9;]*)m")
+
+
+class Cell:
+    __slots__ = ("ch", "fg", "bg", "blink")
+
+    def __init__(self, ch, fg, bg, blink):
+        self.ch, self.fg, self.bg, self.blink = ch, fg, bg, blink
+
+    @property
+    def attr(self):
+        return (0x80 if self.blink else 0) | (self.bg << 4) | self.fg
+
+
+class Tmux:
+    """One private tmux server with one 80x25 session running a command."""
+
+    def __init__(self, command, cwd, env=None, width=80, height=25):
+        self.socket = "tav-e2e-%d-%d" % (os.getpid(), int(time.time() * 1000) % 100000)
+        self.cwd = cwd
+        full_env = dict(os.environ)
+        full_env.update(env or {})
+        self.env = full_env
+        self.run("new-session", "-d", "-s", "t", "-x", str(width), "-y", str(height),
+                 "-c", cwd, command)
+        self.run("set-option", "-t", "t", "remain-on-exit", "on")
+
+    def run(self, *args, check=True):
+        return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
+                              cwd=self.cwd, env=self.env, check=check,
+                              capture_output=True, text=True)
+
+    def keys(self, *keys):
+        self.run("send-keys", "-t", "t", *keys)
+
+    def literal(self, text):
+        self.run("send-keys", "-t", "t", "-l", text)
+
+    def text(self):
+        return self.run("capture-pane", "-p", "-t", "t").stdout
+
+    def rows(self):
+        lines = self.text().split("\n")
+        return [(lines[i] if i < len(lines) else "").ljust(80) for i in range(25)]
+
+    def cells(self):
+        """The screen as 25 rows of 80 cells, with PC foreground/background numbers."""
+        out = self.run("capture-pane", "-p", "-e", "-N", "-t", "t").stdout
+        grid = []
+        # tmux emits only changes of attributes, and carries them over line ends.
+        fg, bg, bold, blink = 7, 0, False, False
+        for line in out.split("\n")[:25]:
+            row = []
+            pos = 0
+            while pos < len(line):
+                m = SGR.match(line, pos)
+                if m:
+                    fg, bg, bold, blink = apply_sgr(m.group(1), fg, bg, bold, blink)
+                    pos = m.end()
+                    continue
+                shown_fg = fg | (8 if bold and fg < 8 else 0)
+                row.append(Cell(line[pos], shown_fg, bg, blink))
+                pos += 1
+            while len(row) < 80:
+                row.append(Cell(" ", fg, bg, blink))
+            grid.append(row[:80])
+        while len(grid) < 25:
+            grid.append([Cell(" ", 7, 0, False) for _ in range(80)])
+        return grid
+
+    def wait_for(self, text, timeout=20.0):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            screen = self.text()
+            if text in screen:
+                return screen
+            time.sleep(0.05)
+        raise AssertionError("timed out waiting for %r; screen:\n%s" % (text, self.text()))
+
+    def wait_until(self, predicate, what, timeout=20.0):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if predicate():
+                return
+            time.sleep(0.05)
+        raise AssertionError("timed out waiting for %s; screen:\n%s" % (what, self.text()))
+
+    def pane_dead_status(self):
+        """The exit status once the program has ended (minus the signal number when a
+        signal killed it), else None; tmux may mark the pane dead before it has the status."""
+        fields = self.run("display-message", "-p", "-t", "t",
+                          "#{pane_dead}|#{pane_dead_status}|#{pane_dead_signal}").stdout.strip().split("|")
+        if len(fields) < 3 or fields[0] != "1":
+            return None
+        if fields[1]:
+            return int(fields[1])
+        if fields[2]:
+            return -int(fields[2])
+        return None
+
+    def wait_exit(self, timeout=20.0):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            status = self.pane_dead_status()
+            if status is not None:
+                return status
+            time.sleep(0.05)
+        raise AssertionError("program did not end; screen:\n%s" % self.text())
+
+    def close(self):
+        self.run("kill-server", check=False)
+
+
+def apply_sgr(params, fg, bg, bold, blink):
+    codes = [int(p) if p else 0 for p in params.split(";")] if params else [0]
+    i = 0
+    while i < len(codes):
+        c = codes[i]
+        if c == 0:
+            fg, bg, bold, blink = 7, 0, False, False
+        elif c == 1:
+            bold = True
+        elif c == 22:
+            bold = False
+        elif c == 5:
+            blink = True
+        elif c == 25:
+            blink = False
+        elif 30 <= c <= 37:
+            fg = PC_OF_CURSES[c - 30]
+        elif 90 <= c <= 97:
+            fg = PC_OF_CURSES[c - 90] + 8
+        elif c == 39:
+            fg = 7
+        elif 40 <= c <= 47:
+            bg = PC_OF_CURSES[c - 40]
+        elif 100 <= c <= 107:
+            bg = PC_OF_CURSES[c - 100]
+        elif c == 49:
+            bg = 0
+        elif c in (38, 48) and i + 2 < len(codes) and codes[i + 1] == 5:
+            n = codes[i + 2]
+            value = PC_OF_CURSES[n & 7] + (n & 8) if n < 16 else 7
+            if c == 38:
+                fg = value
+            else:
+                bg = value
+            i += 2
+        i += 1
+    return fg, bg, bold, blink
+
+
+def binary(name):
+    """A program built by the test preset, from the environment the test runner sets."""
+    stage = os.environ.get("TAV_STAGE_DIR")
+    if not stage:
+        raise SystemExit("TAV_STAGE_DIR is not set")
+    return os.path.join(stage, name)
+
+
+def work_dir(*programs):
+    """A fresh working directory with the named staged files copied in."""
+    path = tempfile.mkdtemp(prefix="tav-e2e-")
+    for name in programs:
+        src = binary(name)
+        if os.path.exists(src):
+            shutil.copy2(src, path)
+    return path
+
+
+def sanitizer_env(path):
+    """Sanitizer reports go to a file, since the terminal belongs to the program."""
+    return {
+        "ASAN_OPTIONS": "detect_leaks=1:log_path=%s/asan" % path,
+        "UBSAN_OPTIONS": "print_stacktrace=1:log_path=%s/ubsan" % path,
+        "LSAN_OPTIONS": "suppressions=%s" % os.environ.get("TAV_LSAN_SUPP", ""),
+    }
+
+
+def sanitizer_reports(path):
+    reports = []
+    for name in os.listdir(path):
+        if name.startswith("asan") or name.startswith("ubsan"):
+            with open(os.path.join(path, name), errors="replace") as f:
+                reports.append(f.read())
+    return reports
+
+
+def run_program(cwd, program, width=80, height=25):
+    """Starts ./program in cwd under tmux; its exit status lands in cwd/exit-status."""
+    return Tmux("./%s; echo $? > exit-status" % program, cwd, env=sanitizer_env(cwd),
+                width=width, height=height)
+
+
+def exit_status(cwd, timeout=20.0):
+    path = os.path.join(cwd, "exit-status")
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if os.path.exists(path):
+            with open(path) as f:
+                text = f.read().strip()
+            if text:
+                return int(text)
+        time.sleep(0.05)
+    raise AssertionError("the program did not end")
