@@ -119,15 +119,15 @@ int DecodePcx(std::span<const uint8_t> file, int x, int y) {
     int left = x & ~7;
     RleReader reader{file};
     for (int row = 0; row < header.height; ++row) {
+        // Rows off the screen are decoded all the same: a damaged file is damaged anywhere.
         int screenY = y + row;
-        if (screenY >= SurfaceHeight)
-            break;
+        bool visible = screenY >= 0 && screenY < SurfaceHeight;
         for (int plane = 0; plane < header.planes; ++plane) {
             for (int column = 0; column < header.bytesPerLine; ++column) {
                 uint8_t byte = 0;
                 if (!NextDecodedByte(reader, byte))
                     return PcxResult::CannotRead;
-                if (screenY >= 0)
+                if (visible)
                     WriteDecodedByte(header, left, screenY, plane, column, byte, surface);
             }
         }
