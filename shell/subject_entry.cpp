@@ -1,0 +1,111 @@
+// Subject data entry: a window of four prompts that each wait for an acceptable value.
+#include "shell/subject_entry.h"
+
+#include <cstdint>
+#include <string>
+
+#include "common/exam_state.h"
+#include "platform/keyboard.h"
+#include "platform/text_screen.h"
+#include "shell/entry_texts.h"
+#include "textui/dialogs.h"
+#include "textui/window_stack.h"
+
+namespace {
+
+constexpr int RefusalHz = 100;
+constexpr int SurnameLength = 20;
+constexpr int InfoLength = 80;
+constexpr int SurnameMinimum = 5;
+// Input ends by itself once the age passes this value.
+constexpr int AgeNeedingEnter = 12;
+constexpr uint8_t Male = 0x8C;   // "М"
+constexpr uint8_t Female = 0x86; // "Ж"
+
+bool CapitalLetter(char c) {
+    auto code = uint8_t(c);
+    return code >= 0x80 && code <= 0x9F;
+}
+
+// Asks again, on a cleared row, until the first 20 characters typed pass the rule.
+std::string ReadSurname() {
+    for (;;) {
+        WriteText(SurnamePrompt);
+        for (int i = 0; i < SurnameLength; ++i)
+            WriteText(SurnameFieldCell);
+        GotoXY(WhereX() - SurnameLength, WhereY());
+        std::string surname = ReadLineCut(SurnameLength);
+        if (SurnameAcceptable(surname))
+            return surname;
+        Beep(RefusalHz);
+        GotoXY(1, 1);
+        DeleteLine();
+    }
+}
+
+uint8_t ReadAge() {
+    WriteText(AgePrompt);
+    int age = 0;
+    uint8_t code = 0;
+    do {
+        code = ReadKey();
+        if (code >= '0' && code <= '9') {
+            age = age * 10 + (code - '0');
+            WriteChar(code);
+        } else {
+            Beep(RefusalHz);
+        }
+    } while (code != KeyCode::Enter && age <= AgeNeedingEnter);
+    WriteText("\r\n");
+    return uint8_t(age);
+}
+
+uint8_t ReadSex() {
+    WriteText(SexPrompt);
+    uint8_t code = ReadKey();
+    while (code != Male && code != Female) {
+        Beep(RefusalHz);
+        code = ReadKey();
+    }
+    WriteChar(code);
+    WriteText("\r\n");
+    return code;
+}
+
+std::string ReadInfo() {
+    WriteText(InfoPrompt);
+    WriteText("\r\n");
+    return ReadLineCut(InfoLength);
+}
+
+} // namespace
+
+bool SurnameAcceptable(std::string_view surname) {
+    std::size_t n = surname.size();
+    if (n < SurnameMinimum || n > SurnameLength)
+        return false;
+    for (char c : surname)
+        if (!CapitalLetter(c) && c != ' ')
+            return false;
+    return CapitalLetter(surname[n - 1]) && surname[n - 2] == ' ' &&
+           CapitalLetter(surname[n - 3]) && surname[n - 4] == ' ';
+}
+
+void EnterSubject() {
+    if (ExamState.ResultsUnsaved) {
+        uint8_t key = 0;
+        MessageBox(true, key, UnsavedEntryQuestion);
+        if (key == KeyCode::Esc)
+            return;
+    }
+    OpenBox(80, 9, 1, 5, 15, 1, 14, SubjectWindowTitle);
+    BaseRecord& subject = ExamState.Current;
+    subject.surname.Assign(ReadSurname());
+    subject.age = ReadAge();
+    subject.sex = ReadSex();
+    subject.info.Assign(ReadInfo());
+    ExamState.SubjectEntered = true;
+    ExamState.ResultsUnsaved = false;
+    ExamState.ResultsReady = false;
+    PopWindow();
+}
