@@ -1,0 +1,242 @@
+// The report file for both methods, the second plan, the "00." path, and the failures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/choice_count_file.h"
+#include "common/cp866.h"
+#include "common/exam_state.h"
+#include "platform/headless/headless.h"
+#include "scoring/profile_chart.h"
+#include "scoring/report.h"
+#include "tests/common/test_files.h"
+#include "tests/scoring/message_capture.h"
+#include "textui/dialogs.h"
+
+namespace {
+
+// Main round then comparative round, as liked/disliked pairs of h, s, e, hy, k, p, d, m.
+using Pairs = std::vector<std::pair<int, int>>;
+
+ChoiceCounts CountsOf(const Pairs& main, const Pairs& comparative) {
+    ChoiceCounts counts = {};
+    for (std::size_t f = 0; f < 8; ++f) {
+        counts[2 * f] = int16_t(main[f].first);
+        counts[2 * f + 1] = int16_t(main[f].second);
+        counts[16 + 2 * f] = int16_t(comparative[f].first);
+        counts[17 + 2 * f] = int16_t(comparative[f].second);
+    }
+    return counts;
+}
+
+const Pairs None = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}};
+// h 4/0, p 4/0, m 0/5 and the others 2/2; with its comparative round every factor adds up to 6.
+const Pairs StrongMain = {{4, 0}, {2, 2}, {2, 2}, {2, 2}, {2, 2}, {4, 0}, {2, 2}, {0, 5}};
+const Pairs StrongComparative = {{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 0}};
+// Nothing of 3 or more in the main round; the sums are h 5/1, s 1/5, k 0/6.
+const Pairs WeakMain = {{2, 1}, {1, 2}, {1, 1}, {2, 0}, {0, 2}, {1, 0}, {2, 2}, {0, 1}};
+const Pairs WeakComparative = {{3, 0}, {0, 3}, {0, 0}, {0, 0}, {0, 4}, {0, 0}, {0, 0}, {0, 0}};
+// Five one-sided reactions: h+ 6, s- 6, e+ 5, hy- 5, k+ 4.
+const Pairs FiveStrong = {{6, 0}, {0, 6}, {5, 0}, {0, 5}, {4, 0}, {0, 0}, {0, 0}, {0, 0}};
+// Codes h+!. s-. e0. hy+-. k-. p+. d0. m-.; valid totals; second plan h+!!. s+-!.
+const Pairs AnalysisMain = {{4, 0}, {0, 3}, {1, 1}, {2, 2}, {0, 2}, {2, 0}, {0, 0}, {1, 3}};
+const Pairs AnalysisComparative = {{1, 1}, {2, 1}, {2, 2}, {1, 1}, {2, 2}, {2, 2}, {3, 3}, {1, 1}};
+
+std::string Cp(std::string_view utf8) {
+    return Utf8ToCp866(utf8);
+}
+
+std::string ReportHeader() {
+    return Cp("   Велартон\r\n\r\n"
+              " Дата 94/03/11   Фамилия:ИВАНОВ А Н    Пол М   Возpаст 34\r\n"
+              "   Дополнительная инфоpмация:\r\n"
+              "проба пера\r\n");
+}
+
+// The lines of a report after its header; "<main>" and "<second>" stand for the charts.
+std::string Expected(const ChoiceCounts& counts, const std::vector<std::string>& lines) {
+    std::string text = ReportHeader() + "\r\n";
+    for (const std::string& line : lines) {
+        if (line == "<main>")
+            text += ProfileChartText(MainProfile(counts));
+        else if (line == "<second>")
+            text += Cp("  Второй план:\r\n") + ProfileChartText(SecondPlanCounts(counts));
+        else
+            text += Cp(line) + "\r\n";
+    }
+    return text;
+}
+
+// Stands in for ExitProgram: records the call and returns, as when the exit is cancelled.
+struct {
+    int exitCalls = 0;
+} recorded = {};
+
+void RecordExit() {
+    ++recorded.exitCalls;
+}
+
+class ReportTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ExamState = ExamStateRecord{};
+        ExamState.Current.date.Assign("94/03/11");
+        ExamState.Current.surname.Assign(Cp("ИВАНОВ А Н"));
+        ExamState.Current.sex = 0x8C;
+        ExamState.Current.age = 34;
+        ExamState.Current.info.Assign(Cp("проба пера"));
+        ExitProgramHook = RecordExit;
+        recorded.exitCalls = 0;
+        for (const char* base : {"tav1.txt", "tav.txt"})
+            std::filesystem::copy_file(std::string(TAV_SCORING_FIXTURES) + "/" + base, base);
+    }
+    void TearDown() override { ExitProgramHook = nullptr; }
+
+    static std::string Report(const ChoiceCounts& counts, bool profession, bool secondPlan) {
+        EXPECT_EQ(WriteChoiceCountFile(counts), IoOk);
+        ExamState.ProfessionMode = profession;
+        ExamState.SecondPlan = secondPlan;
+        EXPECT_TRUE(BuildReport());
+        EXPECT_EQ(ExamState.Counts, counts);
+        return ReadFileBytes("tav.RAB");
+    }
+
+    // Sentinel state that a failed report must leave as it was.
+    static void MarkState() {
+        ExamState.Counts.fill(3);
+        ExamState.ProfileCodes.fill("x.");
+    }
+    static void ExpectStateMarked() {
+        ChoiceCounts marked;
+        marked.fill(3);
+        EXPECT_EQ(ExamState.Counts, marked);
+        ProfileCodeSet codes;
+        codes.fill("x.");
+        EXPECT_EQ(ExamState.ProfileCodes, codes);
+    }
+};
+
+} // namespace
+
+TEST_F(ReportTest, ProfessionMethodWritesTheStrongestFirstAndThreeMoreShort) {
+    ChoiceCounts counts = CountsOf(StrongMain, StrongComparative);
+    // Level 5 (m-) comes before level 4 (h+, p+); only "&" lines after "А также:".
+    EXPECT_EQ(Report(counts, true, false),
+              Expected(counts, {"<main>", "m- always", "m- full", "   А также:", "h+ or k- always",
+                                "h+ again", "p+ always"}));
+}
+
+TEST_F(ReportTest, ProfessionMethodWithSecondPlanSelectsOnTheSums) {
+    ChoiceCounts counts = CountsOf(StrongMain, StrongComparative);
+    // Sums h 5/1, p 5/1, m 1/5: the rule for one opposite choice, liked before disliked.
+    EXPECT_EQ(
+        Report(counts, true, true),
+        Expected(counts, {"<main>", "<second>", "h+ or k- always", "h+ or k- full", "h+ again",
+                          "h+ again full", "   А также:", "p+ always", "m- always"}));
+    EXPECT_EQ(ExamState.ProfileCodes[0], "h+!!.") << "codes of the last chart";
+}
+
+TEST_F(ReportTest, NoStrongReactionWritesZeroTextThenTheSecondPlan) {
+    ChoiceCounts counts = CountsOf(WeakMain, WeakComparative);
+    EXPECT_EQ(Report(counts, true, false),
+              Expected(counts, {"<main>", "zero always", "zero full", "<second>", "h+ or k- always",
+                                "h+ or k- full", "   А также:", "h+ or k- always", "h+ again",
+                                "s- always"}));
+}
+
+TEST_F(ReportTest, ZeroTextIsWrittenOnceWhenTheSumsAreWeakToo) {
+    ChoiceCounts counts = CountsOf(None, None);
+    EXPECT_EQ(Report(counts, true, false),
+              Expected(counts, {"<main>", "zero always", "zero full", "<second>"}));
+}
+
+TEST_F(ReportTest, FiveCandidatesGiveFourTexts) {
+    ChoiceCounts counts = CountsOf(FiveStrong, None);
+    EXPECT_EQ(
+        Report(counts, true, false),
+        Expected(counts, {"<main>", "h+ or k- always", "h+ or k- full", "h+ again", "h+ again full",
+                          "   А также:", "s- always", "e+ always", "hy- always"}));
+}
+
+TEST_F(ReportTest, PsychoanalysisMatchesTheMainProfileWithOrWithoutSecondPlan) {
+    ChoiceCounts counts = CountsOf(AnalysisMain, AnalysisComparative);
+    std::string expected = Expected(
+        counts, {"<main>", "read every report", "(full) general", "h+! with s-", "e0 or k+"});
+    EXPECT_EQ(Report(counts, false, false), expected);
+    EXPECT_EQ(Report(counts, false, true), expected);
+    EXPECT_EQ(ExamState.ProfileCodes,
+              (ProfileCodeSet{"h+!.", "s-.", "e0.", "hy+-.", "k-.", "p+.", "d0.", "m-."}));
+}
+
+TEST_F(ReportTest, BadTotalsLeaveOnlyTheHeader) {
+    struct Case {
+        const char* name;
+        std::vector<int> changedIndices; // comparative liked counts lowered by one
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"one factor", {ComparativeLikedIndex(6)}, {"Неверные значения по фактору d"}},
+        {"two factors",
+         {ComparativeLikedIndex(1), ComparativeLikedIndex(5)},
+         {"Неверные значения по фактору s", "Неверные значения по фактору p"}},
+    };
+    for (const Case& c : cases) {
+        MessageCapture capture;
+        ChoiceCounts counts = CountsOf(StrongMain, StrongComparative);
+        for (int index : c.changedIndices)
+            --counts[index];
+        EXPECT_EQ(Report(counts, true, true), ReportHeader()) << c.name;
+        EXPECT_EQ(capture.messages, c.messages) << c.name;
+    }
+}
+
+TEST_F(ReportTest, UnreadableCountsFileIsReportedAndChangesNothing) {
+    struct Case {
+        const char* name;
+        const char* bytes; // nullptr: no file
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "ОШИБКА ЧТЕНИЯ tav.dat, КОД 2"},
+        {"main round only", "0123456789abcdef0123456789abcdef", "ОШИБКА ЧТЕНИЯ tav.dat, КОД 100"},
+        {"empty", "", "ОШИБКА ЧТЕНИЯ tav.dat, КОД 100"},
+    };
+    for (const Case& c : cases) {
+        MessageCapture capture;
+        std::filesystem::remove("tav.dat");
+        if (c.bytes)
+            WriteFileBytes("tav.dat", c.bytes);
+        WriteFileBytes("tav.RAB", "old report\r\n");
+        MarkState();
+        EXPECT_FALSE(BuildReport()) << c.name;
+        EXPECT_EQ(capture.messages, std::vector<std::string>{c.message}) << c.name;
+        EXPECT_EQ(ReadFileBytes("tav.RAB"), "old report\r\n") << c.name;
+        ExpectStateMarked();
+    }
+}
+
+TEST_F(ReportTest, ReportThatCannotBeCreatedIsReportedWithTheSystemsCode) {
+    MessageCapture capture;
+    ASSERT_EQ(WriteChoiceCountFile(CountsOf(StrongMain, StrongComparative)), IoOk);
+    std::filesystem::create_directory("tav.RAB");
+    MarkState();
+    EXPECT_FALSE(BuildReport());
+    EXPECT_EQ(capture.messages, std::vector<std::string>{"ОШИБКА ЗАПИСИ tav.RAB, КОД 21"});
+    ExpectStateMarked();
+}
+
+TEST_F(ReportTest, MissingTextBaseRaisesTheAlarmAndGivesUpWhenTheExitIsCancelled) {
+    MessageCapture capture;
+    ASSERT_EQ(WriteChoiceCountFile(CountsOf(StrongMain, StrongComparative)), IoOk);
+    std::filesystem::remove("tav1.txt"); // the profession base; tav.txt is still there
+    MarkState();
+    EXPECT_FALSE(BuildReport());
+    EXPECT_EQ(recorded.exitCalls, 1);
+    EXPECT_EQ(capture.messages, std::vector<std::string>{"НЕТ ФАЙЛА tav*.txt"});
+    const auto& log = HeadlessSoundLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "tone 1500"), 1) << "the rising tones";
+    EXPECT_FALSE(std::filesystem::exists("tav.RAB"));
+    ExpectStateMarked();
+}
