@@ -1,6 +1,10 @@
 // BaseRecord: one stored examination, the subject's data followed by its counts.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <span>
+
 #include "common/choice_counts.h"
 #include "common/short_string.h"
 
@@ -14,3 +18,16 @@ struct BaseRecord {
 };
 
 inline constexpr int BaseRecordSize = 177;
+
+// Where each field lies in the 177 bytes of a stored record.
+namespace BaseRecordOffset {
+inline constexpr std::size_t Date = 0, Surname = 9, Sex = 30, Age = 31, Info = 32, Counts = 113;
+}
+
+using BaseRecordBytes = std::array<uint8_t, BaseRecordSize>;
+
+// The stored form: short strings as a length byte and the field's full width, zeros
+// behind the value; counts little-endian.
+BaseRecordBytes EncodeBaseRecord(const BaseRecord& record);
+// Any 177 bytes make a record; a length beyond its field is taken as the field's width.
+BaseRecord DecodeBaseRecord(std::span<const uint8_t, BaseRecordSize> bytes);

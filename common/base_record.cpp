@@ -1,0 +1,52 @@
+// The 177-byte layout of a stored examination.
+#include "common/base_record.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+template <std::size_t Max>
+void PutShortString(BaseRecordBytes& bytes, std::size_t offset, const ShortString<Max>& text) {
+    std::string_view value = text.View();
+    bytes[offset] = uint8_t(value.size());
+    std::memcpy(bytes.data() + offset + 1, value.data(), value.size());
+}
+
+template <std::size_t Max>
+void GetShortString(std::span<const uint8_t, BaseRecordSize> bytes, std::size_t offset,
+                    ShortString<Max>& text) {
+    text.length = std::min<uint8_t>(bytes[offset], uint8_t(Max));
+    std::memcpy(text.chars, bytes.data() + offset + 1, Max);
+}
+
+} // namespace
+
+BaseRecordBytes EncodeBaseRecord(const BaseRecord& record) {
+    BaseRecordBytes bytes = {};
+    PutShortString(bytes, BaseRecordOffset::Date, record.date);
+    PutShortString(bytes, BaseRecordOffset::Surname, record.surname);
+    bytes[BaseRecordOffset::Sex] = record.sex;
+    bytes[BaseRecordOffset::Age] = record.age;
+    PutShortString(bytes, BaseRecordOffset::Info, record.info);
+    for (std::size_t i = 0; i < record.counts.size(); ++i) {
+        auto value = uint16_t(record.counts[i]);
+        bytes[BaseRecordOffset::Counts + 2 * i] = uint8_t(value & 0xFF);
+        bytes[BaseRecordOffset::Counts + 2 * i + 1] = uint8_t(value >> 8);
+    }
+    return bytes;
+}
+
+BaseRecord DecodeBaseRecord(std::span<const uint8_t, BaseRecordSize> bytes) {
+    BaseRecord record;
+    GetShortString(bytes, BaseRecordOffset::Date, record.date);
+    GetShortString(bytes, BaseRecordOffset::Surname, record.surname);
+    record.sex = bytes[BaseRecordOffset::Sex];
+    record.age = bytes[BaseRecordOffset::Age];
+    GetShortString(bytes, BaseRecordOffset::Info, record.info);
+    for (std::size_t i = 0; i < record.counts.size(); ++i) {
+        std::size_t at = BaseRecordOffset::Counts + 2 * i;
+        record.counts[i] = int16_t(uint16_t(bytes[at] | (bytes[at + 1] << 8)));
+    }
+    return record;
+}

@@ -1,0 +1,49 @@
+// The database file "tav.BAZ": fixed 177-byte records, live ones first, free slots behind.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "common/base_record.h"
+#include "common/cp866.h"
+#include "common/io_result.h"
+
+inline constexpr const char* BaseFileName = "tav.BAZ";
+// The date of a free slot.
+inline constexpr std::string_view FreeSlotMark = "99999999";
+// Record indices are signed 16-bit: records from this index on are never read or written.
+inline constexpr int MaxBaseRecords = 32767;
+
+enum class MissingBasePolicy {
+    CreateAndAnnounce, // the browser: create the file and say so
+    AskBeforeCreate,   // a store: ask first, "НЕТ" creates nothing
+};
+
+// Opens "tav.BAZ" once and keeps it open (DatabaseOpen); true when it is open afterwards.
+// A refused creation gives false; so does any failure, which is shown with its code.
+bool OpenBaseFile(MissingBasePolicy policy);
+// Closes the file if it is open and clears DatabaseOpen.
+void CloseBaseFile();
+
+// The index of the last record whose date is not the free-slot mark, -1 when none.
+IoResult LastLiveIndex(int16_t& last);
+// Record n of the open file; IoReadPastEnd for an index with no whole record.
+IoResult ReadBaseRecord(int16_t n, BaseRecord& record);
+// Writes record n; n equal to the number of records adds one at the end. A failed
+// addition leaves the file at its old length.
+IoResult WriteBaseRecord(int16_t n, const BaseRecord& record);
+// Removes live record n (0 <= n <= last): the later ones move down, the slot at last
+// becomes free. newLast is last - 1. Nothing is written unless every record was read.
+IoResult DeleteBaseRecord(int16_t n, int16_t last, int16_t& newLast);
+
+// Stores the current examination behind the last live record and closes the file; clears
+// ResultsUnsaved, SubjectEntered and ResultsReady. False, with the flags kept, when the
+// examiner refuses to create the file or the store fails (the failure is shown).
+bool AppendBaseRecord();
+// Record n becomes the current examination, all of its fields.
+IoResult LoadBaseRecord(int16_t n);
+// Record n gets a new additional-information line, cut to its field.
+IoResult RewriteBaseInfo(int16_t n, std::string_view info);
+
+// Shows a failed operation on "tav.BAZ" with its code and waits for a key.
+void ShowBaseError(IoResult code);

@@ -1,0 +1,320 @@
+// The database file on disk: the scan, the store, deletion, the rewrite, and failing files.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <sys/resource.h>
+
+#include "base_fixture.h"
+#include "database/base_file.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+using namespace base_fixture;
+namespace fs = std::filesystem;
+
+const std::string Down = ExtendedKey(ScanCode::Down);
+
+int16_t ScanLastLive() {
+    EXPECT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    int16_t last = 99;
+    EXPECT_EQ(IoOk, LastLiveIndex(last));
+    CloseBaseFile();
+    return last;
+}
+
+void ExpectExaminationKept() {
+    EXPECT_TRUE(ExamState.ResultsUnsaved);
+    EXPECT_TRUE(ExamState.SubjectEntered);
+    EXPECT_TRUE(ExamState.ResultsReady);
+    EXPECT_FALSE(ExamState.DatabaseOpen);
+}
+
+using BaseFileTest = base_fixture::BaseFileTest;
+
+TEST_F(BaseFileTest, MissingFileThroughTheBrowserIsCreatedEmptyAndAnnounced) {
+    ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    EXPECT_TRUE(ExamState.DatabaseOpen);
+    EXPECT_TRUE(fs::exists(BaseFileName));
+    EXPECT_EQ(0u, fs::file_size(BaseFileName));
+    ASSERT_EQ(1u, TimedMessages().size());
+    EXPECT_NE(std::string::npos, TimedMessages()[0].find("БАЗА ДАННЫХ СОЗДАНА"));
+    int16_t last = 99;
+    EXPECT_EQ(IoOk, LastLiveIndex(last));
+    EXPECT_EQ(-1, last);
+    // Open already: nothing happens the second time.
+    EXPECT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    EXPECT_EQ(1u, TimedMessages().size());
+}
+
+struct StoreCase {
+    const char* name;
+    int live;
+    int free;
+    std::size_t trailing;
+    int lastLive;
+    int writtenAt;
+    std::size_t lengthAfter;
+};
+
+TEST_F(BaseFileTest, StoreWritesBehindTheLastLiveRecord) {
+    const StoreCase cases[] = {
+        {"empty file", 0, 0, 0, -1, 0, 177},
+        {"only free slots", 0, 3, 0, -1, 0, 3 * 177},
+        {"5 live and 3 free", 5, 3, 0, 4, 5, 8 * 177},
+        {"no free slot", 4, 0, 0, 3, 4, 5 * 177},
+        {"trailing partial bytes", 2, 0, 100, 1, 2, 3 * 177},
+        {"free slot and trailing bytes", 1, 1, 50, 0, 1, 2 * 177 + 50},
+    };
+    for (const StoreCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = BaseImage(c.live, c.free, c.trailing);
+        WriteFile(BaseFileName, before);
+        EXPECT_EQ(c.lastLive, ScanLastLive());
+
+        PrepareExamination();
+        EXPECT_TRUE(AppendBaseRecord());
+        EXPECT_FALSE(ExamState.ResultsUnsaved || ExamState.SubjectEntered ||
+                     ExamState.ResultsReady || ExamState.DatabaseOpen);
+
+        const std::string after = ReadFile(BaseFileName);
+        ASSERT_EQ(c.lengthAfter, after.size());
+        EXPECT_EQ(Bytes(StoredExamination()), RecordAt(after, c.writtenAt));
+        const std::size_t at = std::size_t(c.writtenAt) * BaseRecordSize;
+        EXPECT_EQ(before.substr(0, at), after.substr(0, at));
+        if (after.size() > at + BaseRecordSize) {
+            EXPECT_EQ(before.substr(at + BaseRecordSize), after.substr(at + BaseRecordSize));
+        }
+    }
+}
+
+TEST_F(BaseFileTest, MissingFileOnStoreAsksAndNoCreatesNothing) {
+    PrepareExamination();
+    HeadlessType("\r");
+    EXPECT_FALSE(AppendBaseRecord());
+    EXPECT_FALSE(fs::exists(BaseFileName));
+    ExpectExaminationKept();
+    EXPECT_NE(std::string::npos, LastWaitRow(16).find(" БАЗА НЕ НАЙДЕНА, СОЗДАТЬ НОВУЮ? "));
+    EXPECT_NE(std::string::npos, LastWaitRow(18).find("НЕТ"));
+
+    // Asked again later, "ДА" creates the file and stores into it.
+    HeadlessType(Down + "\r");
+    EXPECT_TRUE(AppendBaseRecord());
+    EXPECT_EQ(Bytes(StoredExamination()), ReadFile(BaseFileName));
+    EXPECT_TRUE(TimedMessages().empty());
+}
+
+// Each entry names a former record: "2" is record 2 moved, "f2" a free slot holding the
+// rest of former record 2, "." a slot left as it was.
+struct DeleteCase {
+    int live;
+    int free;
+    int deleted;
+    const char* expected;
+};
+
+TEST_F(BaseFileTest, DeletionMovesLaterRecordsDownAndFreesTheLastSlot) {
+    const DeleteCase cases[] = {
+        {3, 0, 0, "1 2 f2"},
+        {1, 0, 0, "f0"},
+        {4, 0, 1, "0 2 3 f3"},
+        {3, 2, 2, "0 1 f2 . ."},
+    };
+    for (const DeleteCase& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const std::string before = BaseImage(c.live, c.free);
+        WriteFile(BaseFileName, before);
+        ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+        int16_t newLast = 99;
+        EXPECT_EQ(IoOk, DeleteBaseRecord(int16_t(c.deleted), int16_t(c.live - 1), newLast));
+        EXPECT_EQ(c.live - 2, newLast);
+        int16_t last = 99;
+        EXPECT_EQ(IoOk, LastLiveIndex(last));
+        EXPECT_EQ(newLast, last);
+        CloseBaseFile();
+
+        const std::string after = ReadFile(BaseFileName);
+        ASSERT_EQ(before.size(), after.size());
+        std::istringstream words(c.expected);
+        std::string word;
+        for (int slot = 0; words >> word; ++slot) {
+            if (word == ".") {
+                EXPECT_EQ(RecordAt(before, slot), RecordAt(after, slot));
+            } else if (word[0] == 'f') {
+                std::string former = RecordAt(before, std::stoi(word.substr(1)));
+                EXPECT_TRUE(FreeAt(after, slot)) << slot;
+                EXPECT_EQ(former.substr(9), RecordAt(after, slot).substr(9)) << slot;
+            } else {
+                EXPECT_EQ(RecordAt(before, std::stoi(word)), RecordAt(after, slot)) << slot;
+            }
+        }
+    }
+}
+
+TEST_F(BaseFileTest, AfterDeletingTheOnlyRecordTheNextStoreWritesAtZero) {
+    WriteFile(BaseFileName, BaseImage(1, 0));
+    ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    int16_t last = 0;
+    ASSERT_EQ(IoOk, DeleteBaseRecord(0, 0, last));
+    EXPECT_EQ(-1, last);
+    PrepareExamination();
+    // The browser left the file open: the store uses it and closes it.
+    EXPECT_TRUE(AppendBaseRecord());
+    EXPECT_FALSE(ExamState.DatabaseOpen);
+    EXPECT_EQ(Bytes(StoredExamination()), ReadFile(BaseFileName));
+}
+
+TEST_F(BaseFileTest, LoadAndRewriteInPlace) {
+    const std::string before = BaseImage(3, 1);
+    WriteFile(BaseFileName, before);
+    ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    ASSERT_EQ(IoOk, LoadBaseRecord(1));
+    EXPECT_EQ(Bytes(LiveRecord(1)), Bytes(ExamState.Current));
+
+    ASSERT_EQ(IoOk, RewriteBaseInfo(2, std::string(100, 'n')));
+    CloseBaseFile();
+    const std::string after = ReadFile(BaseFileName);
+    BaseRecord expected = LiveRecord(2);
+    expected.info.Assign(std::string(80, 'n'));
+    EXPECT_EQ(Bytes(expected), RecordAt(after, 2));
+    EXPECT_EQ(before.substr(0, 2 * 177), after.substr(0, 2 * 177));
+    EXPECT_EQ(before.substr(3 * 177), after.substr(3 * 177));
+}
+
+TEST_F(BaseFileTest, OperationsRefuseIndicesWithoutARecord) {
+    WriteFile(BaseFileName, BaseImage(2, 0, 30));
+    BaseRecord record;
+    int16_t last = 0;
+    EXPECT_EQ(EBADF, ReadBaseRecord(0, record));
+    EXPECT_EQ(EBADF, LastLiveIndex(last));
+    ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    EXPECT_EQ(IoReadPastEnd, ReadBaseRecord(2, record)); // the trailing bytes
+    EXPECT_EQ(IoReadPastEnd, ReadBaseRecord(-1, record));
+    EXPECT_EQ(EINVAL, WriteBaseRecord(3, record)); // would leave a gap
+    EXPECT_EQ(EINVAL, DeleteBaseRecord(2, 1, last));
+    EXPECT_EQ(EINVAL, DeleteBaseRecord(0, 2, last)); // last beyond the file
+    CloseBaseFile();
+    EXPECT_EQ(BaseImage(2, 0, 30), ReadFile(BaseFileName));
+}
+
+TEST_F(BaseFileTest, RecordsOfAnyBytesAreReadWhole) {
+    std::mt19937 random(11);
+    std::string image(5 * 177 + 20, '\0');
+    for (char& c : image)
+        c = char(random());
+    WriteFile(BaseFileName, image);
+    ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    int16_t last = 0;
+    ASSERT_EQ(IoOk, LastLiveIndex(last));
+    EXPECT_EQ(4, last);
+    for (int16_t n = 0; n <= last; ++n) {
+        BaseRecord record;
+        ASSERT_EQ(IoOk, ReadBaseRecord(n, record));
+        EXPECT_LE(record.info.View().size(), 80u);
+    }
+}
+
+TEST_F(BaseFileTest, AFreeSlotBetweenLiveRecordsCountsAsARecord) {
+    std::string image = Bytes(LiveRecord(0)) + Bytes(FreeRecord(1)) + Bytes(LiveRecord(2));
+    WriteFile(BaseFileName, image);
+    EXPECT_EQ(2, ScanLastLive());
+    PrepareExamination();
+    ASSERT_TRUE(AppendBaseRecord());
+    EXPECT_EQ(image + Bytes(StoredExamination()), ReadFile(BaseFileName));
+}
+
+TEST_F(BaseFileTest, RecordsBeyondTheLastIndexAreNeverTouched) {
+    // 32 767 free slots, then live records no index can name.
+    std::string image = BaseImage(0, MaxBaseRecords) + BaseImage(3, 0);
+    WriteFile(BaseFileName, image);
+    EXPECT_EQ(-1, ScanLastLive());
+    PrepareExamination();
+    ASSERT_TRUE(AppendBaseRecord());
+    const std::string after = ReadFile(BaseFileName);
+    ASSERT_EQ(image.size(), after.size());
+    EXPECT_EQ(Bytes(StoredExamination()), RecordAt(after, 0));
+    EXPECT_EQ(image.substr(177), after.substr(177));
+}
+
+TEST_F(BaseFileTest, AFullBaseRefusesTheStoreAndKeepsTheExamination) {
+    const std::string image = BaseImage(MaxBaseRecords, 0, 10);
+    WriteFile(BaseFileName, image);
+    PrepareExamination();
+    HeadlessType(" ");
+    EXPECT_FALSE(AppendBaseRecord());
+    ExpectExaminationKept();
+    EXPECT_NE(std::string::npos, LastWaitRow().find("БАЗА ЗАПОЛНЕНА"));
+    EXPECT_EQ(image, ReadFile(BaseFileName));
+}
+
+struct FailingFileCase {
+    const char* name;
+    void (*make)();
+    const char* keys;
+    const char* shownCode;
+    std::size_t lengthAfter;
+};
+
+rlimit savedSizeLimit = {};
+
+// A file size limit of 100 bytes past the record: the record is written only in part.
+void LimitFileSize() {
+    WriteFile(BaseFileName, BaseImage(1, 0));
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = savedSizeLimit;
+    limit.rlim_cur = 177 + 100;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+TEST_F(BaseFileTest, AFailedStoreIsShownWithItsCodeAndTheExaminationStaysUnsaved) {
+    const FailingFileCase cases[] = {
+        {"a directory in the file's place", [] { fs::create_directory(BaseFileName); }, " ",
+         "КОД 21", 0},
+        {"a full disk", [] { fs::create_symlink("/dev/full", BaseFileName); }, " ", "КОД 28", 0},
+        // The link leads nowhere: "ДА" tries to create the file and cannot.
+        {"a file that cannot be created",
+         [] { fs::create_symlink("missing-dir/tav.BAZ", BaseFileName); }, "\0\x50\r ", "КОД 2", 0},
+        // The part written is taken back: the file keeps its one record.
+        {"a file size limit", LimitFileSize, " ", "КОД 27", 177},
+    };
+    getrlimit(RLIMIT_FSIZE, &savedSizeLimit);
+    for (const FailingFileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(BaseFileName);
+        c.make();
+        PrepareExamination();
+        std::string keys(c.keys, c.keys[0] == 0 ? 4 : 1);
+        for (char k : keys)
+            HeadlessType(std::string(1, k));
+        EXPECT_FALSE(AppendBaseRecord());
+        setrlimit(RLIMIT_FSIZE, &savedSizeLimit);
+        signal(SIGXFSZ, SIG_DFL);
+        ExpectExaminationKept();
+        if (c.lengthAfter > 0) {
+            EXPECT_EQ(BaseImage(1, 0), ReadFile(BaseFileName));
+        }
+        std::string shown = LastWaitRow();
+        EXPECT_NE(std::string::npos, shown.find("НЕ ЗАПИСАНО!")) << shown;
+        EXPECT_NE(std::string::npos, shown.find(c.shownCode)) << shown;
+        EXPECT_TRUE(HeadlessScriptExhausted());
+
+        // Once the cause is gone the same examination is stored.
+        fs::remove_all(BaseFileName);
+        WriteFile(BaseFileName, "");
+        EXPECT_TRUE(AppendBaseRecord());
+        EXPECT_EQ(Bytes(StoredExamination()), ReadFile(BaseFileName));
+    }
+}
+
+TEST_F(BaseFileTest, TheBrowsersOpenShowsAFailureWithItsCode) {
+    fs::create_directory(BaseFileName);
+    HeadlessType(" ");
+    EXPECT_FALSE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    EXPECT_FALSE(ExamState.DatabaseOpen);
+    EXPECT_NE(std::string::npos, LastWaitRow().find("ОШИБКА ФАЙЛА tav.BAZ, КОД 21"));
+}
+
+} // namespace
