@@ -1,0 +1,76 @@
+// The printer device through a stand-in lp placed first on PATH.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "base_fixture.h"
+#include "common/cp866.h"
+#include "platform/printer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using base_fixture::ReadFile;
+using base_fixture::WriteFile;
+
+// Puts a script named lp in ./bin, first on PATH; restores PATH after.
+class PrinterTest : public testing::Test {
+  protected:
+    std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+
+    void InstallLp(const std::string& body) {
+        fs::create_directory("bin");
+        WriteFile("bin/lp", "#!/bin/sh\n" + body);
+        fs::permissions("bin/lp", fs::perms::owner_all);
+        setenv("PATH", ((fs::current_path() / "bin").string() + ":" + savedPath).c_str(), 1);
+    }
+    // The system's own lp is on PATH too: only an empty ./bin finds no lp at all.
+    void OnlyEmptyBin() {
+        fs::create_directory("bin");
+        setenv("PATH", (fs::current_path() / "bin").c_str(), 1);
+    }
+    void TearDown() override { setenv("PATH", savedPath.c_str(), 1); }
+};
+
+TEST_F(PrinterTest, TheSpoolerReceivesTheTextAsUtf8) {
+    InstallLp("printf '%s\\n' \"$@\" > lp-args\ncat > lp-received\necho 'request id is x'\n");
+    const std::string text =
+        std::string(60, '_') + "\r\n" + std::string("   Велартон\r\n"_cp) + "\xB0\r\n";
+    EXPECT_EQ(0, PrintText(text));
+    EXPECT_EQ(std::string(60, '_') + "\r\n   Велартон\r\n░\r\n", ReadFile("lp-received"));
+    EXPECT_EQ("-s\n", ReadFile("lp-args"));
+}
+
+TEST_F(PrinterTest, FailuresComeBackAsCodes) {
+    struct Case {
+        const char* name;
+        const char* script; // nullptr: no lp on PATH at all
+        int code;
+    };
+    const Case cases[] = {
+        {"no lp", nullptr, 2},
+        {"lp refuses the job", "cat > /dev/null\nexit 1\n", 160},
+        {"lp ends without reading", "exit 3\n", 160},
+        {"lp stops reading but succeeds", "exec 0<&-\nexit 0\n", 32},
+    };
+    // Enough text to fill the pipe, so a spooler that stops reading is noticed.
+    const std::string text(1 << 20, 'x');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all("bin");
+        if (c.script) {
+            InstallLp(c.script);
+        } else {
+            OnlyEmptyBin();
+        }
+        EXPECT_EQ(c.code, PrintText(text));
+        struct sigaction now = {};
+        sigaction(SIGPIPE, nullptr, &now);
+        EXPECT_EQ(SIG_DFL, now.sa_handler);
+    }
+}
+
+} // namespace
