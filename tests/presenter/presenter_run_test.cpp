@@ -1,0 +1,487 @@
+// The portrait procedure driven by scripted keys: both rounds, the checks, the cursor,
+// the pause, missing and damaged pictures, and what reaches "tav.dat".
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+
+#include "common/choice_counts.h"
+#include "platform/graphics.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/headless_graphics.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "presenter/presenter.h"
+#include "presenter/screens.h"
+#include "tests/presenter/portrait_fixture.h"
+
+namespace {
+
+const std::string Space = " ";
+const std::string Left = ExtendedKey(ScanCode::Left);
+const std::string Right = ExtendedKey(ScanCode::Right);
+const std::string Up = ExtendedKey(ScanCode::Up);
+const std::string Down = ExtendedKey(ScanCode::Down);
+const std::string End = ExtendedKey(ScanCode::End);
+
+// From the first portrait: liked, disliked, liked, disliked along the row, then End.
+const std::string FirstFourMarked =
+    Space + Right + Space + Space + Right + Space + Right + Space + Space + End;
+
+// The counts of six series of FirstFourMarked in both rounds: main round positions 1 and 3
+// liked, 2 and 4 disliked; comparative round positions 5 and 7 liked, 6 and 8 disliked.
+const std::vector<uint8_t> FirstFourMarkedFile = {
+    1, 0, 2, 0, 1, 0, 2, 0, 2, 0, 1, 0, 2, 0, 1, 0, 2, 0, 1, 0, 2, 0, 1, 0, 1, 0, 2, 0, 1, 0, 2, 0,
+    2, 0, 1, 0, 2, 0, 1, 0, 1, 0, 2, 0, 1, 0, 2, 0, 1, 0, 2, 0, 1, 0, 2, 0, 2, 0, 1, 0, 2, 0, 1, 0};
+
+// The surface each time the presenter showed it (before every key wait and every pause),
+// with an optional action run at a given frame.
+struct {
+    std::vector<SurfaceRows> frames;
+    void (*present)() = nullptr;
+    std::function<void(std::size_t)> onFrame;
+} film = {};
+
+void RecordFrame() {
+    film.frames.push_back(GraphicsSurface());
+    if (film.onFrame)
+        film.onFrame(film.frames.size() - 1);
+    if (film.present)
+        film.present();
+}
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+ChoiceCounts CountsOf(const std::vector<uint8_t>& bytes) {
+    ChoiceCounts counts = {};
+    for (std::size_t k = 0; k < counts.size() && 2 * k + 1 < bytes.size(); ++k)
+        counts[k] = int16_t(bytes[2 * k] | bytes[2 * k + 1] << 8);
+    return counts;
+}
+
+uint8_t Pixel(const SurfaceRows& frame, int x, int y) {
+    return frame[y][x];
+}
+
+bool IsErrorScreen(const SurfaceRows& frame) {
+    return Pixel(frame, 5, 5) == ScreenColor::Black && Pixel(frame, 630, 340) == ScreenColor::Black;
+}
+
+// Which series and position the picture at a screen place is, from the fixture's colours.
+struct Shown {
+    int series = 0;
+    int position = 0;
+    bool operator==(const Shown&) const = default;
+};
+
+Shown PictureAt(const SurfaceRows& frame, ScreenPoint place) {
+    return {Pixel(frame, place.x + 20, place.y + 5) - 8, Pixel(frame, place.x + 20, place.y + 50)};
+}
+
+// Index of the label box carrying the cursor strip, or -1.
+int CursorOn(const SurfaceRows& frame, bool comparative) {
+    int count = comparative ? RemainingCount : SeriesPortraits;
+    for (int i = 0; i < count; ++i) {
+        ScreenPoint box =
+            LabelPlace(comparative ? ComparativePicturePlace(i) : MainPicturePlace(i));
+        if (Pixel(frame, box.x + 1, box.y + 10) == ScreenColor::LightBlue)
+            return i;
+    }
+    return -1;
+}
+
+// The mark a label box shows, by comparing it with each label drawn on a spare screen.
+PortraitMark MarkShown(const SurfaceRows& frame, ScreenPoint box) {
+    SurfaceRows saved = GraphicsSurface();
+    PortraitMark found = PortraitMark(255);
+    for (PortraitMark mark : {PortraitMark::None, PortraitMark::Liked, PortraitMark::Disliked}) {
+        DrawLabel(box, mark, false);
+        bool same = true;
+        for (int y = box.y; y <= box.y + 20; ++y)
+            for (int x = box.x + 4; x <= std::min(box.x + 30, SurfaceWidth - 1); ++x)
+                same = same && frame[y][x] == GraphicsSurface()[y][x];
+        if (same)
+            found = mark;
+    }
+    GraphicsSurface() = saved;
+    return found;
+}
+
+std::vector<PortraitMark> MainMarksShown(const SurfaceRows& frame) {
+    std::vector<PortraitMark> marks;
+    for (int i = 0; i < SeriesPortraits; ++i)
+        marks.push_back(MarkShown(frame, LabelPlace(MainPicturePlace(i))));
+    return marks;
+}
+
+std::vector<PortraitMark> ComparativeMarksShown(const SurfaceRows& frame) {
+    std::vector<PortraitMark> marks;
+    for (int k = 0; k < RemainingCount; ++k)
+        marks.push_back(MarkShown(frame, LabelPlace(ComparativePicturePlace(k))));
+    return marks;
+}
+
+constexpr PortraitMark N = PortraitMark::None, L = PortraitMark::Liked, D = PortraitMark::Disliked;
+
+class PresenterRun : public testing::Test {
+  protected:
+    void SetUp() override {
+        InstallHeadlessGraphics();
+        ASSERT_EQ(WriteFixturePortraits(), 0);
+        film = {};
+        film.present = Machine.present;
+        Machine.present = RecordFrame;
+    }
+    void TearDown() override { film = {}; }
+
+    static void TypeSeries(int count, const std::string& keys = FirstFourMarked) {
+        for (int i = 0; i < count; ++i)
+            HeadlessType(keys);
+    }
+    // The frame shown while series `series` (from 1) of the round waited for its first
+    // keys, when every series before it took one batch.
+    static const SurfaceRows& FrameOfSeries(bool comparative, int series) {
+        return film.frames.at(std::size_t((comparative ? SeriesCount : 0) + series - 1));
+    }
+};
+
+TEST_F(PresenterRun, CompleteRunsWriteBothRoundsTwoLikedAndTwoDislikedPerSeries) {
+    struct Case {
+        const char* what;
+        std::string main, comparative;
+        std::vector<uint8_t> file;
+    };
+    // Main: 5 liked, 6 disliked, 2 liked, 4 disliked; comparative over 1, 3, 7, 8:
+    // 8 liked, 7 disliked, 1 disliked, 3 liked.
+    const std::string mainRoundabout = Down + Space + Right + Space + Space + Up + Left + Left +
+                                       Left + Right + Space + Right + Right + Space + Space + End;
+    const std::string comparativeRoundabout = Right + Right + Right + Space + Left + Space + Space +
+                                              Left + Left + Space + Space + Right + Space + End;
+    const std::vector<uint8_t> roundaboutFile = {2, 0, 1, 0, 2, 0, 2, 0, 1, 0, 1, 0, 1, 0, 1, 0,
+                                                 1, 0, 2, 0, 1, 0, 2, 0, 2, 0, 2, 0, 2, 0, 1, 0,
+                                                 1, 0, 2, 0, 1, 0, 1, 0, 2, 0, 2, 0, 2, 0, 2, 0,
+                                                 2, 0, 1, 0, 2, 0, 1, 0, 1, 0, 1, 0, 1, 0, 2, 0};
+    const Case cases[] = {
+        {"first four marked", FirstFourMarked, FirstFourMarked, FirstFourMarkedFile},
+        {"roundabout", mainRoundabout, comparativeRoundabout, roundaboutFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstallHeadless();
+        InstallHeadlessGraphics();
+        TypeSeries(SeriesCount, c.main);
+        TypeSeries(SeriesCount, c.comparative);
+
+        PresenterOutcome outcome = RunPortraitTest();
+
+        EXPECT_EQ(outcome.end, PresenterEnd::Finished);
+        EXPECT_TRUE(HeadlessScriptExhausted());
+        EXPECT_FALSE(GraphicsOpen()) << "the normal end goes back to text mode";
+        std::vector<uint8_t> bytes = FileBytes("tav.dat");
+        EXPECT_EQ(bytes, c.file);
+        ChoiceCounts counts = CountsOf(bytes);
+        int totals[4] = {};
+        for (int f = 0; f < 8; ++f) {
+            EXPECT_EQ(counts[LikedIndex(f)] + counts[DislikedIndex(f)] +
+                          counts[ComparativeLikedIndex(f)] + counts[ComparativeDislikedIndex(f)],
+                      6)
+                << "factor " << f;
+            totals[0] += counts[LikedIndex(f)];
+            totals[1] += counts[DislikedIndex(f)];
+            totals[2] += counts[ComparativeLikedIndex(f)];
+            totals[3] += counts[ComparativeDislikedIndex(f)];
+        }
+        for (int total : totals)
+            EXPECT_EQ(total, 12);
+    }
+}
+
+TEST_F(PresenterRun, SeriesAreShownInOrderWithTheirOwnPictures) {
+    TypeSeries(2 * SeriesCount);
+    ASSERT_EQ(RunPortraitTest().end, PresenterEnd::Finished);
+    for (int series = 1; series <= SeriesCount; ++series) {
+        const SurfaceRows& main = FrameOfSeries(false, series);
+        for (int i = 0; i < SeriesPortraits; ++i)
+            EXPECT_EQ(PictureAt(main, MainPicturePlace(i)), (Shown{series, i + 1}));
+        // The comparative screen shows the four unmarked portraits, 5 to 8, over black.
+        const SurfaceRows& comparative = FrameOfSeries(true, series);
+        for (int k = 0; k < RemainingCount; ++k)
+            EXPECT_EQ(PictureAt(comparative, ComparativePicturePlace(k)), (Shown{series, k + 5}));
+        EXPECT_EQ(Pixel(comparative, 400, 260), ScreenColor::Black);
+        EXPECT_EQ(Pixel(comparative, 600, 340), ScreenColor::Black);
+        EXPECT_EQ(CursorOn(comparative, true), 0);
+        EXPECT_EQ(ComparativeMarksShown(comparative), (std::vector{N, N, N, N}));
+    }
+}
+
+TEST_F(PresenterRun, EndBeforeAnyMarkShowsTheErrorScreenForFourSecondsThenTheSameSeries) {
+    HeadlessType(End);
+    TypeSeries(2 * SeriesCount);
+
+    ASSERT_EQ(RunPortraitTest().end, PresenterEnd::Finished);
+
+    ASSERT_GE(film.frames.size(), 3u);
+    EXPECT_TRUE(IsErrorScreen(film.frames[1]));
+    auto& log = HeadlessSoundLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "sleep 4000"), 1);
+    const SurfaceRows& again = film.frames[2];
+    EXPECT_EQ(PictureAt(again, MainPicturePlace(7)), (Shown{1, 8}));
+    EXPECT_EQ(MainMarksShown(again), std::vector<PortraitMark>(8, N));
+    EXPECT_EQ(FileBytes("tav.dat"), FirstFourMarkedFile);
+}
+
+TEST_F(PresenterRun, SpaceStepsTheMarkRoundAndOtherKeysOnlyRedrawTheLabels) {
+    for (const std::string& key : {Space, Space, Space, std::string("x"), std::string(1, 27)})
+        HeadlessType(key);
+    TypeSeries(2 * SeriesCount);
+
+    ASSERT_EQ(RunPortraitTest().end, PresenterEnd::Finished);
+
+    const PortraitMark expected[] = {N, L, D, N, N, N};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(MarkShown(film.frames[i], LabelPlace(MainPicturePlace(0))), expected[i]);
+        EXPECT_EQ(CursorOn(film.frames[i], false), 0);
+    }
+    EXPECT_EQ(FileBytes("tav.dat"), FirstFourMarkedFile);
+}
+
+TEST_F(PresenterRun, MainRoundCursorMovesInReadingOrderAndStaysInsideTheGrid) {
+    struct Step {
+        std::string key;
+        int cursor;
+    };
+    const Step steps[] = {
+        {Left, 0},
+        {Up, 0},
+        {Right, 1},
+        {Right, 2},
+        {Right, 3},
+        {Right, 4},
+        {Left, 3},
+        {Down, 7},
+        {Right, 7},
+        {Down, 7},
+        {Left, 6},
+        {Up, 2},
+        {Up, 2},
+        {Down, 6},
+        {Left, 5},
+        {Left, 4},
+        {Up, 0},
+        // The plain character with an arrow's scan code acts as that arrow.
+        {"P", 4},
+    };
+    for (const Step& step : steps)
+        HeadlessType(step.key);
+    HeadlessType(End);
+    TypeSeries(2 * SeriesCount);
+
+    ASSERT_EQ(RunPortraitTest().end, PresenterEnd::Finished);
+
+    EXPECT_EQ(CursorOn(film.frames[0], false), 0);
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+        EXPECT_EQ(CursorOn(film.frames[i + 1], false), steps[i].cursor) << "after step " << i;
+    // After the failed check the series comes back with the cursor on the first portrait.
+    EXPECT_EQ(CursorOn(film.frames[std::size(steps) + 2], false), 0);
+}
+
+TEST_F(PresenterRun, ComparativeCursorRunsOverFourAndIgnoresUpAndDown) {
+    TypeSeries(SeriesCount);
+    struct Step {
+        std::string key;
+        int cursor;
+    };
+    const Step steps[] = {{Left, 0},  {Right, 1}, {Down, 1}, {Right, 2}, {Right, 3},
+                          {Right, 3}, {Up, 3},    {Down, 3}, {Left, 2}};
+    for (const Step& step : steps)
+        HeadlessType(step.key);
+    HeadlessType(End);
+    TypeSeries(SeriesCount);
+
+    ASSERT_EQ(RunPortraitTest().end, PresenterEnd::Finished);
+
+    std::size_t first = SeriesCount;
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+        EXPECT_EQ(CursorOn(film.frames[first + i + 1], true), steps[i].cursor)
+            << "after step " << i;
+}
+
+TEST_F(PresenterRun, ThreeLikedAndOneDislikedFailKeepTheirMarksAndOneSpaceMendsThem) {
+    HeadlessType(Space + Right + Space + Right + Space + Right + Space + Space + End);
+    HeadlessType(Space + End);
+    TypeSeries(SeriesCount - 1);
+    TypeSeries(SeriesCount);
+
+    ASSERT_EQ(RunPortraitTest().end, PresenterEnd::Finished);
+
+    EXPECT_TRUE(IsErrorScreen(film.frames[1]));
+    EXPECT_EQ(MainMarksShown(film.frames[2]), (std::vector{L, L, L, D, N, N, N, N}));
+    EXPECT_EQ(PictureAt(film.frames[3], MainPicturePlace(0)), (Shown{2, 1}));
+    // Series 1 ends with k (position 1) disliked and s (position 2) liked, the other way
+    // round from FirstFourMarked; p and d keep their marks.
+    ChoiceCounts counts = CountsOf(FileBytes("tav.dat"));
+    ChoiceCounts expected = CountsOf(FirstFourMarkedFile);
+    const int k = 4, s = 1;
+    --expected[LikedIndex(k)], ++expected[DislikedIndex(k)];
+    ++expected[LikedIndex(s)], --expected[DislikedIndex(s)];
+    EXPECT_EQ(counts, expected);
+}
+
+TEST_F(PresenterRun, FailedComparativeCheckShowsTheSeriesAgainWithItsMarksCleared) {
+    TypeSeries(SeriesCount);
+    HeadlessType(Space + Right + Space + End);
+    TypeSeries(SeriesCount);
+
+    ASSERT_EQ(RunPortraitTest().end, PresenterEnd::Finished);
+
+    const SurfaceRows& before = film.frames[SeriesCount];
+    EXPECT_TRUE(IsErrorScreen(film.frames[SeriesCount + 1]));
+    const SurfaceRows& again = film.frames[SeriesCount + 2];
+    EXPECT_EQ(ComparativeMarksShown(again), (std::vector{N, N, N, N}));
+    for (int k = 0; k < RemainingCount; ++k)
+        EXPECT_EQ(PictureAt(again, ComparativePicturePlace(k)),
+                  PictureAt(before, ComparativePicturePlace(k)));
+    EXPECT_EQ(FileBytes("tav.dat"), FirstFourMarkedFile);
+}
+
+TEST_F(PresenterRun, ComparativeScreenShowsTheUnmarkedPortraitsInPositionOrder) {
+    HeadlessType(FirstFourMarked);
+    // Series 2: positions 1 and 5 liked, 4 and 7 disliked.
+    HeadlessType(Space + Right + Right + Right + Space + Space + Right + Space + Right + Right +
+                 Space + Space + End);
+    TypeSeries(SeriesCount - 2);
+    TypeSeries(SeriesCount);
+
+    ASSERT_EQ(RunPortraitTest().end, PresenterEnd::Finished);
+
+    const SurfaceRows& frame = FrameOfSeries(true, 2);
+    const Shown expected[] = {{2, 2}, {2, 3}, {2, 6}, {2, 8}};
+    for (int k = 0; k < RemainingCount; ++k)
+        EXPECT_EQ(PictureAt(frame, ComparativePicturePlace(k)), expected[k]) << "k " << k;
+}
+
+TEST_F(PresenterRun, KeysTypedDuringThePauseActOnTheSeriesShownAfterIt) {
+    HeadlessType(End);
+    HeadlessTypeAt(1500, FirstFourMarked);
+    TypeSeries(SeriesCount - 1);
+    TypeSeries(SeriesCount);
+
+    ASSERT_EQ(RunPortraitTest().end, PresenterEnd::Finished);
+
+    EXPECT_TRUE(HeadlessScriptExhausted());
+    EXPECT_EQ(FileBytes("tav.dat"), FirstFourMarkedFile);
+    // The error screen stayed its full four seconds although keys were waiting.
+    EXPECT_GE(HeadlessClockMs(), 4000u);
+}
+
+TEST_F(PresenterRun, MissingPictureStopsAfterTheOthersOfItsScreenAreDrawn) {
+    std::filesystem::remove("r35.pcx");
+    TypeSeries(2);
+
+    PresenterOutcome outcome = RunPortraitTest();
+
+    EXPECT_EQ(outcome.end, PresenterEnd::MissingPortrait);
+    EXPECT_TRUE(HeadlessScriptExhausted());
+    EXPECT_TRUE(std::filesystem::exists("tav.dat"));
+    EXPECT_EQ(std::filesystem::file_size("tav.dat"), 0u);
+    const SurfaceRows& screen = GraphicsSurface();
+    EXPECT_EQ(PictureAt(screen, MainPicturePlace(5)), (Shown{3, 6}));
+    EXPECT_EQ(PictureAt(screen, MainPicturePlace(7)), (Shown{3, 8}));
+    EXPECT_EQ(Pixel(screen, 20, 220), ScreenColor::White);
+    EXPECT_TRUE(GraphicsOpen()) << "a stopped run leaves the graphics screen on";
+}
+
+TEST_F(PresenterRun, PictureLostBeforeTheComparativeRoundLeavesTheMainRoundOnly) {
+    film.onFrame = [](std::size_t frame) {
+        if (frame == SeriesCount - 1)
+            std::filesystem::remove("r17.pcx");
+    };
+    TypeSeries(SeriesCount);
+
+    EXPECT_EQ(RunPortraitTest().end, PresenterEnd::MissingPortrait);
+
+    std::vector<uint8_t> mainRound(FirstFourMarkedFile.begin(), FirstFourMarkedFile.begin() + 32);
+    EXPECT_EQ(FileBytes("tav.dat"), mainRound);
+}
+
+TEST_F(PresenterRun, DamagedPictureFilesStopTheRunAsMissingOnes) {
+    std::vector<uint8_t> good = EncodeBandedPcx(FixtureSize, FixtureSize, 9, 1);
+    auto with = [&](auto change) {
+        std::vector<uint8_t> bytes = good;
+        change(bytes);
+        return bytes;
+    };
+    std::mt19937 random(866);
+    std::vector<uint8_t> noise(4096);
+    for (uint8_t& b : noise)
+        b = uint8_t(random());
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"header only", with([](auto& b) { b.resize(128); })},
+        {"cut in the middle", with([](auto& b) { b.resize(b.size() / 2); })},
+        {"cut inside the header", with([](auto& b) { b.resize(40); })},
+        {"not a PCX file", with([](auto& b) { b[0] = 'B'; })},
+        {"huge declared size", with([](auto& b) { b[8] = b[9] = b[10] = b[11] = 0xFF; })},
+        {"huge line length", with([](auto& b) { b[66] = b[67] = 0xFF; })},
+        {"huge declared size, line length to match", with([](auto& b) {
+             b[8] = b[9] = b[10] = b[11] = 0xFF;
+             b[66] = 0x00, b[67] = 0x20;
+         })},
+        {"eight planes", with([](auto& b) { b[65] = 8; })},
+        {"noise", noise},
+        {"noise after a PCX start", with([&](auto& b) {
+             b.resize(128 + 200);
+             std::copy(noise.begin(), noise.begin() + 200, b.begin() + 128);
+         })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstallHeadless();
+        InstallHeadlessGraphics();
+        ASSERT_EQ(WriteFileBytes("r13.pcx", c.bytes), 0);
+        EXPECT_EQ(RunPortraitTest().end, PresenterEnd::MissingPortrait);
+        EXPECT_EQ(std::filesystem::file_size("tav.dat"), 0u);
+    }
+    // A directory in the picture's place cannot be read either.
+    std::filesystem::remove("r13.pcx");
+    std::filesystem::create_directory("r13.pcx");
+    EXPECT_EQ(RunPortraitTest().end, PresenterEnd::MissingPortrait);
+}
+
+TEST_F(PresenterRun, StartUpFailuresLeaveAnEarlierFileAsItWas) {
+    const std::vector<uint8_t> earlier(64, 3);
+    ASSERT_EQ(WriteFileBytes("tav.dat", earlier), 0);
+    HeadlessFailGraphicsInit(true);
+
+    PresenterOutcome outcome = RunPortraitTest();
+
+    EXPECT_EQ(outcome.end, PresenterEnd::NoGraphics);
+    EXPECT_EQ(FileBytes("tav.dat"), earlier);
+    EXPECT_TRUE(film.frames.empty());
+}
+
+TEST_F(PresenterRun, ChoiceCountFileThatCannotBeCreatedEndsTheRunBeforeAnyPicture) {
+    std::filesystem::create_directory("tav.dat");
+
+    PresenterOutcome outcome = RunPortraitTest();
+
+    EXPECT_EQ(outcome.end, PresenterEnd::FileError);
+    EXPECT_EQ(outcome.fileError, EISDIR);
+    EXPECT_EQ(PresenterExitCode(outcome), EISDIR);
+    EXPECT_EQ(Pixel(GraphicsSurface(), 20, 50), ScreenColor::Black);
+}
+
+} // namespace
