@@ -1,0 +1,7 @@
+// The text viewer: any text file, 18 lines a page, moved a line at a time with the arrows.
+#pragma once
+
+#include <string_view>
+
+// Shows the file until Esc; a missing file raises the alarm. The name is cut to 9 characters.
+void ViewTextFile(std::string_view fileName);
