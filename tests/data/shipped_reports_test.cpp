@@ -1,0 +1,208 @@
+// Reports written from the shipped text bases: every single-round reaction of every factor
+// gets interpretation text, and the psychoanalysis base reads each vector exactly once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/choice_count_file.h"
+#include "common/cp866.h"
+#include "common/exam_state.h"
+#include "common/factors.h"
+#include "scoring/profile_chart.h"
+#include "scoring/report.h"
+#include "scoring/sign_table.h"
+#include "tests/data/staged_texts.h"
+
+namespace {
+
+struct Pair {
+    int liked = 0;
+    int disliked = 0;
+};
+using MainRound = std::array<Pair, FactorCount>;
+
+// A factor has one portrait per series: in one round liked + disliked is at most 6.
+std::vector<Pair> SingleRoundPairs() {
+    std::vector<Pair> pairs;
+    for (int liked = 0; liked <= 6; ++liked)
+        for (int disliked = 0; liked + disliked <= 6; ++disliked)
+            pairs.push_back({liked, disliked});
+    return pairs;
+}
+
+// One pair for each sign a single round can give, in table order.
+std::vector<Pair> OnePairPerSign() {
+    std::vector<Pair> pairs;
+    std::set<std::string_view> seen;
+    for (Pair pair : SingleRoundPairs())
+        if (seen.insert(LookUpSign(pair.liked, pair.disliked)).second)
+            pairs.push_back(pair);
+    return pairs;
+}
+
+std::string_view SignOf(Pair pair) {
+    return LookUpSign(pair.liked, pair.disliked);
+}
+
+// The comparative round takes the portraits the main round left, half liked.
+ChoiceCounts CountsOf(const MainRound& main) {
+    ChoiceCounts counts = {};
+    for (int f = 0; f < FactorCount; ++f) {
+        int rest = 6 - main[f].liked - main[f].disliked;
+        counts[2 * f] = int16_t(main[f].liked);
+        counts[2 * f + 1] = int16_t(main[f].disliked);
+        counts[16 + 2 * f] = int16_t(rest / 2);
+        counts[17 + 2 * f] = int16_t(rest - rest / 2);
+    }
+    return counts;
+}
+
+std::vector<std::string> Lines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string_view::npos;
+         start = end + 2)
+        lines.push_back(Cp866ToUtf8(text.substr(start, end - start)));
+    return lines;
+}
+
+// The report's lines after its header and main chart, without the second-plan chart.
+std::vector<std::string> InterpretationOf(const ChoiceCounts& counts) {
+    std::string report = ReadFileBytes(ReportFileName);
+    std::vector<std::string> lines = Lines(report);
+    std::vector<std::string> mainChart = Lines(ProfileChartText(MainProfile(counts)));
+    std::vector<std::string> secondChart = Lines(ProfileChartText(SecondPlanCounts(counts)));
+    secondChart.insert(secondChart.begin(), "  Второй план:");
+    constexpr std::size_t HeaderLines = 6;
+    if (lines.size() < HeaderLines + mainChart.size())
+        return {};
+    lines.erase(lines.begin(), lines.begin() + HeaderLines + mainChart.size());
+    auto second = std::search(lines.begin(), lines.end(), secondChart.begin(), secondChart.end());
+    if (second != lines.end())
+        lines.erase(second, second + std::ptrdiff_t(secondChart.size()));
+    return lines;
+}
+
+bool HasText(const std::vector<std::string>& lines) {
+    return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find_first_not_of(' ') != std::string::npos;
+    });
+}
+
+std::vector<std::string> WriteReport(const MainRound& main, bool profession) {
+    ExamState.ProfessionMode = profession;
+    ExamState.SecondPlan = false;
+    ExamState.Current.date.Assign("94/03/11");
+    ExamState.Current.surname.Assign(Utf8ToCp866("ИВАНОВ А Н"));
+    ExamState.Current.sex = 0x8C;
+    ExamState.Current.age = 34;
+    ChoiceCounts counts = CountsOf(main);
+    EXPECT_EQ(WriteChoiceCountFile(counts), IoOk);
+    EXPECT_TRUE(BuildReport());
+    return InterpretationOf(counts);
+}
+
+std::string Describe(const MainRound& main) {
+    std::string text;
+    for (int f = 0; f < FactorCount; ++f)
+        text += std::string(FactorNames[f]) + std::to_string(main[f].liked) + "/" +
+                std::to_string(main[f].disliked) + "(" + std::string(SignOf(main[f])) + ") ";
+    return text;
+}
+
+// A sign of the text bases' four kinds: +, -, +- or 0, whatever its "!".
+std::string KindOf(std::string_view sign) {
+    if (sign.starts_with("+-"))
+        return "+-";
+    return std::string(sign.substr(0, 1));
+}
+
+// The heading of the loaded-reaction note that a sign calls for, or empty.
+std::string LoadedNote(int factor, std::string_view sign) {
+    if (sign.find('!') == std::string_view::npos)
+        return {};
+    std::string kind = sign.starts_with("+-") ? "+-!" : std::string(sign.substr(0, 1)) + "!";
+    return "   Нагруженная реакция " + std::string(FactorNames[factor]) + kind;
+}
+
+struct VectorHeading {
+    const char* prefix;
+    int first;
+};
+constexpr VectorHeading VectorHeadings[] = {
+    {"   Вектор S (", 0}, {"   Вектор P (", 2}, {"   Вектор Sch (", 4}, {"   Вектор C (", 6}};
+
+// Ambivalent reactions alone give the key selection no candidate (see the disabled test).
+bool OnlyAmbivalentIsStrong(Pair pair) {
+    return SignOf(pair) == "+-" && std::max(pair.liked, pair.disliked) >= 3;
+}
+
+} // namespace
+
+TEST(ShippedReports, EverySingleRoundReactionOfEveryFactorGetsText) {
+    CopyStaged("tav1.txt");
+    CopyStaged("tav.txt");
+    for (bool profession : {true, false}) {
+        for (int f = 0; f < FactorCount; ++f) {
+            for (Pair pair : SingleRoundPairs()) {
+                if (profession && OnlyAmbivalentIsStrong(pair))
+                    continue;
+                MainRound main;
+                main.fill({1, 1});
+                main[f] = pair;
+                EXPECT_TRUE(HasText(WriteReport(main, profession)))
+                    << (profession ? "profession: " : "psychoanalysis: ") << Describe(main);
+            }
+        }
+    }
+}
+
+TEST(ShippedReports, PsychoanalysisReadsEachVectorOnceAndEveryLoadedReaction) {
+    CopyStaged("tav.txt");
+    for (Pair first : OnePairPerSign()) {
+        for (Pair second : OnePairPerSign()) {
+            // Every vector gets the same two signs, so each pair of signs meets all four.
+            MainRound main;
+            for (int f = 0; f < FactorCount; ++f)
+                main[f] = f % 2 == 0 ? first : second;
+            SCOPED_TRACE(Describe(main));
+            std::vector<std::string> lines = WriteReport(main, false);
+            for (const VectorHeading& vector : VectorHeadings) {
+                std::vector<std::string> headings;
+                std::copy_if(lines.begin(), lines.end(), std::back_inserter(headings),
+                             [&](const std::string& l) { return l.starts_with(vector.prefix); });
+                ASSERT_EQ(headings.size(), 1u) << vector.prefix;
+                std::string signs = std::string(FactorNames[vector.first]) +
+                                    KindOf(SignOf(main[vector.first])) + " " +
+                                    std::string(FactorNames[vector.first + 1]) +
+                                    KindOf(SignOf(main[vector.first + 1]));
+                EXPECT_TRUE(headings.front().ends_with("  " + signs)) << headings.front();
+            }
+            std::set<std::string> expected, found;
+            for (int f = 0; f < FactorCount; ++f)
+                if (std::string note = LoadedNote(f, SignOf(main[f])); !note.empty())
+                    expected.insert(note);
+            for (const std::string& line : lines)
+                if (line.starts_with("   Нагруженная реакция "))
+                    found.insert(line);
+            EXPECT_EQ(found, expected);
+        }
+    }
+}
+
+// h 3/3 with the others at 1/1 but e and hy at 2/2 is a complete presenter round (12 liked,
+// 12 disliked), yet its only strong reaction is ambivalent: the key selection offers no key
+// and the profession report holds the chart alone. Enable once such profiles get a text.
+TEST(ShippedReports, DISABLED_ProfessionGivesTextWhenOnlyAmbivalentReactionsAreStrong) {
+    CopyStaged("tav1.txt");
+    MainRound main;
+    main.fill({1, 1});
+    main[0] = {3, 3};
+    main[2] = main[3] = {2, 2};
+    EXPECT_TRUE(HasText(WriteReport(main, true))) << Describe(main);
+}
