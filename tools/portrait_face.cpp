@@ -1,0 +1,122 @@
+// The face layer: head outline, the relief that gives it light and shade, and the skin's own marks.
+#include <cmath>
+
+#include "tools/portrait_features.h"
+#include "tools/portrait_math.h"
+#include "tools/portrait_scene.h"
+
+namespace {
+
+// Height of the face's surface towards the viewer, in head half-widths.
+double FaceRelief(const FaceTraits& f, double x, double y) {
+    double w = HeadHalfWidthAt(f, y);
+    if (w <= 0.02)
+        return 0;
+    double q = std::min(1.0, std::abs(x) / w);
+    double h = std::pow(1 - q * q, 0.6) * 0.75;
+    if (y < -0.3) // the forehead leans back towards the crown
+        h *= std::sqrt(std::max(0.0, 1 - std::pow((y + 0.3) / 0.9, 2)));
+
+    double xf = x - f.turn, ax = std::abs(xf);
+    double nw = f.noseWidth;
+    double along = Smoothstep(f.eyeY - 0.06, f.noseTipY, y);
+    double under = Smoothstep(f.noseTipY - 0.015, f.noseTipY + 0.06, y);
+    double ridge = (0.3 + 0.7 * along * along) * (1 - under) * Smoothstep(f.browY, f.eyeY, y);
+    double ridgeWidth = (0.05 + 0.07 * along) * nw;
+    h += f.noseHeight * ridge * std::exp(-(xf / ridgeWidth) * (xf / ridgeWidth));
+    h += 0.05 * Bell(xf, y, 0, f.noseTipY - 0.02, 0.08 * nw, 0.04);
+    h += 0.045 * Bell(ax, y, 0.11 * nw, f.noseTipY, 0.055, 0.035);
+
+    h -= 0.1 * Bell(ax, y, f.eyeSpacing, f.eyeY - 0.01, 0.2, 0.09);
+    h += 0.05 * Bell(ax, y, f.eyeSpacing, f.eyeY, 0.13, 0.055);
+    h += 0.045 * Bell(ax, y, f.eyeSpacing, f.browY, 0.26, 0.05);
+    h += 0.05 * Bell(ax, y, 0.52, f.noseTipY - 0.12, 0.2, 0.1);
+    h -= 0.03 * f.wrinkles * Bell(ax, y, 0.55, f.mouthY - 0.05, 0.12, 0.12);
+
+    double lips = f.lipFullness;
+    h += 0.045 * lips * Bell(xf, y, 0, f.mouthY - 0.022, f.mouthWidth * 0.8, 0.025);
+    h += 0.055 * lips * Bell(xf, y, 0, f.mouthY + 0.03, f.mouthWidth * 0.7, 0.03);
+    h -= 0.025 * Bell(xf, y, 0, f.mouthY + 0.095, f.mouthWidth * 0.7, 0.022);
+    h += 0.06 * Bell(xf, y, 0, 0.86, 0.22, 0.08);
+
+    double fold =
+        SegmentDistance(ax, y, 0.13 * nw, f.noseTipY - 0.01, f.mouthWidth + 0.06, f.mouthY + 0.07);
+    h -= (0.012 + 0.035 * f.wrinkles) * std::exp(-(fold / 0.025) * (fold / 0.025));
+    return h;
+}
+
+struct Normal {
+    double x = 0, y = 0, z = 1;
+};
+
+Normal FaceNormal(const FaceTraits& f, double x, double y) {
+    constexpr double Step = 0.008;
+    double aspect = f.headHalfHeight / f.headHalfWidth;
+    double dx = (FaceRelief(f, x + Step, y) - FaceRelief(f, x - Step, y)) / (2 * Step);
+    double dy = (FaceRelief(f, x, y + Step) - FaceRelief(f, x, y - Step)) / (2 * Step) / aspect;
+    double length = std::sqrt(dx * dx + dy * dy + 1);
+    return {-dx / length, -dy / length, 1 / length};
+}
+
+// The skin's brightness before lighting: lips, nostrils, shadows of sockets and hair, lines.
+double SkinAlbedo(const FaceTraits& f, double x, double y) {
+    double xf = x - f.turn, ax = std::abs(xf);
+    double skin = f.skinTone * (0.95 + 0.05 * FractalNoise(x * 9, y * 12, f.seed));
+    skin *= 1 - 0.16 * Bell(ax, y, f.eyeSpacing - 0.06, f.eyeY - 0.02, 0.17, 0.07);
+    skin *= 1 - (0.06 + 0.12 * f.wrinkles) *
+                    Bell(ax, y, f.eyeSpacing, f.eyeY + f.eyeHeight * 2.2, 0.15, 0.03);
+    // The nose's shadow on the cheek away from the light.
+    double away = f.lightX < 0 ? 1 : -1;
+    skin *= 1 - 0.18 * Bell(xf, y, away * 0.1 * f.noseWidth, (f.eyeY + f.noseTipY) / 2 + 0.05, 0.06,
+                            0.14);
+    skin *= LipShade(f, x, y);
+    skin *= NostrilShade(f, x, y);
+    skin *= LidCreaseShade(f, x, y);
+    skin *= ForeheadLineShade(f, x, y);
+    if (HasFrontHair(f))
+        skin *= 1 - 0.3 * Smoothstep(0.1, 0.0, y - HairlineAt(f, x));
+    return skin;
+}
+
+double SkinSheen(const FaceTraits& f, Normal n) {
+    // Half-way vector between the light and the viewer.
+    double hx = f.lightX * 0.5, hy = -0.3, hz = 1.4;
+    double length = std::sqrt(hx * hx + hy * hy + hz * hz);
+    double cosine = std::max(0.0, (n.x * hx + n.y * hy + n.z * hz) / length);
+    return 0.12 * std::pow(cosine, 40);
+}
+
+} // namespace
+
+double HeadHalfWidthAt(const FaceTraits& f, double y) {
+    if (y <= -1 || y >= 1)
+        return 0;
+    if (y < JawStartY) {
+        double k = (y - JawStartY) / (1 + JawStartY);
+        return std::sqrt(std::max(0.0, 1 - k * k));
+    }
+    double k = (y - JawStartY) / (1 - JawStartY);
+    double n = f.jawSquareness;
+    double width = std::pow(std::max(0.0, 1 - std::pow(k, n)), 1 / n);
+    return width * (1 - f.chinTaper * std::pow(k, 1.5));
+}
+
+double Lighting(const FaceTraits& f, double nx, double ny, double nz) {
+    double lx = f.lightX, ly = -0.55, lz = 0.75;
+    double length = std::sqrt(lx * lx + ly * ly + lz * lz);
+    double cosine = (nx * lx + ny * ly + nz * lz) / length;
+    return 0.42 + 0.68 * std::max(0.0, (cosine + 0.25) / 1.25);
+}
+
+Paint PaintFace(const FaceTraits& f, double x, double y) {
+    double w = HeadHalfWidthAt(f, y);
+    if (std::abs(x) >= w)
+        return {};
+    Normal n = FaceNormal(f, x, y);
+    double light = Lighting(f, n.x, n.y, n.z);
+    double tone = SkinAlbedo(f, x, y) * light + SkinSheen(f, n);
+    tone = Over(tone, PaintEye(f, x, y, light));
+    tone = Over(tone, PaintMouthLine(f, x, y));
+    tone = Over(tone, PaintBrow(f, x, y, light));
+    return {tone, 1};
+}

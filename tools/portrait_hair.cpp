@@ -1,0 +1,221 @@
+// Hair and beards: where they lie around the face, and their strands in light and shade.
+#include <cmath>
+
+#include "tools/portrait_math.h"
+#include "tools/portrait_scene.h"
+
+namespace {
+
+bool IsLong(const FaceTraits& f) {
+    return f.hair == HairStyle::Long || f.hair == HairStyle::Bob;
+}
+
+double CapHalfWidth(const FaceTraits& f) {
+    return 1 + f.hairVolume;
+}
+double CapHalfHeight(const FaceTraits& f) {
+    return 1 + JawStartY + f.hairVolume * 1.3;
+}
+
+// The outline of the hair's mass seen from the front: half its width at height y.
+double HairOuterHalfWidth(const FaceTraits& f, double x, double y) {
+    double ax = CapHalfWidth(f), ay = CapHalfHeight(f);
+    double width = 0;
+    if (y < JawStartY) {
+        double k = (y - JawStartY) / ay;
+        width = ax * std::sqrt(std::max(0.0, 1 - k * k));
+        // Short hair closes in on the head towards the ears.
+        if (!IsLong(f) && f.hair != HairStyle::Curly)
+            width = Lerp(width, HeadHalfWidthAt(f, y) + 0.03, Smoothstep(-0.6, f.eyeY, y));
+    } else if (IsLong(f)) {
+        width = ax + (f.hair == HairStyle::Long ? 0.25 : 0.1) * Smoothstep(JawStartY, 1.2, y);
+    }
+    if (f.hair == HairStyle::Curly)
+        width *= 1 + 0.1 * (ValueNoise(std::atan2(y, x) * 6, 0.5, f.seed + 11) - 0.5);
+    return width;
+}
+
+// The lowest point the hair reaches at the side of the head.
+double HairBottomAt(const FaceTraits& f, double x) {
+    switch (f.hair) {
+    case HairStyle::Long:
+        return 1.5 + 0.08 * std::sin(x * 7 + f.seed);
+    case HairStyle::Bob:
+        return f.mouthY + 0.12 + 0.1 * std::abs(x);
+    case HairStyle::Curly:
+        return f.female ? 0.6 : f.eyeY + 0.05;
+    default:
+        return f.eyeY + 0.02;
+    }
+}
+
+// Light on the hair's rounded mass.
+double HairLighting(const FaceTraits& f, double x, double y) {
+    double ax = CapHalfWidth(f) + 0.15, ay = CapHalfHeight(f) + 0.1;
+    double nx = std::clamp(x / ax, -0.95, 0.95);
+    double ny = y < JawStartY ? std::clamp((y - JawStartY) / ay, -0.95, 0.95) : 0.1;
+    double nz = std::sqrt(std::max(0.02, 1 - nx * nx - ny * ny));
+    return Lighting(f, nx, ny, nz);
+}
+
+// Strands: streaks fanning out from the crown or the parting, falling straight lower down.
+// Curls: small rounded tufts on a jittered grid, each lit on its upper side.
+double CurlPattern(const FaceTraits& f, double x, double y) {
+    double cx = x * 10, cy = y * 13;
+    int ix = int(std::floor(cx)), iy = int(std::floor(cy));
+    double best = 9, bestDy = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            uint32_t h = HashCell(ix + dx, iy + dy, f.seed + 5);
+            double px = ix + dx + 0.2 + 0.6 * double(h & 0xFF) / 255;
+            double py = iy + dy + 0.2 + 0.6 * double((h >> 8) & 0xFF) / 255;
+            double d2 = (cx - px) * (cx - px) + (cy - py) * (cy - py);
+            if (d2 < best) {
+                best = d2;
+                bestDy = cy - py;
+            }
+        }
+    double bump = std::max(0.0, 1 - best / 0.5);
+    return 0.15 + 0.85 * bump * (0.75 - 0.35 * bestDy);
+}
+
+double StrandPattern(const FaceTraits& f, double x, double y) {
+    if (f.hair == HairStyle::Curly)
+        return CurlPattern(f, x, y);
+    if (y > JawStartY && IsLong(f)) {
+        double wave = 0.04 * std::sin(y * 5 + x * 2);
+        return ValueNoise((x + wave) * 26, y * 1.5, f.seed + 6);
+    }
+    double originX = f.hair == HairStyle::Parted ? f.partX : 0;
+    double angle = std::atan2(x - originX, y + 1.35 + f.hairVolume);
+    double radius = std::hypot(x - originX, y + 1.35);
+    // Short hair shows its strands less than long hair does.
+    double contrast = IsLong(f) || f.hair == HairStyle::Bun ? 1 : 0.6;
+    return 0.5 + contrast * (ValueNoise(angle * 40, radius * 3, f.seed + 6) - 0.5);
+}
+
+double HairTone(const FaceTraits& f, double x, double y) {
+    double light = HairLighting(f, x, y);
+    double strands = StrandPattern(f, x, y);
+    double base = std::max(f.hairTone, 0.1);
+    double tone = base * (0.4 + 0.75 * light) * (0.65 + 0.7 * strands);
+    // Sheen across the top of the head, brightest on the strands that catch the light.
+    double sheen = Bell(x, y, f.lightX * 0.6, -0.7, 0.45, 0.2) * light;
+    return tone + sheen * (0.22 + 0.15 * base) * strands * strands;
+}
+
+bool InCap(const FaceTraits& f, double x, double y) {
+    return std::abs(x) < HairOuterHalfWidth(f, x, y) && y < HairBottomAt(f, x);
+}
+
+bool InBun(const FaceTraits& f, double x, double y) {
+    if (f.hair != HairStyle::Bun)
+        return false;
+    double aspect = f.headHalfHeight / f.headHalfWidth;
+    double dx = x / 0.42, dy = (y + 1.08 + f.hairVolume) * aspect / 0.36;
+    return dx * dx + dy * dy < 1;
+}
+
+// Parted hair leaves a line of skin from the forehead back over the head.
+bool InParting(const FaceTraits& f, double x, double y) {
+    return f.hair == HairStyle::Parted && std::abs(x - f.partX) < 0.014 && y < f.hairlineY + 0.02;
+}
+
+} // namespace
+
+bool HasFrontHair(const FaceTraits& f) {
+    return f.hair != HairStyle::Bald;
+}
+
+double HairlineAt(const FaceTraits& f, double x) {
+    double ax = std::abs(x);
+    // Rounded across the forehead, a little higher at the temples, never ruler-straight.
+    double top = f.hairlineY + 0.12 * x * x - 0.07 * Bell(ax, 0, 0.55, 0, 0.15, 1) +
+                 0.02 * (ValueNoise(x * 12, 0, f.seed + 13) - 0.5);
+    double side = f.female ? f.eyeY - 0.05 : f.eyeY + 0.12; // sideburns come lower on men
+    switch (f.hair) {
+    case HairStyle::Bald:
+        return -2;
+    case HairStyle::Receding:
+        top = f.hairlineY + 0.1 * Smoothstep(0.05, 0.35, ax) - 0.1 * Smoothstep(0.35, 0.6, ax);
+        break;
+    case HairStyle::Bob:
+        top = f.browY - 0.09 + 0.015 * std::sin(x * 23 + f.seed);
+        return Lerp(top, 2.0, Smoothstep(0.62, 0.8, ax));
+    case HairStyle::Long:
+        return Lerp(top + 0.05 * (x - f.partX), 2.0, Smoothstep(0.66, 0.86, ax));
+    default:
+        break;
+    }
+    return Lerp(top, side, Smoothstep(f.female ? 0.72 : 0.8, 0.97, ax));
+}
+
+Paint PaintHairBack(const FaceTraits& f, double x, double y) {
+    bool bald = f.hair == HairStyle::Bald || f.hair == HairStyle::Receding;
+    bool covered = InBun(f, x, y) || (InCap(f, x, y) && !(bald && y < -0.55 && std::abs(x) < 0.8));
+    if (!covered)
+        return {};
+    return {HairTone(f, x, y) * 0.85, 1};
+}
+
+Paint PaintHairFront(const FaceTraits& f, double x, double y) {
+    if (!HasFrontHair(f) || InParting(f, x, y))
+        return {};
+    double hairline = HairlineAt(f, x);
+    bool overFace = std::abs(x) < HeadHalfWidthAt(f, y) && y < hairline;
+    bool overEars = IsLong(f) && !overFace && std::abs(x) >= HeadHalfWidthAt(f, y) && y > -0.4 &&
+                    y < 0.6 && InCap(f, x, y);
+    if (!overFace && !overEars)
+        return {};
+    // A soft, uneven edge where the hair meets the skin.
+    double edge = Smoothstep(0, 0.035, hairline - y + 0.015 * (StrandPattern(f, x, y) - 0.5));
+    return {HairTone(f, x, y), overFace ? edge : 1};
+}
+
+Paint PaintBeard(const FaceTraits& f, double x, double y) {
+    if (f.beard == BeardStyle::None)
+        return {};
+    double xf = x - f.turn, ax = std::abs(xf);
+    double mouthHalf = f.mouthWidth;
+    // A moustache broader than the mouth, thinning and drooping towards its ends.
+    double reach = ax / (mouthHalf + 0.09);
+    bool moustache =
+        reach < 1 && y > f.noseTipY + 0.055 + 0.05 * reach * reach &&
+        y < f.mouthY + 0.006 + 0.07 * Smoothstep(0.55, 1, reach) - 0.03 * Smoothstep(0.8, 1, reach);
+    bool lowerLip = ax < mouthHalf * 0.9 && y > f.mouthY - 0.01 && y < f.mouthY + 0.05;
+    double w = HeadHalfWidthAt(f, std::min(y, 0.99));
+    double cheekTop = Lerp(f.noseTipY + 0.1, f.noseTipY - 0.06, Smoothstep(0.35, 0.9, std::abs(x)));
+    bool jaw = y > cheekTop && y < 1.0 + 0.12 * (1 - x * x) && std::abs(x) < w + 0.06 && !lowerLip;
+    double chinHalf = 0.2 * Smoothstep(1.06, f.mouthY + 0.2, y) + 0.06;
+    bool chin = ax < chinHalf && y > f.mouthY + 0.06 && y < 1.06;
+
+    bool covered = false;
+    double density = 1;
+    switch (f.beard) {
+    case BeardStyle::Moustache:
+        covered = moustache;
+        break;
+    case BeardStyle::Goatee:
+        covered = moustache || chin;
+        break;
+    case BeardStyle::Full:
+        covered = moustache || jaw;
+        break;
+    case BeardStyle::Stubble:
+        covered = (jaw || moustache) && y < 1.0;
+        density = 0.3 * ValueNoise(x * 60, y * 80, f.seed + 9);
+        break;
+    case BeardStyle::None:
+        break;
+    }
+    if (!covered)
+        return {};
+    double nx = std::clamp(x / (w + 0.1), -0.9, 0.9);
+    double light = Lighting(f, nx, 0.25, std::sqrt(1 - nx * nx));
+    double strands = ValueNoise(x * 40, y * 7, f.seed + 8);
+    double fade = Smoothstep(cheekTop, cheekTop + 0.1, y + 0.04 * strands);
+    if (moustache || chin)
+        fade = 0.9 + 0.1 * strands;
+    double base = std::max(f.hairTone, 0.12);
+    return {base * (0.45 + 0.75 * light) * (0.6 + 0.8 * strands), density * fade};
+}

@@ -1,0 +1,52 @@
+// The features of one demo portrait's face, chosen deterministically from its series and position.
+#pragma once
+
+#include <cstdint>
+
+enum class HairStyle : uint8_t { Bald, Receding, Short, Parted, Curly, Long, Bun, Bob };
+enum class BeardStyle : uint8_t { None, Stubble, Moustache, Full, Goatee };
+enum class GlassesStyle : uint8_t { None, Round, Square };
+enum class ClothesStyle : uint8_t { JacketAndTie, OpenShirt, Sweater, Blouse, Dress };
+
+// Sizes are in head half-widths across and head half-heights down, positions in the face's own
+// frame (0 at the middle of the head, -1 at the crown, +1 at the chin); tones are 0 black to
+// 1 white.
+struct FaceTraits {
+    uint32_t seed = 0;
+    bool female = false;
+    int age = 30;
+
+    // Head in display units of the 160-unit-wide cell.
+    double centerX = 80, crownY = 40, headHalfWidth = 40, headHalfHeight = 56;
+    double jawSquareness = 2; // 2 round, up to 3.5 square
+    double chinTaper = 0.3;   // how much the jaw narrows to the chin
+    double turn = 0;          // features shifted sideways, -0.1 to 0.1
+
+    double skinTone = 0.75;
+    double hairTone = 0.2;
+    HairStyle hair = HairStyle::Short;
+    double hairlineY = -0.55;
+    double hairVolume = 0.1;
+    double partX = -0.35;
+
+    double eyeY = 0.02, eyeSpacing = 0.38, eyeWidth = 0.17, eyeHeight = 0.055;
+    double irisTone = 0.3;
+    double gazeX = 0;
+    double browY = -0.14, browThickness = 0.03, browArch = 0.03, browTilt = 0;
+    double noseTipY = 0.36, noseWidth = 1, noseHeight = 0.3;
+    double mouthY = 0.58, mouthWidth = 0.27, lipFullness = 1, smile = 0;
+    double earSize = 1;
+    double wrinkles = 0;
+
+    GlassesStyle glasses = GlassesStyle::None;
+    BeardStyle beard = BeardStyle::None;
+    ClothesStyle clothes = ClothesStyle::OpenShirt;
+    double clothesTone = 0.3;
+
+    double backgroundTone = 0.7;
+    double backgroundSlope = 0.1; // brighter towards the light side
+    double lightX = -0.5;         // light from the left (negative) or the right
+};
+
+// Series 1 to 6, position 1 to 8.
+FaceTraits ChooseFaceTraits(int series, int position);
