@@ -150,6 +150,8 @@ TEST(ShippedReports, EverySingleRoundReactionOfEveryFactorGetsText) {
     for (bool profession : {true, false}) {
         for (int f = 0; f < FactorCount; ++f) {
             for (Pair pair : SingleRoundPairs()) {
+                // The profession keys are one-sided: a profile whose only strong reactions
+                // are ambivalent (3/3, say) has no key, and its report is the chart alone.
                 if (profession && OnlyAmbivalentIsStrong(pair))
                     continue;
                 MainRound main;
@@ -193,16 +195,4 @@ TEST(ShippedReports, PsychoanalysisReadsEachVectorOnceAndEveryLoadedReaction) {
             EXPECT_EQ(found, expected);
         }
     }
-}
-
-// h 3/3 with the others at 1/1 but e and hy at 2/2 is a complete presenter round (12 liked,
-// 12 disliked), yet its only strong reaction is ambivalent: the key selection offers no key
-// and the profession report holds the chart alone. Enable once such profiles get a text.
-TEST(ShippedReports, DISABLED_ProfessionGivesTextWhenOnlyAmbivalentReactionsAreStrong) {
-    CopyStaged("tav1.txt");
-    MainRound main;
-    main.fill({1, 1});
-    main[0] = {3, 3};
-    main[2] = main[3] = {2, 2};
-    EXPECT_TRUE(HasText(WriteReport(main, true))) << Describe(main);
 }
