@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr std::size_t BufferBytes = 64 * 1024;
 constexpr char CarriageReturn = '\r';
 constexpr char LineFeed = '\n';
 constexpr char EndOfText = 26;
@@ -30,9 +29,20 @@ bool Refill(TextReader& reader) {
         reader.physicalEnd = true;
         return false;
     }
+    long long offset = reader.fileOffset;
+    reader.fileOffset += n;
     reader.end = std::size_t(n);
-    if (const void* stop = std::memchr(reader.buffer.data(), EndOfText, reader.end)) {
-        reader.end = std::size_t(static_cast<const char*>(stop) - reader.buffer.data());
+    // Each pass over the text looks for the end mark only where no pass looked before.
+    if (reader.endOfText < 0 && reader.fileOffset > reader.cleanBytes) {
+        std::size_t from = std::size_t(std::max(0LL, reader.cleanBytes - offset));
+        const void* stop = std::memchr(reader.buffer.data() + from, EndOfText, reader.end - from);
+        if (stop)
+            reader.endOfText = offset + (static_cast<const char*>(stop) - reader.buffer.data());
+        else
+            reader.cleanBytes = reader.fileOffset;
+    }
+    if (reader.endOfText >= 0 && reader.endOfText < reader.fileOffset) {
+        reader.end = std::size_t(std::max(0LL, reader.endOfText - offset));
         reader.stopped = true;
     }
     return true;
@@ -58,6 +68,37 @@ void AppendCut(std::string& line, const char* from, std::size_t size, std::size_
         line.append(from, std::min(size, maxLength - line.size()));
 }
 
+// Whether the character at k begins a line, for a block scanned from the line start from.
+bool AtLineStart(const char* block, std::size_t from, std::size_t k) {
+    if (k == from || block[k - 1] == CarriageReturn)
+        return true;
+    return block[k - 1] == LineFeed && k - 1 > from && block[k - 2] == CarriageReturn;
+}
+
+bool IsMarked(std::string_view line, char mark, char prefix) {
+    if (!line.empty() && line[0] == mark)
+        return true;
+    return prefix != 0 && line.size() >= 2 && line[0] == prefix && line[1] == mark;
+}
+
+// The start of a marked line in the rest of the block, or npos.
+std::size_t FindMarkedLine(const TextReader& reader, char mark, char prefix) {
+    const char* block = reader.buffer.data();
+    std::size_t from = reader.pos;
+    for (std::size_t scan = from; scan < reader.end;) {
+        const void* found = std::memchr(block + scan, mark, reader.end - scan);
+        if (!found)
+            break;
+        std::size_t k = std::size_t(static_cast<const char*>(found) - block);
+        if (AtLineStart(block, from, k))
+            return k;
+        if (prefix != 0 && k > from && block[k - 1] == prefix && AtLineStart(block, from, k - 1))
+            return k - 1;
+        scan = k + 1;
+    }
+    return std::string_view::npos;
+}
+
 } // namespace
 
 TextReader::~TextReader() {
@@ -71,7 +112,9 @@ IoResult OpenTextFile(TextReader& reader, const std::string& path) {
         return errno == ENOENT ? IoFileMissing : errno;
     reader.fd = fd;
     reader.error = IoOk;
-    reader.buffer.resize(BufferBytes);
+    reader.cleanBytes = 0;
+    reader.endOfText = -1;
+    reader.buffer.resize(TextBlockBytes);
     return RewindTextFile(reader);
 }
 
@@ -81,6 +124,7 @@ IoResult RewindTextFile(TextReader& reader) {
     if (::lseek(reader.fd, 0, SEEK_SET) < 0)
         return errno;
     reader.pos = reader.end = 0;
+    reader.fileOffset = 0;
     reader.physicalEnd = reader.stopped = reader.skipLineFeed = false;
     return IoOk;
 }
@@ -134,4 +178,35 @@ bool ReadTextLine(TextReader& reader, std::string& line, std::size_t maxLength) 
     bool read = NextTextLine(reader, view, maxLength);
     line.assign(view);
     return read;
+}
+
+bool SkipToMarkedLine(TextReader& reader, std::string_view& line, char mark, char prefix) {
+    // Marks are rare in prose: search for them instead of reading every line.
+    for (;;) {
+        if (!Fill(reader)) {
+            line = {};
+            return false;
+        }
+        std::size_t start = FindMarkedLine(reader, mark, prefix);
+        if (start != std::string_view::npos) {
+            reader.pos = start;
+            return NextTextLine(reader, line);
+        }
+        // None begins in this block: read on from its last line, which may run on into
+        // the next block and carry its mark there.
+        const char* block = reader.buffer.data();
+        const void* lastEnd = memrchr(block + reader.pos, CarriageReturn, reader.end - reader.pos);
+        if (lastEnd) {
+            reader.pos = std::size_t(static_cast<const char*>(lastEnd) - block) + 1;
+            reader.skipLineFeed = true;
+            if (!Fill(reader)) {
+                line = {};
+                return false;
+            }
+        }
+        if (!NextTextLine(reader, line))
+            return false;
+        if (IsMarked(line, mark, prefix))
+            return true;
+    }
 }

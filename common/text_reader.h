@@ -21,6 +21,12 @@ struct TextReader {
     bool stopped = false;
     // The last line ended with a carriage return at the end of the buffer.
     bool skipLineFeed = false;
+    // File offset of the byte after the buffer's last one.
+    long long fileOffset = 0;
+    // What earlier passes learned: the leading bytes known to hold no character 26, and
+    // the offset of the first one once it has been seen (-1 before).
+    long long cleanBytes = 0;
+    long long endOfText = -1;
     // The line being read when it runs over the end of the buffer.
     std::string carry;
     // The first read error since opening; the text is taken to end there.
@@ -33,6 +39,8 @@ struct TextReader {
 };
 
 inline constexpr std::size_t TextLineMax = 255;
+// The reader takes the file in blocks of this size.
+inline constexpr std::size_t TextBlockBytes = 128 * 1024;
 
 // IoFileMissing when there is no such file, errno for any other failure.
 IoResult OpenTextFile(TextReader& reader, const std::string& path);
@@ -46,3 +54,6 @@ bool TextEnded(TextReader& reader);
 // stays valid until the next call.
 bool NextTextLine(TextReader& reader, std::string_view& line, std::size_t maxLength = TextLineMax);
 bool ReadTextLine(TextReader& reader, std::string& line, std::size_t maxLength = TextLineMax);
+// Skips lines up to the next one that begins with mark, or with prefix and then mark when
+// prefix is not 0; gives that line as NextTextLine would. False when the text ends first.
+bool SkipToMarkedLine(TextReader& reader, std::string_view& line, char mark, char prefix = 0);

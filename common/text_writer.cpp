@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -22,6 +23,7 @@ void Flush(TextWriter& writer) {
         }
         from += n;
         left -= std::size_t(n);
+        writer.written += n;
     }
     writer.pending.clear();
 }
@@ -35,8 +37,16 @@ TextWriter::~TextWriter() {
 IoResult CreateTextFile(TextWriter& writer, const std::string& path) {
     CloseTextFile(writer);
     writer.error = IoOk;
-    writer.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    return writer.fd < 0 ? errno : IoOk;
+    writer.written = 0;
+    // The old content is overwritten and cut off at close rather than truncated at open:
+    // ext4 flushes a file truncated to zero and rewritten when it closes, costing far
+    // more than writing the report itself.
+    writer.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (writer.fd < 0)
+        return errno;
+    struct stat status = {};
+    writer.regular = ::fstat(writer.fd, &status) == 0 && S_ISREG(status.st_mode);
+    return IoOk;
 }
 
 void WriteFileText(TextWriter& writer, std::string_view text) {
@@ -56,6 +66,8 @@ IoResult CloseTextFile(TextWriter& writer) {
     if (writer.fd < 0)
         return writer.error;
     Flush(writer);
+    if (writer.error == IoOk && writer.regular && ::ftruncate(writer.fd, off_t(writer.written)) < 0)
+        writer.error = errno;
     if (::close(writer.fd) < 0 && writer.error == IoOk)
         writer.error = errno;
     writer.fd = -1;

@@ -9,6 +9,10 @@
 struct TextWriter {
     int fd = -1;
     std::string pending;
+    // Bytes handed to the file so far; the file is cut to this length when it closes.
+    long long written = 0;
+    // Only a regular file can be cut; a device takes the lines as they come.
+    bool regular = false;
     // The first write error; later writes are dropped and closing reports it.
     IoResult error = IoOk;
 
@@ -18,7 +22,7 @@ struct TextWriter {
     ~TextWriter();
 };
 
-// Creates the file, or truncates an existing one; errno on failure.
+// Creates the file, or replaces the content of an existing one; errno on failure.
 IoResult CreateTextFile(TextWriter& writer, const std::string& path);
 // Text without a line end.
 void WriteFileText(TextWriter& writer, std::string_view text);

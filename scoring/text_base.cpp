@@ -32,21 +32,27 @@ void PrintKeyedSections(TextReader& base, TextWriter& report, std::string_view k
     if (!NextTextLine(base, line))
         return;
     // Lines before the first key line belong to no section.
-    while (!IsKeyLine(line))
-        if (!NextTextLine(base, line))
-            return;
+    if (!IsKeyLine(line) && !SkipToMarkedLine(base, line, KeyMark))
+        return;
     for (;;) {
         bool selected = line.find(key) != std::string_view::npos;
+        if (!selected) {
+            // Here "&*" starts the next section too: its "&" is removed before the test.
+            if (!SkipToMarkedLine(base, line, KeyMark, AlwaysMark))
+                return;
+            if (IsAlwaysLine(line))
+                line.remove_prefix(1);
+            continue;
+        }
         for (;;) {
             if (!NextTextLine(base, line))
                 return;
             bool always = IsAlwaysLine(line);
             if (always)
                 line.remove_prefix(1);
-            // Here "&*" is a key line too: the "&" is gone before the test.
             if (IsKeyLine(line))
                 break;
-            if (selected && (always || full))
+            if (always || full)
                 WriteFileLine(report, line);
         }
     }
@@ -66,11 +72,16 @@ void PrintMatchingSections(TextReader& base, TextWriter& report, const ProfileCo
             if (!NextTextLine(base, line))
                 return;
         }
+        if (!selected) {
+            if (!SkipToMarkedLine(base, line, KeyMark))
+                return;
+            continue;
+        }
         while (!IsKeyLine(line)) {
             bool always = IsAlwaysLine(line);
             if (always)
                 line.remove_prefix(1);
-            if (selected && (always || full))
+            if (always || full)
                 WriteFileLine(report, line);
             if (!NextTextLine(base, line))
                 return;

@@ -64,9 +64,9 @@ TEST(TextReader, LongLineKeepsItsFirstCharactersAndSkipsTheRest) {
 }
 
 TEST(TextReader, LinesAcrossBlockEdgesAreWhole) {
-    // The reader takes the file in 64 KiB blocks: put a CR as the last byte of the
-    // first block with its LF as the first byte of the second, and a line across an edge.
-    constexpr std::size_t Block = 64 * 1024;
+    // Put a CR as the last byte of the first block with its LF as the first byte of the
+    // second, and a line across an edge.
+    constexpr std::size_t Block = TextBlockBytes;
     std::string bytes(Block - 1, 'a');
     bytes += "\r\nbc";
     bytes += std::string(Block - 4, 'd') + "ef\r\n";
@@ -107,6 +107,53 @@ TEST(TextReader, ReadErrorEndsTheTextAndIsKept) {
     std::string line;
     EXPECT_FALSE(ReadTextLine(reader, line));
     EXPECT_EQ(reader.error, EISDIR);
+}
+
+TEST(TextReader, SkippingToMarkedLinesFindsWhatReadingEveryLineFinds) {
+    // Marked lines, and look-alikes that are not, put across a block edge at every offset.
+    const std::string pattern = "plain\r\n*key one\r\n&*key two\r\n&always\r\na*mid\r\n"
+                                "\n*after a bare LF\r\n\r\n*after an empty line\r*after CR\r\n"
+                                "&&*double\r\n&\r\n*\r\nend";
+    auto marked = [](std::string_view line) {
+        return (!line.empty() && line[0] == '*') || line.substr(0, 2) == "&*";
+    };
+    for (std::size_t shift = 0; shift < pattern.size() + 2; ++shift) {
+        std::string text = std::string(TextBlockBytes - shift, 'f') + "\r\n" + pattern;
+        WriteFileBytes("text", text);
+        TextReader reader;
+        ASSERT_EQ(OpenTextFile(reader, "text"), IoOk);
+        Lines expected;
+        std::string line;
+        while (ReadTextLine(reader, line))
+            if (marked(line))
+                expected.push_back(line);
+        ASSERT_EQ(RewindTextFile(reader), IoOk);
+        Lines found;
+        std::string_view view;
+        while (SkipToMarkedLine(reader, view, '*', '&'))
+            found.emplace_back(view);
+        EXPECT_EQ(found, expected) << "shift " << shift;
+    }
+}
+
+TEST(TextReader, EndMarkIsFoundAgainAfterAnEarlyRewind) {
+    std::string text =
+        "one\r\n" + std::string(3 * TextBlockBytes, 'x') + "\r\ntwo\x1A\r\nthree\r\n";
+    WriteFileBytes("text", text);
+    TextReader reader;
+    ASSERT_EQ(OpenTextFile(reader, "text"), IoOk);
+    std::string line;
+    for (int pass = 0; pass < 3; ++pass) {
+        ASSERT_EQ(RewindTextFile(reader), IoOk);
+        ASSERT_TRUE(ReadTextLine(reader, line));
+        EXPECT_EQ(line, "one");
+        if (pass == 0)
+            continue; // left before the end was seen
+        ASSERT_TRUE(ReadTextLine(reader, line));
+        ASSERT_TRUE(ReadTextLine(reader, line));
+        EXPECT_EQ(line, "two") << "pass " << pass;
+        EXPECT_FALSE(ReadTextLine(reader, line)) << "pass " << pass;
+    }
 }
 
 TEST(TextWriter, EndsEveryLineWithCrLf) {
