@@ -56,7 +56,7 @@ Paint PaintGlasses(const FaceTraits& f, double x, double y) {
         std::abs(x - f.turn) < f.eyeSpacing)
         return {frameTone, 1};
     double outerX = innerX + side * 2 * lens.rx;
-    double headEdge = HeadHalfWidthAt(f, y) * f.headHalfWidth + 3;
+    double headEdge = HeadHalfWidthAt(f, y) * f.headHalfWidth - 1; // then behind the head
     if (std::abs(yd - barY) < thick * 0.4 && side * (xd - outerX) > 0 && std::abs(xd) < headEdge)
         return {frameTone, 1};
     if (r < 1) {

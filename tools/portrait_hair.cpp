@@ -61,7 +61,7 @@ double HairLighting(const FaceTraits& f, double x, double y) {
 // Strands: streaks fanning out from the crown or the parting, falling straight lower down.
 // Curls: small rounded tufts on a jittered grid, each lit on its upper side.
 double CurlPattern(const FaceTraits& f, double x, double y) {
-    double cx = x * 10, cy = y * 13;
+    double cx = x * 6.5, cy = y * 8.5;
     int ix = int(std::floor(cx)), iy = int(std::floor(cy));
     double best = 9, bestDy = 0;
     for (int dy = -1; dy <= 1; ++dy)
@@ -75,8 +75,8 @@ double CurlPattern(const FaceTraits& f, double x, double y) {
                 bestDy = cy - py;
             }
         }
-    double bump = std::max(0.0, 1 - best / 0.5);
-    return 0.15 + 0.85 * bump * (0.75 - 0.35 * bestDy);
+    double bump = std::max(0.0, 1 - best / 0.45);
+    return 0.1 + 0.9 * std::sqrt(bump) * Clamp01(0.7 - 0.6 * bestDy);
 }
 
 double StrandPattern(const FaceTraits& f, double x, double y) {
@@ -90,7 +90,7 @@ double StrandPattern(const FaceTraits& f, double x, double y) {
     double angle = std::atan2(x - originX, y + 1.35 + f.hairVolume);
     double radius = std::hypot(x - originX, y + 1.35);
     // Short hair shows its strands less than long hair does.
-    double contrast = IsLong(f) || f.hair == HairStyle::Bun ? 1 : 0.6;
+    double contrast = IsLong(f) || f.hair == HairStyle::Bun ? 1 : 0.45;
     return 0.5 + contrast * (ValueNoise(angle * 40, radius * 3, f.seed + 6) - 0.5);
 }
 
@@ -168,7 +168,8 @@ Paint PaintHairFront(const FaceTraits& f, double x, double y) {
     if (!overFace && !overEars)
         return {};
     // A soft, uneven edge where the hair meets the skin.
-    double edge = Smoothstep(0, 0.035, hairline - y + 0.015 * (StrandPattern(f, x, y) - 0.5));
+    double ragged = (IsLong(f) ? 0.015 : 0.04) * (ValueNoise(x * 30, y * 6, f.seed + 14) - 0.5);
+    double edge = Smoothstep(0, IsLong(f) ? 0.035 : 0.06, hairline - y + ragged);
     return {HairTone(f, x, y), overFace ? edge : 1};
 }
 
@@ -217,5 +218,6 @@ Paint PaintBeard(const FaceTraits& f, double x, double y) {
     if (moustache || chin)
         fade = 0.9 + 0.1 * strands;
     double base = std::max(f.hairTone, 0.12);
-    return {base * (0.45 + 0.75 * light) * (0.6 + 0.8 * strands), density * fade};
+    double tone = base * (0.45 + 0.6 * light) * (0.65 + 0.7 * strands);
+    return {std::min(tone, 0.8), density * fade};
 }

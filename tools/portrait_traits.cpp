@@ -120,7 +120,7 @@ FaceTraits ChooseFaceTraits(int series, int position) {
                      : face.female                    ? Roll(dice, -0.62, -0.52)
                                                       : Roll(dice, -0.7, -0.58);
     face.hairVolume = Roll(dice, 0.04, 0.16) + (face.hair == HairStyle::Curly ? 0.1 : 0);
-    face.partX = Roll(dice, -0.5, 0.5);
+    face.partX = (Chance(dice, 0.5) ? 1 : -1) * Roll(dice, 0.2, 0.5); // a side parting
 
     face.glasses = Chance(dice, 0.27)
                        ? (Chance(dice, 0.5) ? GlassesStyle::Round : GlassesStyle::Square)
