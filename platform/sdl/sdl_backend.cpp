@@ -180,15 +180,15 @@ void Present() {
     PumpEvents();
 }
 
+// The video subsystem stays loaded until the process ends: SDL unloads the X libraries it
+// opened itself, and what they kept would then be reported as leaks of nameless modules.
 void CloseWindow() {
     if (sdl.texture != nullptr)
         SDL_DestroyTexture(sdl.texture);
     if (sdl.renderer != nullptr)
         SDL_DestroyRenderer(sdl.renderer);
-    if (sdl.window != nullptr) {
+    if (sdl.window != nullptr)
         SDL_DestroyWindow(sdl.window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
     sdl.texture = nullptr;
     sdl.renderer = nullptr;
     sdl.window = nullptr;
@@ -200,13 +200,20 @@ int OpenWindow() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return GraphicsResult::NotDetected;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    sdl.window = SDL_CreateWindow("mab", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                  SurfaceWidth, SurfaceHeight, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Desktop-sized from the start: with no window manager to make it full-screen (an X
+    // server alone) the window would otherwise keep its first size.
+    SDL_DisplayMode desktop = {};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0)
+        desktop = {SDL_PIXELFORMAT_UNKNOWN, SurfaceWidth, SurfaceHeight, 0, nullptr};
+    sdl.window = SDL_CreateWindow("mab", 0, 0, desktop.w, desktop.h,
+                                  SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
     if (sdl.window == nullptr) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return GraphicsResult::NotDetected;
     }
-    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
+    // One still picture at a time needs no GPU; the software renderer also keeps the GL
+    // drivers (and what they never free) out of the process.
+    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
     if (sdl.renderer != nullptr)
         sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
                                         SDL_TEXTUREACCESS_STREAMING, SurfaceWidth, SurfaceHeight);
@@ -245,7 +252,6 @@ void Bell() {
 void Shutdown() {
     CloseWindow();
     CloseToneAudio();
-    SDL_Quit();
 }
 
 } // namespace

@@ -24,7 +24,11 @@ class SdlBackendTest : public testing::Test {
         InstallSdlBackend();
         ClearKeyQueue();
     }
-    void TearDown() override { Machine.shutdown(); }
+    // The backend keeps SDL's video loaded until the process ends; each test starts afresh.
+    void TearDown() override {
+        Machine.shutdown();
+        SDL_Quit();
+    }
 };
 
 SDL_Event KeyDown(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
@@ -184,7 +188,7 @@ TEST_F(SdlBackendTest, TextModeAgainClosesTheWindow) {
     ASSERT_NE(OpenWindow(), nullptr);
     CloseGraphics();
     EXPECT_FALSE(GraphicsOpen());
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    EXPECT_EQ(OpenWindow(), nullptr);
     Delay(1); // no window: the delay still passes
     Sound(440);
     NoSound();
