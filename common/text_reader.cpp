@@ -75,28 +75,42 @@ bool AtLineStart(const char* block, std::size_t from, std::size_t k) {
     return block[k - 1] == LineFeed && k - 1 > from && block[k - 2] == CarriageReturn;
 }
 
-bool IsMarked(std::string_view line, char mark, char prefix) {
-    if (!line.empty() && line[0] == mark)
+bool IsMarked(std::string_view line, const LineMarks& marks) {
+    if (line.empty())
+        return false;
+    if (line[0] == marks.mark)
         return true;
-    return prefix != 0 && line.size() >= 2 && line[0] == prefix && line[1] == mark;
+    return marks.prefix != 0 && line[0] == marks.prefix &&
+           (marks.prefixAlone || (line.size() >= 2 && line[1] == marks.mark));
 }
 
-// The start of a marked line in the rest of the block, or npos.
-std::size_t FindMarkedLine(const TextReader& reader, char mark, char prefix) {
-    const char* block = reader.buffer.data();
-    std::size_t from = reader.pos;
-    for (std::size_t scan = from; scan < reader.end;) {
-        const void* found = std::memchr(block + scan, mark, reader.end - scan);
+// The first line start in [from, limit) that begins with c, or npos.
+std::size_t FindLineBeginningWith(const char* block, std::size_t from, std::size_t limit, char c,
+                                  char before = 0) {
+    for (std::size_t scan = from; scan < limit;) {
+        const void* found = std::memchr(block + scan, c, limit - scan);
         if (!found)
             break;
         std::size_t k = std::size_t(static_cast<const char*>(found) - block);
         if (AtLineStart(block, from, k))
             return k;
-        if (prefix != 0 && k > from && block[k - 1] == prefix && AtLineStart(block, from, k - 1))
+        if (before != 0 && k > from && block[k - 1] == before && AtLineStart(block, from, k - 1))
             return k - 1;
         scan = k + 1;
     }
     return std::string_view::npos;
+}
+
+// The start of a marked line in the rest of the block, or npos.
+std::size_t FindMarkedLine(const TextReader& reader, const LineMarks& marks) {
+    const char* block = reader.buffer.data();
+    if (!marks.prefixAlone)
+        return FindLineBeginningWith(block, reader.pos, reader.end, marks.mark, marks.prefix);
+    // The mark is looked for only before the first prefixed line, so no byte is searched twice.
+    std::size_t prefixed = FindLineBeginningWith(block, reader.pos, reader.end, marks.prefix);
+    std::size_t limit = prefixed == std::string_view::npos ? reader.end : prefixed;
+    std::size_t marked = FindLineBeginningWith(block, reader.pos, limit, marks.mark);
+    return marked != std::string_view::npos ? marked : prefixed;
 }
 
 } // namespace
@@ -180,14 +194,14 @@ bool ReadTextLine(TextReader& reader, std::string& line, std::size_t maxLength) 
     return read;
 }
 
-bool SkipToMarkedLine(TextReader& reader, std::string_view& line, char mark, char prefix) {
+bool SkipToMarkedLine(TextReader& reader, std::string_view& line, const LineMarks& marks) {
     // Marks are rare in prose: search for them instead of reading every line.
     for (;;) {
         if (!Fill(reader)) {
             line = {};
             return false;
         }
-        std::size_t start = FindMarkedLine(reader, mark, prefix);
+        std::size_t start = FindMarkedLine(reader, marks);
         if (start != std::string_view::npos) {
             reader.pos = start;
             return NextTextLine(reader, line);
@@ -206,7 +220,7 @@ bool SkipToMarkedLine(TextReader& reader, std::string_view& line, char mark, cha
         }
         if (!NextTextLine(reader, line))
             return false;
-        if (IsMarked(line, mark, prefix))
+        if (IsMarked(line, marks))
             return true;
     }
 }

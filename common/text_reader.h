@@ -54,6 +54,14 @@ bool TextEnded(TextReader& reader);
 // stays valid until the next call.
 bool NextTextLine(TextReader& reader, std::string_view& line, std::size_t maxLength = TextLineMax);
 bool ReadTextLine(TextReader& reader, std::string& line, std::size_t maxLength = TextLineMax);
-// Skips lines up to the next one that begins with mark, or with prefix and then mark when
-// prefix is not 0; gives that line as NextTextLine would. False when the text ends first.
-bool SkipToMarkedLine(TextReader& reader, std::string_view& line, char mark, char prefix = 0);
+// The lines SkipToMarkedLine stops at: those beginning with mark, and, when prefix is not
+// 0, those beginning with prefix and then mark, or with prefix at all when prefixAlone.
+struct LineMarks {
+    char mark = 0;
+    char prefix = 0;
+    bool prefixAlone = false;
+};
+
+// Skips lines up to the next marked one and gives it as NextTextLine would. False when
+// the text ends first.
+bool SkipToMarkedLine(TextReader& reader, std::string_view& line, const LineMarks& marks);

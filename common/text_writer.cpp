@@ -58,8 +58,11 @@ void WriteFileText(TextWriter& writer, std::string_view text) {
 }
 
 void WriteFileLine(TextWriter& writer, std::string_view line) {
-    WriteFileText(writer, line);
-    WriteFileText(writer, "\r\n");
+    if (writer.fd < 0 || writer.error != IoOk)
+        return;
+    writer.pending.append(line).append("\r\n");
+    if (writer.pending.size() >= FlushBytes)
+        Flush(writer);
 }
 
 IoResult CloseTextFile(TextWriter& writer) {

@@ -8,6 +8,12 @@ namespace {
 constexpr char KeyMark = '*';
 constexpr char AlwaysMark = '&';
 
+// Where a reader can jump to: the next key line; the next line that could start a section
+// in the profession reader; the next line the short form could write or stop at.
+constexpr LineMarks KeyLines = {KeyMark};
+constexpr LineMarks KeyOrAmpersandKeyLines = {KeyMark, AlwaysMark};
+constexpr LineMarks KeyOrAlwaysLines = {KeyMark, AlwaysMark, true};
+
 bool IsAlwaysLine(std::string_view line) {
     return !line.empty() && line.front() == AlwaysMark;
 }
@@ -32,20 +38,22 @@ void PrintKeyedSections(TextReader& base, TextWriter& report, std::string_view k
     if (!NextTextLine(base, line))
         return;
     // Lines before the first key line belong to no section.
-    if (!IsKeyLine(line) && !SkipToMarkedLine(base, line, KeyMark))
+    if (!IsKeyLine(line) && !SkipToMarkedLine(base, line, KeyLines))
         return;
     for (;;) {
         bool selected = line.find(key) != std::string_view::npos;
         if (!selected) {
             // Here "&*" starts the next section too: its "&" is removed before the test.
-            if (!SkipToMarkedLine(base, line, KeyMark, AlwaysMark))
+            if (!SkipToMarkedLine(base, line, KeyOrAmpersandKeyLines))
                 return;
             if (IsAlwaysLine(line))
                 line.remove_prefix(1);
             continue;
         }
         for (;;) {
-            if (!NextTextLine(base, line))
+            bool more =
+                full ? NextTextLine(base, line) : SkipToMarkedLine(base, line, KeyOrAlwaysLines);
+            if (!more)
                 return;
             bool always = IsAlwaysLine(line);
             if (always)
@@ -73,7 +81,7 @@ void PrintMatchingSections(TextReader& base, TextWriter& report, const ProfileCo
                 return;
         }
         if (!selected) {
-            if (!SkipToMarkedLine(base, line, KeyMark))
+            if (!SkipToMarkedLine(base, line, KeyLines))
                 return;
             continue;
         }
@@ -83,7 +91,9 @@ void PrintMatchingSections(TextReader& base, TextWriter& report, const ProfileCo
                 line.remove_prefix(1);
             if (always || full)
                 WriteFileLine(report, line);
-            if (!NextTextLine(base, line))
+            bool more =
+                full ? NextTextLine(base, line) : SkipToMarkedLine(base, line, KeyOrAlwaysLines);
+            if (!more)
                 return;
         }
     }

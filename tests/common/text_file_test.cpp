@@ -113,26 +113,41 @@ TEST(TextReader, SkippingToMarkedLinesFindsWhatReadingEveryLineFinds) {
     // Marked lines, and look-alikes that are not, put across a block edge at every offset.
     const std::string pattern = "plain\r\n*key one\r\n&*key two\r\n&always\r\na*mid\r\n"
                                 "\n*after a bare LF\r\n\r\n*after an empty line\r*after CR\r\n"
-                                "&&*double\r\n&\r\n*\r\nend";
-    auto marked = [](std::string_view line) {
-        return (!line.empty() && line[0] == '*') || line.substr(0, 2) == "&*";
+                                "x&y\r\n&&*double\r\n&\r\n*\r\nend";
+    struct Marks {
+        LineMarks marks;
+        bool (*stops)(std::string_view line);
     };
-    for (std::size_t shift = 0; shift < pattern.size() + 2; ++shift) {
-        std::string text = std::string(TextBlockBytes - shift, 'f') + "\r\n" + pattern;
-        WriteFileBytes("text", text);
-        TextReader reader;
-        ASSERT_EQ(OpenTextFile(reader, "text"), IoOk);
-        Lines expected;
-        std::string line;
-        while (ReadTextLine(reader, line))
-            if (marked(line))
-                expected.push_back(line);
-        ASSERT_EQ(RewindTextFile(reader), IoOk);
-        Lines found;
-        std::string_view view;
-        while (SkipToMarkedLine(reader, view, '*', '&'))
-            found.emplace_back(view);
-        EXPECT_EQ(found, expected) << "shift " << shift;
+    const Marks kinds[] = {
+        {{'*'}, [](std::string_view line) { return line.substr(0, 1) == "*"; }},
+        {{'*', '&'},
+         [](std::string_view line) {
+             return line.substr(0, 1) == "*" || line.substr(0, 2) == "&*";
+         }},
+        {{'*', '&', true},
+         [](std::string_view line) {
+             return line.substr(0, 1) == "*" || line.substr(0, 1) == "&";
+         }},
+    };
+    for (const Marks& kind : kinds) {
+        for (std::size_t shift = 0; shift < pattern.size() + 2; ++shift) {
+            std::string text = std::string(TextBlockBytes - shift, 'f') + "\r\n" + pattern;
+            WriteFileBytes("text", text);
+            TextReader reader;
+            ASSERT_EQ(OpenTextFile(reader, "text"), IoOk);
+            Lines expected;
+            std::string line;
+            while (ReadTextLine(reader, line))
+                if (kind.stops(line))
+                    expected.push_back(line);
+            ASSERT_EQ(RewindTextFile(reader), IoOk);
+            Lines found;
+            std::string_view view;
+            while (SkipToMarkedLine(reader, view, kind.marks))
+                found.emplace_back(view);
+            EXPECT_EQ(found, expected) << "shift " << shift << " prefix " << kind.marks.prefix
+                                       << " alone " << kind.marks.prefixAlone;
+        }
     }
 }
 
