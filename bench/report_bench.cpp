@@ -61,7 +61,7 @@ void PlainReads(const char* path) {
     }
 }
 
-double SecondsOf(void (*work)()) {
+template <typename Work> double SecondsOf(Work work) {
     auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -85,11 +85,10 @@ void BM_ProfessionReport(benchmark::State& state) {
     bool written = true;
     for (auto _ : state) {
         baselineSeconds += SecondsOf([] { PlainReads(ProfessionBaseName); });
-        double seconds = SecondsOf([] { benchmark::DoNotOptimize(BuildReport()); });
+        double seconds = SecondsOf([&written] { written = BuildReport() && written; });
         reportSeconds += seconds;
         state.SetIterationTime(seconds);
     }
-    written = std::filesystem::file_size(ReportFileName) > 0;
     state.counters["baseline_us"] =
         benchmark::Counter(baselineSeconds * 1e6, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = baselineSeconds > 0 ? reportSeconds / baselineSeconds : 0;
