@@ -69,7 +69,8 @@ IoResult CloseTextFile(TextWriter& writer) {
     if (writer.fd < 0)
         return writer.error;
     Flush(writer);
-    if (writer.error == IoOk && writer.regular && ::ftruncate(writer.fd, off_t(writer.written)) < 0)
+    // Cut off what is left of the old content, even behind a failed write.
+    if (writer.regular && ::ftruncate(writer.fd, off_t(writer.written)) < 0 && writer.error == IoOk)
         writer.error = errno;
     if (::close(writer.fd) < 0 && writer.error == IoOk)
         writer.error = errno;

@@ -192,6 +192,19 @@ TEST_F(ReportTest, BadTotalsLeaveOnlyTheHeader) {
     }
 }
 
+TEST_F(ReportTest, DamagedCountsAreChartedAsTheyStand) {
+    ChoiceCounts counts = {};
+    counts[LikedIndex(0)] = 32767;
+    counts[ComparativeLikedIndex(0)] = 32767; // the second plan's sum wraps round
+    counts[DislikedIndex(1)] = -32768;
+    counts[LikedIndex(2)] = -5;
+    std::string report = Report(counts, true, false);
+    EXPECT_EQ(report, Expected(counts, {"<main>"})) << "no key fits counts beyond 6";
+    EXPECT_EQ(report.substr(ReportHeader().size() + 2, 8), "32767 \xDB ");
+    EXPECT_EQ(ExamState.ProfileCodes[0], "h.");
+    EXPECT_EQ(SecondPlanCounts(counts)[0], -2);
+}
+
 TEST_F(ReportTest, UnreadableCountsFileIsReportedAndChangesNothing) {
     struct Case {
         const char* name;
