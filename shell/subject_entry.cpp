@@ -38,8 +38,11 @@ std::string ReadSurname() {
         if (SurnameAcceptable(surname))
             return surname;
         Beep(RefusalHz);
+        // A long line may have wrapped onto more rows: all of them go, so row 1 is blank.
+        int rowsTaken = WhereY() - 1;
         GotoXY(1, 1);
-        DeleteLine();
+        for (int i = 0; i < rowsTaken; ++i)
+            DeleteLine();
     }
 }
 

@@ -141,6 +141,21 @@ TEST_F(SubjectEntryTest, WindowShowsEachPromptAndClearsARefusedSurname) {
     EXPECT_EQ("после болезни", Cp866ToUtf8(ExamState.Current.info.View()));
 }
 
+TEST_F(SubjectEntryTest, ARefusedLineThatWrappedIsClearedWhole) {
+    // 25 prompt cells and 60 typed ones run over the 78-column row.
+    HeadlessTypeText(std::string(60, 'x') + "\r");
+    HeadlessTypeText("ИВАНОВ А Н\r");
+    HeadlessTypeText("41");
+    HeadlessTypeText("Ж");
+    HeadlessTypeText("\r");
+    EnterSubject();
+    HeadlessRecallScreen(1);
+    EXPECT_EQ(Inside("  ФАМИЛИЯ  <ИВАНОВ А Н>: " + Repeat("░", 20)), ScreenRowText(6));
+    EXPECT_EQ(Inside(""), ScreenRowText(7));
+    HeadlessRecallScreen(2);
+    EXPECT_EQ(Inside("  ВОЗРАСТ: "), ScreenRowText(7));
+}
+
 struct AgeCase {
     const char* keys;
     int age;
