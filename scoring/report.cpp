@@ -15,9 +15,10 @@ namespace {
 
 constexpr std::string_view ZeroProfileKey = "00.";
 
+// Stays until a key is pressed, so the examiner can note the code.
 void ShowFileError(std::string_view message, IoResult code) {
     uint8_t key = 0;
-    MessageBox(false, key, std::string(message) + std::to_string(code));
+    MessageBox(true, key, std::string(message) + std::to_string(code));
 }
 
 void WriteReportHeader(TextWriter& report) {

@@ -223,7 +223,9 @@ TEST_F(ReportTest, UnreadableCountsFileIsReportedAndChangesNothing) {
             WriteFileBytes("tav.dat", c.bytes);
         WriteFileBytes("tav.RAB", "old report\r\n");
         MarkState();
+        HeadlessType(" ");
         EXPECT_FALSE(BuildReport()) << c.name;
+        EXPECT_TRUE(HeadlessScriptExhausted()) << c.name << ": the box waits for a key";
         EXPECT_EQ(capture.messages, std::vector<std::string>{c.message}) << c.name;
         EXPECT_EQ(ReadFileBytes("tav.RAB"), "old report\r\n") << c.name;
         ExpectStateMarked();
@@ -235,8 +237,21 @@ TEST_F(ReportTest, ReportThatCannotBeCreatedIsReportedWithTheSystemsCode) {
     ASSERT_EQ(WriteChoiceCountFile(CountsOf(StrongMain, StrongComparative)), IoOk);
     std::filesystem::create_directory("tav.RAB");
     MarkState();
+    HeadlessType(" ");
     EXPECT_FALSE(BuildReport());
     EXPECT_EQ(capture.messages, std::vector<std::string>{"ОШИБКА ЗАПИСИ tav.RAB, КОД 21"});
+    ExpectStateMarked();
+}
+
+TEST_F(ReportTest, TextBaseThatCannotBeReadIsReportedWithTheSystemsCode) {
+    MessageCapture capture;
+    ASSERT_EQ(WriteChoiceCountFile(CountsOf(StrongMain, StrongComparative)), IoOk);
+    std::filesystem::remove("tav1.txt");
+    std::filesystem::create_directory("tav1.txt"); // opens, but every read fails
+    MarkState();
+    HeadlessType(" ");
+    EXPECT_FALSE(BuildReport());
+    EXPECT_EQ(capture.messages, std::vector<std::string>{"ОШИБКА ЧТЕНИЯ tav*.txt, КОД 21"});
     ExpectStateMarked();
 }
 
