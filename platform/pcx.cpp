@@ -2,7 +2,10 @@
 // display type and video mode around it.
 #include "platform/pcx.h"
 
+#include <array>
+#include <bit>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -86,12 +89,36 @@ bool NextDecodedByte(RleReader& reader, uint8_t& out) {
     return true;
 }
 
+// Eight pixels of one plane byte as eight bytes in screen order, each holding its bit as 1.
+constexpr std::array<uint64_t, 256> MakeSpreadBits() {
+    std::array<uint64_t, 256> table = {};
+    for (int value = 0; value < 256; ++value) {
+        std::array<uint8_t, 8> pixels = {};
+        for (int bit = 0; bit < 8; ++bit)
+            pixels[size_t(bit)] = uint8_t((value >> (7 - bit)) & 1);
+        table[size_t(value)] = std::bit_cast<uint64_t>(pixels);
+    }
+    return table;
+}
+inline constexpr std::array<uint64_t, 256> SpreadBits = MakeSpreadBits();
+
 // One decoded byte of plane `plane` at byte `column` of a row: 8 pixels of one bit plane,
 // or 2 pixels of 4 bits. Plane 0 replaces what the screen held, later planes add their bit.
 void WriteDecodedByte(const PcxHeader& header, int left, int screenY, int plane, int column,
                       uint8_t byte, SurfaceRows& surface) {
     auto& row = surface[screenY];
     if (header.bitsPerPixel == 1) {
+        int firstX = left + column * 8;
+        if (column * 8 + 8 <= header.width && firstX >= 0 && firstX + 8 <= SurfaceWidth) {
+            uint64_t pixels = SpreadBits[byte] << plane;
+            if (plane != 0) {
+                uint64_t held = 0;
+                std::memcpy(&held, &row[firstX], 8);
+                pixels |= held;
+            }
+            std::memcpy(&row[firstX], &pixels, 8);
+            return;
+        }
         for (int bit = 0; bit < 8; ++bit) {
             int px = column * 8 + bit, screenX = left + px;
             if (px >= header.width || screenX < 0 || screenX >= SurfaceWidth)
