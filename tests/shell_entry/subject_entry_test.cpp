@@ -142,8 +142,8 @@ TEST_F(SubjectEntryTest, WindowShowsEachPromptAndClearsARefusedSurname) {
 }
 
 TEST_F(SubjectEntryTest, ARefusedLineThatWrappedIsClearedWhole) {
-    // 25 prompt cells and 60 typed ones run over the 78-column row.
-    HeadlessTypeText(std::string(60, 'x') + "\r");
+    // 25 prompt cells and 110 typed ones run over the 78-column row, 57 onto the next.
+    HeadlessTypeText(std::string(110, 'x') + "\r");
     HeadlessTypeText("ИВАНОВ А Н\r");
     HeadlessTypeText("41");
     HeadlessTypeText("Ж");
