@@ -138,6 +138,8 @@ void DrawThickLine(int x1, int y1, int x2, int y2) {
 void DrawText(int x, int y, std::string_view cp866, int magnification) {
     int scale = std::clamp(magnification, 1, 10);
     for (char c : cp866) {
+        if (x >= SurfaceWidth)
+            break;
         DrawGlyph(x, y, uint8_t(c), scale, graphics.drawColor);
         x += 8 * scale;
     }
