@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/headless/headless.h"
+#include "platform/headless/headless_graphics.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ class FreshMachine : public testing::EmptyTestEventListener {
 
     void OnTestStart(const testing::TestInfo&) override {
         InstallHeadless();
+        InstallHeadlessGraphics();
         home = std::filesystem::current_path();
         std::string pattern = (std::filesystem::temp_directory_path() / "tav-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) {
