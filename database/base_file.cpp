@@ -17,8 +17,10 @@
 
 namespace {
 
-// Records read at a time by the backward scan.
-constexpr int ScanBlockRecords = 64;
+// The backward scan reads a few records first, then ever larger blocks: a file whose last
+// record is live costs one small read, a file of free slots about one sequential read.
+constexpr int FirstScanBlock = 16;
+constexpr int LargestScanBlock = 512;
 
 struct {
     int fd = -1;
@@ -170,9 +172,11 @@ IoResult LastLiveIndex(int16_t& last) {
     int count = 0;
     if (IoResult result = RecordCount(count); result != IoOk)
         return result;
-    std::vector<uint8_t> block(std::size_t(ScanBlockRecords) * BaseRecordSize);
-    for (int end = count; end > 0;) {
-        int first = std::max(0, end - ScanBlockRecords);
+    std::vector<uint8_t> block;
+    for (int end = count, blockRecords = FirstScanBlock; end > 0;
+         blockRecords = std::min(2 * blockRecords, LargestScanBlock)) {
+        int first = std::max(0, end - blockRecords);
+        block.resize(std::size_t(end - first) * BaseRecordSize);
         if (IoResult result = ReadAt(RecordOffset(first), block.data(),
                                      std::size_t(end - first) * BaseRecordSize);
             result != IoOk)

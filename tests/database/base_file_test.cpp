@@ -68,6 +68,7 @@ TEST_F(BaseFileTest, StoreWritesBehindTheLastLiveRecord) {
         {"no free slot", 4, 0, 0, 3, 4, 5 * 177},
         {"trailing partial bytes", 2, 0, 100, 1, 2, 3 * 177},
         {"free slot and trailing bytes", 1, 1, 50, 0, 1, 2 * 177 + 50},
+        {"free slots over several blocks of the scan", 10, 60, 0, 9, 10, 70 * 177},
     };
     for (const StoreCase& c : cases) {
         SCOPED_TRACE(c.name);
