@@ -1,0 +1,60 @@
+# Sourced by the mab_*.sh tests: a private Xvfb on a free display, stopped on exit.
+# StartXvfb sets DISPLAY and XVFB_PID, or exits 77 (skipped) when no server will start.
+
+XVFB_PID=
+StopXvfb() {
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+        XVFB_PID=
+    fi
+}
+
+StartXvfb() {
+    command -v Xvfb >/dev/null || { echo "SKIP: no Xvfb"; exit 77; }
+    for n in $(seq 71 140); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+        XVFB_PID=$!
+        for _ in $(seq 1 50); do
+            if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+                export DISPLAY=":$n"
+                return 0
+            fi
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        StopXvfb
+    done
+    echo "SKIP: Xvfb would not start"; cat "$WORK/xvfb.log"
+    exit 77
+}
+
+# Waits up to $2 seconds for a visible window named $1 and prints its id. SDL may replace
+# its first window by another as it sets up rendering, so the id must hold for a moment.
+WaitForWindow() {
+    local seen=
+    for _ in $(seq 1 $(($2 * 4))); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+        if [ -n "$id" ] && [ "$id" = "$seen" ]; then
+            echo "$id"
+            return 0
+        fi
+        seen=$id
+        sleep 0.25
+    done
+    return 1
+}
+
+# Waits up to $2 seconds for process $1 to end; its exit code goes to EXIT_CODE.
+WaitForExit() {
+    for _ in $(seq 1 $(($2 * 10))); do
+        if ! kill -0 "$1" 2>/dev/null; then
+            wait "$1"
+            EXIT_CODE=$?
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
