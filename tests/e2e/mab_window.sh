@@ -9,7 +9,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 WORK=$(mktemp -d)
 MAB_PID=
 Cleanup() {
-    [ -n "$MAB_PID" ] && kill "$MAB_PID" 2>/dev/null
+    StopProcess "$MAB_PID"
     StopXvfb
     rm -rf "$WORK"
 }

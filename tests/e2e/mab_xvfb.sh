@@ -1,13 +1,23 @@
 # Sourced by the mab_*.sh tests: a private Xvfb on a free display, stopped on exit.
 # StartXvfb sets DISPLAY and XVFB_PID, or exits 77 (skipped) when no server will start.
 
+# Software rendering keeps Mesa out: it is loaded and unloaded inside SDL, where the leak
+# checker can no longer name it, and it is slow under the sanitizers.
+export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+
+# Ends a process we started: SDL turns SIGTERM into a quit request the presenter ignores.
+StopProcess() {
+    [ -n "$1" ] || return 0
+    kill "$1" 2>/dev/null
+    for _ in $(seq 1 20); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+}
+
 XVFB_PID=
 StopXvfb() {
-    if [ -n "$XVFB_PID" ]; then
-        kill "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null
-        XVFB_PID=
-    fi
+    StopProcess "$XVFB_PID"
+    XVFB_PID=
 }
 
 StartXvfb() {

@@ -1,0 +1,56 @@
+#!/bin/bash
+# The real mab where it cannot do its work: no display, a missing portrait, a "tav.dat" it
+# cannot create. Each ends with its console message and leaves "tav.dat" as it should.
+# Arguments: the mab program, the stand-in portrait writer, a folder for the screenshots.
+set -u
+MAB=$(realpath "$1") WRITER=$(realpath "$2")
+HERE=$(cd "$(dirname "$0")" && pwd)
+WORK=$(mktemp -d)
+MAB_PID=
+Cleanup() {
+    StopProcess "$MAB_PID"
+    StopXvfb
+    rm -rf "$WORK"
+}
+trap Cleanup EXIT
+. "$HERE/mab_xvfb.sh"
+Fail() { echo "FAIL: $*"; exit 1; }
+
+# Runs mab in a fresh folder $1 (made by the caller) and waits for its end.
+RunMab() {
+    (cd "$1" && exec "$MAB" >stdout 2>stderr) &
+    MAB_PID=$!
+    WaitForExit "$MAB_PID" 30 || Fail "mab in $1 did not end"
+    MAB_PID=
+}
+Expect() { # folder, console text, exit code
+    [ "$(cat "$1/stdout")" = "$2" ] || Fail "$1: console shows '$(cat "$1/stdout")', not '$2'"
+    [ "$EXIT_CODE" = "$3" ] || Fail "$1: exit code $EXIT_CODE, not $3"
+}
+
+# No display at all: the graphics cannot start, an earlier tav.dat stays as it was. (SDL
+# is told to use X, which has no display here, rather than fall back to drawing nowhere.)
+mkdir "$WORK/nodisplay" && printf 'earlier' >"$WORK/nodisplay/tav.dat"
+(unset DISPLAY WAYLAND_DISPLAY; export SDL_VIDEODRIVER=x11; RunMab "$WORK/nodisplay"; Expect "$WORK/nodisplay" " no grsuccess" 0) || exit 1
+[ "$(cat "$WORK/nodisplay/tav.dat")" = earlier ] || Fail "tav.dat touched without a display"
+
+StartXvfb
+
+# Portraits of series 1 only: series 1 is shown, chosen, and series 2 has no pictures.
+mkdir "$WORK/missing" && (cd "$WORK/missing" && "$WRITER" && rm r2?.pcx) || Fail "portraits"
+(cd "$WORK/missing" && exec "$MAB" >stdout 2>stderr) &
+MAB_PID=$!
+WINDOW=$(WaitForWindow mab 20) || Fail "no mab window"
+xdotool windowmove "$WINDOW" 0 0 windowsize "$WINDOW" 1024 768 windowfocus "$WINDOW"
+/usr/bin/python3 "$HERE/mab_screen.py" wait "$DISPLAY" "$WINDOW" main:1 20 || Fail "series 1"
+xdotool key space Right space space Right space Right space space End
+WaitForExit "$MAB_PID" 20 || Fail "mab did not stop at series 2"
+MAB_PID=
+Expect "$WORK/missing" " Нет файла" 0
+[ -f "$WORK/missing/tav.dat" ] && [ ! -s "$WORK/missing/tav.dat" ] || Fail "tav.dat is not empty"
+
+# tav.dat that cannot be created: the run-time's report with the system's code.
+mkdir -p "$WORK/nofile/tav.dat" && (cd "$WORK/nofile" && "$WRITER") || Fail "portraits"
+RunMab "$WORK/nofile"
+Expect "$WORK/nofile" "Runtime error 21" 21
+echo "PASS"
