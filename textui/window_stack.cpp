@@ -93,7 +93,9 @@ void PopWindow() {
 
 void OpenBox(int w, int h, int x, int y, int frameColour, int background, int textColour,
              std::string_view title) {
-    std::string padded = " " + std::string(title.substr(0, BoxTitleLimit)) + " ";
+    std::string padded(1, ' ');
+    padded.append(title.substr(0, BoxTitleLimit));
+    padded.push_back(' ');
     PushWindow(x, y, x + w - 1, y + h - 1, padded, uint8_t(0x70 + frameColour),
                uint8_t(frameColour * 16 + 7));
     SetTextAttr(uint8_t(background * 16 + textColour));

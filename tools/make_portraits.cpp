@@ -19,7 +19,9 @@ constexpr int SeriesCount = 6;
 constexpr int PositionCount = 8;
 
 std::string PortraitName(int series, int position, const char* extension) {
-    return "r" + std::to_string(series) + std::to_string(position) + extension;
+    char name[32];
+    std::snprintf(name, sizeof name, "r%d%d%s", series, position, extension);
+    return name;
 }
 
 // The indices 0 to 15 as a binary greymap with maximum 15.
