@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics.h"
+
 // A picture of colour indices 0 to 15, row by row.
 struct IndexedPicture {
     int width = 0;
@@ -13,29 +15,8 @@ struct IndexedPicture {
     std::vector<uint8_t> pixels;
 };
 
-struct PaletteColor {
-    uint8_t r = 0, g = 0, b = 0;
-};
-
-// The 16 standard EGA colours, stored in every header written here.
-inline constexpr std::array<PaletteColor, 16> PortraitPalette = {{
-    {0x00, 0x00, 0x00},
-    {0x00, 0x00, 0xAA},
-    {0x00, 0xAA, 0x00},
-    {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x00, 0xAA},
-    {0xAA, 0x55, 0x00},
-    {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55},
-    {0x55, 0x55, 0xFF},
-    {0x55, 0xFF, 0x55},
-    {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55},
-    {0xFF, 0x55, 0xFF},
-    {0xFF, 0xFF, 0x55},
-    {0xFF, 0xFF, 0xFF},
-}};
+// Every header written here carries the 16 standard EGA colours.
+inline constexpr const std::array<Rgb, 16>& PortraitPalette = EgaPalette;
 
 inline constexpr int PcxHeaderSize = 128;
 
