@@ -1,0 +1,161 @@
+#!/bin/bash
+# Menu item 2 end to end: the real tavmain in tmux starts the real mab, which opens its
+# window on a private Xvfb and is driven through both rounds; the shell's screen comes back
+# as it was with item 5 highlighted and "  +" on item 6, and "tav.dat" holds the choices.
+# Then, with mab missing, item 2 raises the alarm with error 2 and the shell ends.
+# Arguments: the stand-in portrait writer. Environment: TAV_STAGE_DIR, TAV_LSAN_SUPP.
+set -u
+WRITER=$(realpath "$1")
+HERE=$(cd "$(dirname "$0")" && pwd)
+WORK=$(mktemp -d)
+trap 'StopXvfb; rm -rf "$WORK"' EXIT
+. "$HERE/mab_xvfb.sh"
+StartXvfb
+
+/usr/bin/python3 - "$WRITER" "$HERE" <<'PY'
+import os
+import subprocess
+import sys
+import time
+
+WRITER, HERE = sys.argv[1], sys.argv[2]
+sys.path.insert(0, HERE)
+import mab_screen  # noqa: E402
+import tmuxlib  # noqa: E402
+
+# Screen rows (0-based) of menu items 2, 5 and 6, and the columns of the menu's window.
+ITEM_2, ITEM_5, ITEM_6 = 11, 14, 15
+MENU_COLUMNS = range(34, 60)
+HIGHLIGHT = 0x0D
+MARK_FOUR = "space Right space space Right space Right space space End".split()
+# Main round: positions 1 and 3 liked, 2 and 4 disliked; comparative: 5 and 7 liked, 6, 8.
+EXPECTED = bytes.fromhex("0100020001000200020001000200010002000100020001000100020001000200"
+                         "0200010002000100010002000100020001000200010002000200010002000100")
+
+
+def highlighted(tmux, row):
+    return all(cell.attr == HIGHLIGHT for cell in tmux.cells()[row][36:56])
+
+
+def enter_subject(tmux):
+    tmux.keys("Enter")
+    tmux.wait_for("ФАМИЛИЯ  <ИВАНОВ А Н>:")
+    tmux.literal("ПЕТРОВ П П")
+    tmux.keys("Enter")
+    tmux.wait_for("ВОЗРАСТ:")
+    tmux.literal("41")
+    tmux.wait_for("ПОЛ (М/Ж)")
+    tmux.literal("Ж")
+    tmux.wait_for("ДОПОЛНИТЕЛЬНАЯ ИНФОРМАЦИЯ (1 СТРОКА)")
+    tmux.literal("повторное")
+    tmux.keys("Enter")
+    tmux.wait_for("ДАННЫE ОБСЛЕДУЕМОГО  +")
+
+
+def mab_window(timeout=30.0):
+    """The presenter's window once SDL has settled on it (its first one may be replaced)."""
+    seen, deadline = None, time.time() + timeout
+    while time.time() < deadline:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^mab$"],
+                               capture_output=True, text=True).stdout.split()
+        if found and found[0] == seen:
+            return seen
+        seen = found[0] if found else None
+        time.sleep(0.25)
+    raise AssertionError("no mab window")
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True)
+
+
+def wait_screen(window, name):
+    if mab_screen.wait(os.environ["DISPLAY"], window, name, 20) != 0:
+        raise AssertionError("mab did not show " + name)
+
+
+def cursor(tmux):
+    return tmux.run("display-message", "-p", "-t", "t",
+                    "#{cursor_x},#{cursor_y},#{cursor_flag}").stdout.strip()
+
+
+def outside_menu(cells):
+    return {(y, x): (c.ch, c.attr) for y, row in enumerate(cells) for x, c in enumerate(row)
+            if not (8 <= y <= 19 and x in MENU_COLUMNS)}
+
+
+def run_through_presenter():
+    cwd = tmuxlib.work_dir("tavmain", "mab")
+    subprocess.run([WRITER], cwd=cwd, check=True)
+    with open(os.path.join(cwd, "tav.dat"), "wb") as f:
+        f.write(b"counts of an earlier examination")
+    tmux = tmuxlib.run_program(cwd, "tavmain")
+    try:
+        tmux.wait_for("ВЫХОД")
+        enter_subject(tmux)
+        tmux.keys("Down")
+        tmux.wait_until(lambda: highlighted(tmux, ITEM_2), "highlight on item 2")
+        before, cursor_before = tmux.cells(), cursor(tmux)
+
+        tmux.keys("Enter")
+        window = mab_window()
+        # With no window manager to make it full-screen, the test gives it the screen.
+        xdotool("windowmove", window, "0", "0", "windowsize", window, "1024", "768",
+                "windowfocus", window)
+        for series in range(1, 7):
+            wait_screen(window, "main:%d" % series)
+            xdotool("key", *MARK_FOUR)
+        for series in range(1, 7):
+            wait_screen(window, "comparative:%d" % series)
+            xdotool("key", *MARK_FOUR)
+
+        tmux.wait_until(lambda: highlighted(tmux, ITEM_5), "the menu back on item 5", 30)
+        after = tmux.cells()
+        row6 = "".join(c.ch for c in after[ITEM_6][36:56])
+        assert row6.rstrip().endswith("РЕЗУЛЬТАТЫ  +"), row6
+        old, new = outside_menu(before), outside_menu(after)
+        changed = sorted(place for place in old if old[place] != new[place])
+        assert not changed, "the screen around the menu changed at %s:\n%s" % (changed[:5], tmux.text())
+        assert cursor(tmux) == cursor_before, "cursor %s, before %s" % (cursor(tmux), cursor_before)
+        with open(os.path.join(cwd, "tav.dat"), "rb") as f:
+            assert f.read() == EXPECTED, "tav.dat"
+
+        # The exit item ends the shell once the unsaved results are given up.
+        for _ in range(4):
+            tmux.keys("Down")
+        tmux.wait_until(lambda: highlighted(tmux, 18), "highlight on item 9")
+        tmux.keys("Enter")
+        tmux.wait_for("ДАННЫЕ НЕ ЗАПИСАНЫ В БАЗУ!")
+        tmux.keys("Enter")
+        try:
+            status = tmuxlib.exit_status(cwd)
+        except AssertionError:
+            raise AssertionError("tavmain did not end; screen:\n" + tmux.text())
+        assert status == 0, "exit status %r" % status
+        # mab writes there too; a list of the suppressions it used is no report.
+        reports = [r for r in tmuxlib.sanitizer_reports(cwd)
+                   if "ERROR:" in r or "runtime error" in r]
+        assert not reports, "sanitizer reports:\n" + "\n".join(reports)
+    finally:
+        tmux.close()
+
+
+def run_without_presenter():
+    cwd = tmuxlib.work_dir("tavmain")
+    tmux = tmuxlib.run_program(cwd, "tavmain")
+    try:
+        tmux.wait_for("ВЫХОД")
+        enter_subject(tmux)
+        tmux.keys("Down", "Enter")
+        screen = tmux.wait_for("Не могу запустить тест,ошибка 2")
+        assert "Портретный тест Сонди" in screen and "Велартон" in screen, "the shell's screen under:\n" + screen
+        status = tmuxlib.exit_status(cwd)
+        assert status == 0, "exit status %r" % status
+    finally:
+        tmux.close()
+
+
+run_through_presenter()
+run_without_presenter()
+print("PASS")
+PY
