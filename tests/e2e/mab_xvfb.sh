@@ -1,4 +1,4 @@
-# Sourced by the mab_*.sh tests: a private Xvfb on a free display, stopped on exit.
+# Sourced by the mab and shell_presenter tests: a private Xvfb on a free display, stopped on exit.
 # StartXvfb sets DISPLAY and XVFB_PID, or exits 77 (skipped) when no server will start.
 
 # Software rendering keeps Mesa out: it is loaded and unloaded inside SDL, where the leak
@@ -22,20 +22,21 @@ StopXvfb() {
 
 StartXvfb() {
     command -v Xvfb >/dev/null || { echo "SKIP: no Xvfb"; exit 77; }
-    for n in $(seq 71 140); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-        XVFB_PID=$!
-        for _ in $(seq 1 50); do
-            if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-                export DISPLAY=":$n"
-                return 0
-            fi
-            kill -0 "$XVFB_PID" 2>/dev/null || break
-            sleep 0.1
-        done
-        StopXvfb
+    # The server picks a free display number itself and tells it on descriptor 3, so
+    # tests running side by side never share one.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/xvfb.display" \
+        >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 1 100); do
+        n=$(tr -dc 0-9 <"$WORK/xvfb.display")
+        if [ -n "$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then
+            export DISPLAY=":$n"
+            return 0
+        fi
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.1
     done
+    StopXvfb
     echo "SKIP: Xvfb would not start"; cat "$WORK/xvfb.log"
     exit 77
 }
