@@ -194,11 +194,31 @@ void CloseWindow() {
     sdl.window = nullptr;
 }
 
+// SDL falls back to drivers that show nothing when no display exists; those count only
+// when asked for by name.
+bool ShowsNothing(const char* driver) {
+    if (driver == nullptr)
+        return true;
+    std::string_view name(driver);
+    if (name != "offscreen" && name != "dummy")
+        return false;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked == nullptr || name != asked;
+}
+
 int OpenWindow() {
     if (sdl.window != nullptr)
         return GraphicsResult::Ok;
+    // Signals keep their default action: the presenter ends at once, as any program does.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return GraphicsResult::NotDetected;
+    if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return GraphicsResult::NotDetected;
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // Desktop-sized from the start: with no window manager to make it full-screen (an X
     // server alone) the window would otherwise keep its first size.

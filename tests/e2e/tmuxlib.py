@@ -183,7 +183,7 @@ def sanitizer_env(path):
     return {
         "ASAN_OPTIONS": "detect_leaks=1:log_path=%s/asan" % path,
         "UBSAN_OPTIONS": "print_stacktrace=1:log_path=%s/ubsan" % path,
-        "LSAN_OPTIONS": "suppressions=%s" % os.environ.get("TAV_LSAN_SUPP", ""),
+        "LSAN_OPTIONS": "suppressions=%s:print_suppressions=0" % os.environ.get("TAV_LSAN_SUPP", ""),
     }
 
 
