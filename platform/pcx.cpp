@@ -2,6 +2,7 @@
 // display type and video mode around it.
 #include "platform/pcx.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdio>
@@ -70,23 +71,52 @@ struct RleReader {
     uint8_t value = 0;
 };
 
-bool NextDecodedByte(RleReader& reader, uint8_t& out) {
-    while (reader.repeat == 0) {
-        if (reader.pos >= reader.data.size())
-            return false;
-        uint8_t code = reader.data[reader.pos++];
-        if ((code & 0xC0) != 0xC0) {
-            out = code;
-            return true;
-        }
-        if (reader.pos >= reader.data.size())
-            return false;
-        reader.repeat = code & 0x3F;
-        reader.value = reader.data[reader.pos++];
+// Decodes the next n bytes of the stream into out; false when the data ends first. A run
+// may go on into the next row, as some writers let it.
+bool DecodeBytes(RleReader& reader, uint8_t* out, std::size_t n) {
+    const uint8_t* data = reader.data.data();
+    const std::size_t size = reader.data.size();
+    std::size_t pos = reader.pos;
+    std::size_t i = 0;
+    if (reader.repeat > 0) {
+        std::size_t count = std::min(std::size_t(reader.repeat), n);
+        std::memset(out, reader.value, count);
+        i = count;
+        reader.repeat -= int(count);
     }
-    --reader.repeat;
-    out = reader.value;
-    return true;
+    // While a code and its byte are both there, plain bytes and short runs take one path
+    // without a branch: dithered pictures mix them unpredictably. Eight bytes are always
+    // stored; the row buffer has room behind its end for that.
+    int repeat = 0;
+    uint8_t repeated = reader.value;
+    while (i < n && pos + 1 < size) {
+        uint8_t code = data[pos];
+        uint8_t next = data[pos + 1];
+        // Arithmetic rather than a choice, so the compiler makes no branch of it.
+        std::size_t run = code >= 0xC0;
+        uint8_t mask = uint8_t(0 - run);
+        uint8_t value = uint8_t((next & mask) | (code & ~mask));
+        std::size_t count = run * std::size_t(code & 0x3F) + (1 - run);
+        pos += 1 + run;
+        std::size_t take = std::min(count, n - i);
+        uint64_t eight = uint64_t(value) * 0x0101010101010101u;
+        std::memcpy(out + i, &eight, 8);
+        if (take > 8)
+            std::memset(out + i, value, take);
+        i += take;
+        // Only the row's last code can leave part of its run for the next row.
+        repeat = int(count - take);
+        repeated = value;
+    }
+    if (repeat > 0) {
+        reader.repeat = repeat;
+        reader.value = repeated;
+    }
+    // The last byte of the data: a plain byte, or a code without its byte.
+    if (i < n && pos < size && data[pos] < 0xC0)
+        out[i++] = data[pos++];
+    reader.pos = pos;
+    return i == n;
 }
 
 // Eight pixels of one plane byte as eight bytes in screen order, each holding its bit as 1.
@@ -102,39 +132,52 @@ constexpr std::array<uint64_t, 256> MakeSpreadBits() {
 }
 inline constexpr std::array<uint64_t, 256> SpreadBits = MakeSpreadBits();
 
-// One decoded byte of plane `plane` at byte `column` of a row: 8 pixels of one bit plane,
-// or 2 pixels of 4 bits. Plane 0 replaces what the screen held, later planes add their bit.
-void WriteDecodedByte(const PcxHeader& header, int left, int screenY, int plane, int column,
-                      uint8_t byte, SurfaceRows& surface) {
-    auto& row = surface[screenY];
-    if (header.bitsPerPixel == 1) {
+// One decoded row of four bit planes onto the screen row; only pixels of the picture that
+// fall on the screen are written.
+void WritePlanarRow(const PcxHeader& header, const uint8_t* planes, int left, uint8_t* row) {
+    const int stride = header.bytesPerLine;
+    for (int column = 0; column * 8 < header.width; ++column) {
         int firstX = left + column * 8;
-        if (column * 8 + 8 <= header.width && firstX >= 0 && firstX + 8 <= SurfaceWidth) {
-            uint64_t pixels = SpreadBits[byte] << plane;
-            if (plane != 0) {
-                uint64_t held = 0;
-                std::memcpy(&held, &row[firstX], 8);
-                pixels |= held;
-            }
-            std::memcpy(&row[firstX], &pixels, 8);
+        if (firstX >= SurfaceWidth)
             return;
+        uint8_t p0 = planes[column], p1 = planes[stride + column];
+        uint8_t p2 = planes[2 * stride + column], p3 = planes[3 * stride + column];
+        if (column * 8 + 8 <= header.width && firstX >= 0 && firstX + 8 <= SurfaceWidth) {
+            uint64_t pixels =
+                SpreadBits[p0] | SpreadBits[p1] << 1 | SpreadBits[p2] << 2 | SpreadBits[p3] << 3;
+            std::memcpy(row + firstX, &pixels, 8);
+            continue;
         }
         for (int bit = 0; bit < 8; ++bit) {
-            int px = column * 8 + bit, screenX = left + px;
+            int px = column * 8 + bit, screenX = firstX + bit;
             if (px >= header.width || screenX < 0 || screenX >= SurfaceWidth)
                 continue;
-            uint8_t value = uint8_t(((byte >> (7 - bit)) & 1) << plane);
-            row[screenX] = plane == 0 ? value : uint8_t(row[screenX] | value);
+            int shift = 7 - bit;
+            row[screenX] = uint8_t((p0 >> shift & 1) | (p1 >> shift & 1) << 1 |
+                                   (p2 >> shift & 1) << 2 | (p3 >> shift & 1) << 3);
         }
-        return;
-    }
-    for (int half = 0; half < 2; ++half) {
-        int px = column * 2 + half, screenX = left + px;
-        if (px >= header.width || screenX < 0 || screenX >= SurfaceWidth)
-            continue;
-        row[screenX] = uint8_t(half == 0 ? byte >> 4 : byte & 0x0F);
     }
 }
+
+// One decoded row of 4-bit pixels, two to a byte, onto the screen row.
+void WritePackedRow(const PcxHeader& header, const uint8_t* bytes, int left, uint8_t* row) {
+    for (int px = 0; px < header.width; ++px) {
+        int screenX = left + px;
+        if (screenX >= SurfaceWidth)
+            return;
+        if (screenX < 0)
+            continue;
+        uint8_t byte = bytes[px / 2];
+        row[screenX] = uint8_t(px % 2 == 0 ? byte >> 4 : byte & 0x0F);
+    }
+}
+
+// Room behind a decoded row for the eight-byte stores of the decoder.
+inline constexpr std::size_t RowSlack = 8;
+
+struct {
+    std::vector<uint8_t> row; // one decoded row, all planes, kept between pictures
+} decoder = {};
 
 } // namespace
 
@@ -145,19 +188,19 @@ int DecodePcx(std::span<const uint8_t> file, int x, int y) {
     SurfaceRows& surface = GraphicsSurface();
     int left = x & ~7;
     RleReader reader{file};
+    std::size_t rowBytes = std::size_t(header.planes) * std::size_t(header.bytesPerLine);
+    decoder.row.resize(rowBytes + RowSlack);
     for (int row = 0; row < header.height; ++row) {
         // Rows off the screen are decoded all the same: a damaged file is damaged anywhere.
+        if (!DecodeBytes(reader, decoder.row.data(), rowBytes))
+            return PcxResult::CannotRead;
         int screenY = y + row;
-        bool visible = screenY >= 0 && screenY < SurfaceHeight;
-        for (int plane = 0; plane < header.planes; ++plane) {
-            for (int column = 0; column < header.bytesPerLine; ++column) {
-                uint8_t byte = 0;
-                if (!NextDecodedByte(reader, byte))
-                    return PcxResult::CannotRead;
-                if (visible)
-                    WriteDecodedByte(header, left, screenY, plane, column, byte, surface);
-            }
-        }
+        if (screenY < 0 || screenY >= SurfaceHeight)
+            continue;
+        if (header.planes == 4)
+            WritePlanarRow(header, decoder.row.data(), left, surface[screenY].data());
+        else
+            WritePackedRow(header, decoder.row.data(), left, surface[screenY].data());
     }
     return PcxResult::Ok;
 }
