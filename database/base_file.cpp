@@ -163,7 +163,8 @@ bool OpenBaseFile(MissingBasePolicy policy) {
 }
 
 void CloseBaseFile() {
-    CloseHandle();
+    if (IoResult closed = CloseHandle(); closed != IoOk)
+        ShowBaseError(closed);
 }
 
 IoResult LastLiveIndex(int16_t& last) {

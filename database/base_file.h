@@ -22,7 +22,7 @@ enum class MissingBasePolicy {
 // Opens "tav.BAZ" once and keeps it open (DatabaseOpen); true when it is open afterwards.
 // A refused creation gives false; so does any failure, which is shown with its code.
 bool OpenBaseFile(MissingBasePolicy policy);
-// Closes the file if it is open and clears DatabaseOpen.
+// Closes the file if it is open and clears DatabaseOpen; a failure is shown with its code.
 void CloseBaseFile();
 
 // The index of the last record whose date is not the free-slot mark, -1 when none.

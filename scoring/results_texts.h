@@ -21,3 +21,6 @@ inline constexpr std::string_view ReportUnreadable = "ОШИБКА ЧТЕНИЯ 
 inline constexpr std::string_view ViewerHelp = "\x18\x19-пpосмотp текста   ESC -конец"_cp;
 // Followed by the file's name.
 inline constexpr std::string_view NoFile = "НЕТ ФАЙЛА "_cp;
+// A file that cannot be read: the name, then the code.
+inline constexpr std::string_view ReadFailed = "ОШИБКА ЧТЕНИЯ "_cp;
+inline constexpr std::string_view CodeFollows = ", КОД "_cp;

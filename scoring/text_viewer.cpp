@@ -35,11 +35,11 @@ int CountLines(TextReader& reader) {
 }
 
 // The page is read anew each time: the viewer keeps no text in memory.
-void ShowPage(const Viewer& viewer) {
+IoResult ShowPage(const Viewer& viewer) {
     ClearWindow();
     TextReader reader;
-    if (OpenTextFile(reader, viewer.fileName) != IoOk)
-        return;
+    if (IoResult opened = OpenTextFile(reader, viewer.fileName); opened != IoOk)
+        return opened;
     std::string_view line;
     for (int n = 1; n < viewer.firstShown; ++n)
         NextTextLine(reader, line, ShownLineLimit);
@@ -48,6 +48,7 @@ void ShowPage(const Viewer& viewer) {
         WriteText(line);
         WriteText("\r\n");
     }
+    return reader.error;
 }
 
 // Up and Down move the page a line; at either end they beep and the page stays.
@@ -78,6 +79,15 @@ void CloseViewerWindows() {
     PopWindow(); // the status line
 }
 
+// A file that opened but cannot be read is not shown as if it were empty.
+void GiveUpUnreadable(const Viewer& viewer, IoResult code) {
+    uint8_t key = 0;
+    MessageBox(true, key,
+               std::string(ReadFailed) + viewer.fileName + std::string(CodeFollows) +
+                   std::to_string(code));
+    CloseViewerWindows();
+}
+
 } // namespace
 
 void ViewTextFile(std::string_view fileName) {
@@ -98,8 +108,15 @@ void ViewTextFile(std::string_view fileName) {
     }
     viewer.lineCount = CountLines(reader);
     CloseTextFile(reader);
+    if (reader.error != IoOk) {
+        GiveUpUnreadable(viewer, reader.error);
+        return;
+    }
 
-    ShowPage(viewer);
+    if (IoResult shown = ShowPage(viewer); shown != IoOk) {
+        GiveUpUnreadable(viewer, shown);
+        return;
+    }
     for (;;) {
         DiscardWaitingKeys();
         uint8_t key = ReadKey();
@@ -107,7 +124,10 @@ void ViewTextFile(std::string_view fileName) {
             uint8_t scanCode = ReadKey();
             if (scanCode == ScanCode::Up || scanCode == ScanCode::Down) {
                 MovePage(viewer, scanCode);
-                ShowPage(viewer);
+                if (IoResult shown = ShowPage(viewer); shown != IoOk) {
+                    GiveUpUnreadable(viewer, shown);
+                    return;
+                }
             }
             continue;
         }

@@ -3,5 +3,6 @@
 
 #include <string_view>
 
-// Shows the file until Esc; a missing file raises the alarm. The name is cut to 9 characters.
+// Shows the file until Esc; a missing file raises the alarm, a read failure shows its code.
+// The name is cut to 9 characters.
 void ViewTextFile(std::string_view fileName);

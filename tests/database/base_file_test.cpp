@@ -99,7 +99,12 @@ TEST_F(BaseFileTest, MissingFileOnStoreAsksAndNoCreatesNothing) {
     EXPECT_FALSE(fs::exists(BaseFileName));
     ExpectExaminationKept();
     EXPECT_NE(std::string::npos, LastWaitRow(16).find(" БАЗА НЕ НАЙДЕНА, СОЗДАТЬ НОВУЮ? "));
-    EXPECT_NE(std::string::npos, LastWaitRow(18).find("НЕТ"));
+    // The question's box from column 30, row 16: green frame, "НЕТ" highlighted over "ДА".
+    EXPECT_EQ(" НЕТ ", ScreenSlice(31, 35, 18));
+    EXPECT_EQ(" ДА ", ScreenSlice(31, 34, 19));
+    EXPECT_EQ(0x27, AttrAt(30, 17));
+    EXPECT_EQ(0x0E, AttrAt(32, 18));
+    EXPECT_EQ(0x4F, AttrAt(32, 19));
 
     // Asked again later, "ДА" creates the file and stores into it.
     HeadlessType(Down + "\r");

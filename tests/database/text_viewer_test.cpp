@@ -1,6 +1,7 @@
 // The text viewer in the headless machine: the page, the arrows at both ends, Esc.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,20 @@ TEST(TextViewerTest, AMissingFileRaisesTheAlarmAndACancelledExitReturnsAtOnce) {
     ASSERT_EQ(1u, base_fixture::TimedMessages().size());
     EXPECT_NE(std::string::npos, base_fixture::TimedMessages()[0].find("НЕТ ФАЙЛА tav.doc"));
     EXPECT_TRUE(WindowStack == nullptr);
+}
+
+TEST(TextViewerTest, AFileThatOpensButCannotBeReadIsShownWithItsCode) {
+    static int exits;
+    exits = 0;
+    ExitProgramHook = [] { ++exits; };
+    std::filesystem::create_directory("tav.doc");
+    HeadlessType(" ");
+    ViewTextFile("tav.doc");
+    ExitProgramHook = nullptr;
+    EXPECT_EQ(0, exits);
+    EXPECT_NE(std::string::npos, base_fixture::LastWaitRow().find("ОШИБКА ЧТЕНИЯ tav.doc, КОД 21"));
+    EXPECT_TRUE(WindowStack == nullptr);
+    EXPECT_TRUE(HeadlessScriptExhausted());
 }
 
 TEST(TextViewerTest, TheNameIsCutToNineCharacters) {
