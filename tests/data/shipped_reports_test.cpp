@@ -137,7 +137,7 @@ struct VectorHeading {
 constexpr VectorHeading VectorHeadings[] = {
     {"   Вектор S (", 0}, {"   Вектор P (", 2}, {"   Вектор Sch (", 4}, {"   Вектор C (", 6}};
 
-// Ambivalent reactions alone give the key selection no candidate (see the disabled test).
+// Ambivalent reactions alone give the key selection no candidate.
 bool OnlyAmbivalentIsStrong(Pair pair) {
     return SignOf(pair) == "+-" && std::max(pair.liked, pair.disliked) >= 3;
 }

@@ -160,6 +160,27 @@ TEST_F(ReportTest, FiveCandidatesGiveFourTexts) {
                           "   А также:", "s- always", "e+ always", "hy- always"}));
 }
 
+TEST_F(ReportTest, OneKeyHasNoFurtherHeadingAndAmbivalenceAloneHasNoText) {
+    struct Case {
+        const char* name;
+        Pairs main;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"one candidate",
+         {{3, 0}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}},
+         {"<main>", "h+ or k- always", "h+ or k- full", "h+ again", "h+ again full"}},
+        // 3/3 is a strong reaction, so no "00." text, but no rule gives it a key.
+        {"only an ambivalent strong reaction",
+         {{3, 3}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
+         {"<main>"}},
+    };
+    for (const Case& c : cases) {
+        ChoiceCounts counts = CountsOf(c.main, None);
+        EXPECT_EQ(Report(counts, true, false), Expected(counts, c.lines)) << c.name;
+    }
+}
+
 TEST_F(ReportTest, PsychoanalysisMatchesTheMainProfileWithOrWithoutSecondPlan) {
     ChoiceCounts counts = CountsOf(AnalysisMain, AnalysisComparative);
     std::string expected = Expected(
@@ -173,21 +194,24 @@ TEST_F(ReportTest, PsychoanalysisMatchesTheMainProfileWithOrWithoutSecondPlan) {
 TEST_F(ReportTest, BadTotalsLeaveOnlyTheHeader) {
     struct Case {
         const char* name;
+        bool profession;
         std::vector<int> changedIndices; // comparative liked counts lowered by one
         std::vector<std::string> messages;
     };
     const Case cases[] = {
-        {"one factor", {ComparativeLikedIndex(6)}, {"Неверные значения по фактору d"}},
+        {"one factor", true, {ComparativeLikedIndex(6)}, {"Неверные значения по фактору d"}},
         {"two factors",
+         true,
          {ComparativeLikedIndex(1), ComparativeLikedIndex(5)},
          {"Неверные значения по фактору s", "Неверные значения по фактору p"}},
+        {"psychoanalysis", false, {ComparativeLikedIndex(0)}, {"Неверные значения по фактору h"}},
     };
     for (const Case& c : cases) {
         MessageCapture capture;
         ChoiceCounts counts = CountsOf(StrongMain, StrongComparative);
         for (int index : c.changedIndices)
             --counts[index];
-        EXPECT_EQ(Report(counts, true, true), ReportHeader()) << c.name;
+        EXPECT_EQ(Report(counts, c.profession, true), ReportHeader()) << c.name;
         EXPECT_EQ(capture.messages, c.messages) << c.name;
     }
 }
