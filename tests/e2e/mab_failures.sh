@@ -24,7 +24,9 @@ RunMab() {
     MAB_PID=
 }
 Expect() { # folder, console text, exit code
-    [ "$(cat "$1/stdout")" = "$2" ] || Fail "$1: console shows '$(cat "$1/stdout")', not '$2'"
+    # Byte for byte: the message has no line end after it.
+    printf '%s' "$2" | cmp -s - "$1/stdout" ||
+        Fail "$1: console shows '$(od -An -c "$1/stdout")', not '$2'"
     [ "$EXIT_CODE" = "$3" ] || Fail "$1: exit code $EXIT_CODE, not $3"
 }
 

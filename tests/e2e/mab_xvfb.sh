@@ -5,7 +5,7 @@
 # checker can no longer name it, and it is slow under the sanitizers.
 export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 
-# Ends a process we started: SDL turns SIGTERM into a quit request the presenter ignores.
+# Ends a process we started: asked first, then killed when it has not gone in two seconds.
 StopProcess() {
     [ -n "$1" ] || return 0
     kill "$1" 2>/dev/null

@@ -484,4 +484,18 @@ TEST_F(PresenterRun, ChoiceCountFileThatCannotBeCreatedEndsTheRunBeforeAnyPictur
     EXPECT_EQ(Pixel(GraphicsSurface(), 20, 50), ScreenColor::Black);
 }
 
+TEST_F(PresenterRun, MainRoundCountsThatCannotBeWrittenEndTheRunBeforeTheComparativeRound) {
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    std::filesystem::create_symlink("/dev/full", "tav.dat");
+    TypeSeries(2 * SeriesCount);
+
+    PresenterOutcome outcome = RunPortraitTest();
+
+    EXPECT_EQ(outcome.end, PresenterEnd::FileError);
+    EXPECT_EQ(outcome.fileError, ENOSPC);
+    EXPECT_EQ(PresenterExitCode(outcome), ENOSPC);
+    EXPECT_EQ(film.frames.size(), std::size_t(SeriesCount)) << "no comparative screen shown";
+}
+
 } // namespace
