@@ -139,6 +139,19 @@ TEST_F(SubjectEntryTest, WindowShowsEachPromptAndClearsARefusedSurname) {
     EXPECT_EQ(41, ExamState.Current.age);
     EXPECT_EQ(0x86, ExamState.Current.sex);
     EXPECT_EQ("после болезни", Cp866ToUtf8(ExamState.Current.info.View()));
+    EXPECT_EQ(1, RefusalBeeps()) << "the refused surname beeps once";
+}
+
+TEST_F(SubjectEntryTest, InfoKeepsTheFirstEightyCharactersOfItsLine) {
+    std::string line;
+    for (int i = 0; i < 100; ++i)
+        line += char('0' + i % 10);
+    HeadlessTypeText("ИВАНОВ А Н\r");
+    HeadlessTypeText("41");
+    HeadlessTypeText("Ж");
+    HeadlessTypeText(line + "\r");
+    EnterSubject();
+    EXPECT_EQ(line.substr(0, 80), ExamState.Current.info.View());
 }
 
 TEST_F(SubjectEntryTest, ARefusedLineThatWrappedIsClearedWhole) {
@@ -163,9 +176,10 @@ struct AgeCase {
 };
 
 TEST_F(SubjectEntryTest, AgeEndsOnEnterOrOnceItPassesTwelve) {
+    // Ctrl+Enter (10) is no Enter: it beeps and the age goes on.
     const AgeCase cases[] = {
-        {"35", 35, 0}, {"12\r", 12, 1}, {"125", 125, 0}, {"\r", 0, 1},
-        {"7\r", 7, 1}, {"129", 129, 0}, {"1x3", 13, 1},  {"0013", 13, 0},
+        {"35", 35, 0},   {"12\r", 12, 1}, {"125", 125, 0}, {"\r", 0, 1},    {"7\r", 7, 1},
+        {"129", 129, 0}, {"1x3", 13, 1},  {"0013", 13, 0}, {"1\n3", 13, 1},
     };
     for (const AgeCase& c : cases) {
         InstallHeadless();
