@@ -1,7 +1,6 @@
 """The real tavmain in tmux: a subject typed in Cyrillic, counts typed into the grid, tav.dat."""
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxlib  # noqa: E402
@@ -13,32 +12,6 @@ HIGHLIGHT = 0x0D  # light magenta on black
 
 def item_highlighted(tmux, row):
     return all(cell.attr == HIGHLIGHT for cell in tmux.cells()[row][35:59])
-
-
-def zombie_exit_status(tmux):
-    """The exit status of a pane program that has ended but that tmux has not reaped yet:
-    tmux 3.3 now and then misses the SIGCHLD on a busy machine and never marks the pane."""
-    pid = tmux.run("display-message", "-p", "-t", "t", "#{pane_pid}").stdout.strip()
-    try:
-        with open("/proc/%s/stat" % pid) as f:
-            fields = f.read().rsplit(")", 1)[1].split()
-    except (OSError, IndexError):
-        return None
-    if fields[0] != "Z" or len(fields) < 50:
-        return None
-    return (int(fields[49]) >> 8) & 0xFF
-
-
-def wait_exit(tmux, timeout=20.0):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        status = tmux.pane_dead_status()
-        if status is None:
-            status = zombie_exit_status(tmux)
-        if status is not None:
-            return status
-        time.sleep(0.05)
-    raise AssertionError("program did not end; screen:\n%s" % tmux.text())
 
 
 def enter_subject(tmux):
@@ -80,6 +53,17 @@ def enter_counts(tmux):
     tmux.keys("End")
 
 
+def open_results(tmux):
+    """A subject and typed counts (h 4/2, s 0/3), then item 6: the report in the viewer."""
+    enter_subject(tmux)
+    enter_counts(tmux)
+    tmux.wait_until(lambda: item_highlighted(tmux, ITEM_5), "menu back on item 5")
+    tmux.keys("Down")
+    tmux.wait_until(lambda: item_highlighted(tmux, ITEM_6), "highlight on item 6")
+    tmux.keys("Enter")
+    tmux.wait_for("Возpаст 35")
+
+
 def main():
     cwd = tmuxlib.work_dir("tavmain")
     tmux = tmuxlib.Tmux("./tavmain", cwd, env=tmuxlib.sanitizer_env(cwd))
@@ -103,10 +87,7 @@ def main():
         tmux.keys("Enter")
         tmux.wait_for("ОТМЕНА ВЫХОДА")
         tmux.keys("Enter")
-        status = wait_exit(tmux)
-        assert status == 0, "exit status %r" % status
-        reports = tmuxlib.sanitizer_reports(cwd)
-        assert not reports, "sanitizer reports:\n" + "\n".join(reports)
+        tmux.expect_clean_exit(cwd)
     finally:
         tmux.close()
     print("entry_flow: ok")

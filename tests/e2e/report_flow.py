@@ -4,7 +4,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxlib  # noqa: E402
-from entry_flow import ITEM_5, enter_counts, enter_subject, item_highlighted, wait_exit  # noqa: E402
+from entry_flow import ITEM_5, item_highlighted, open_results  # noqa: E402
 
 ITEM_6 = ITEM_5 + 1
 
@@ -18,15 +18,9 @@ def main():
     tmux = tmuxlib.Tmux("./tavmain", cwd, env=tmuxlib.sanitizer_env(cwd))
     try:
         tmux.wait_for("ВЫХОД")
-        enter_subject(tmux)
-        enter_counts(tmux)  # main round: h 4/2, s 0/3
-        tmux.wait_until(lambda: item_highlighted(tmux, ITEM_5), "menu back on item 5")
-        tmux.keys("Down")
-        tmux.wait_until(lambda: item_highlighted(tmux, ITEM_6), "highlight on item 6")
-        tmux.keys("Enter")
+        open_results(tmux)
 
         # The viewer's first page: header, the chart and its code line.
-        tmux.wait_for("Возpаст 35")
         tmux.wait_for("h+-!.s-.  e0.hy0.  k0.p0.  d0.m0.")
         with open(os.path.join(cwd, "tav.RAB"), "rb") as f:
             report = f.read()
@@ -50,10 +44,7 @@ def main():
         tmux.keys("Enter")
         tmux.wait_for("ОТМЕНА ВЫХОДА")
         tmux.keys("Enter")
-        status = wait_exit(tmux)
-        assert status == 0, "exit status %r" % status
-        reports = tmuxlib.sanitizer_reports(cwd)
-        assert not reports, "sanitizer reports:\n" + "\n".join(reports)
+        tmux.expect_clean_exit(cwd)
     finally:
         tmux.close()
     print("report_flow: ok")

@@ -7,7 +7,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxlib  # noqa: E402
-from entry_flow import ITEM_5, enter_counts, enter_subject, item_highlighted, wait_exit  # noqa: E402
+from entry_flow import ITEM_5, item_highlighted, open_results  # noqa: E402
 
 ITEM_6 = ITEM_5 + 1
 ITEM_9 = ITEM_5 + 4
@@ -65,13 +65,7 @@ def main():
     tmux = tmuxlib.Tmux("./tavmain", cwd, env=env)
     try:
         tmux.wait_for("ВЫХОД")
-        enter_subject(tmux)
-        enter_counts(tmux)  # main round: h 4/2, s 0/3
-        tmux.wait_until(lambda: item_highlighted(tmux, ITEM_5), "menu back on item 5")
-        tmux.keys("Down")
-        tmux.wait_until(lambda: item_highlighted(tmux, ITEM_6), "highlight on item 6")
-        tmux.keys("Enter")
-        tmux.wait_for("Возpаст 35")
+        open_results(tmux)
         tmux.wait_for("↑↓-пpосмотp текста   ESC -конец")
         tmux.keys("Escape")
         tmux.wait_for("КУДА?")
@@ -120,10 +114,7 @@ def main():
         tmux.keys("Down", "Down", "Down")
         tmux.wait_until(lambda: narrow_item_highlighted(tmux, ITEM_9), "highlight on item 9")
         tmux.keys("Enter")
-        status = wait_exit(tmux)
-        assert status == 0, "exit status %r" % status
-        reports = tmuxlib.sanitizer_reports(cwd)
-        assert not reports, "sanitizer reports:\n" + "\n".join(reports)
+        tmux.expect_clean_exit(cwd)
     finally:
         tmux.close()
     print("store_flow: ok")

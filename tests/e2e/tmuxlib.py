@@ -108,14 +108,36 @@ class Tmux:
             return -int(fields[2])
         return None
 
+    def zombie_exit_status(self):
+        """The exit status of a pane program that has ended but that tmux has not reaped:
+        tmux 3.3 now and then misses the SIGCHLD on a busy machine and never marks the pane."""
+        pid = self.run("display-message", "-p", "-t", "t", "#{pane_pid}").stdout.strip()
+        try:
+            with open("/proc/%s/stat" % pid) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except (OSError, IndexError):
+            return None
+        if fields[0] != "Z" or len(fields) < 50:
+            return None
+        return (int(fields[49]) >> 8) & 0xFF
+
     def wait_exit(self, timeout=20.0):
         deadline = time.time() + timeout
         while time.time() < deadline:
             status = self.pane_dead_status()
+            if status is None:
+                status = self.zombie_exit_status()
             if status is not None:
                 return status
             time.sleep(0.05)
         raise AssertionError("program did not end; screen:\n%s" % self.text())
+
+    def expect_clean_exit(self, cwd):
+        """The program ends with status 0 and the sanitizers found nothing."""
+        status = self.wait_exit()
+        assert status == 0, "exit status %r" % status
+        reports = sanitizer_reports(cwd)
+        assert not reports, "sanitizer reports:\n" + "\n".join(reports)
 
     def close(self):
         self.run("kill-server", check=False)
