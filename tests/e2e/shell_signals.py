@@ -62,12 +62,25 @@ def small_terminal_is_told_and_waits():
         tmux.close()
 
 
+def enlarged_terminal_goes_on():
+    cwd, tmux = start(60, 20)
+    try:
+        tmux.wait_for("80x25")
+        tmux.run("resize-window", "-t", "t", "-x", "80", "-y", "25")
+        tmux.wait_until(lambda: tmux.rows()[8][34:57] == "╔══  ОСНОВНОЕ МЕНЮ  ══╗", "the menu in place")
+        tmux.keys("Up", "Enter")
+        assert tmuxlib.exit_status(cwd) == 0
+    finally:
+        tmux.close()
+
+
 def main():
     cases = [
         ("SIGTERM", lambda: signal_restores_terminal(signal.SIGTERM)),
         ("SIGHUP", lambda: signal_restores_terminal(signal.SIGHUP)),
         ("Ctrl+C", ctrl_c_is_an_ordinary_key),
         ("small terminal", small_terminal_is_told_and_waits),
+        ("enlarged terminal", enlarged_terminal_goes_on),
     ]
     failed = 0
     for name, case in cases:
