@@ -13,15 +13,16 @@ constexpr char CarriageReturn = '\r';
 constexpr char LineFeed = '\n';
 constexpr char EndOfText = 26;
 
-// Reads the next block; false when the text has no more characters.
+// Reads the next block, cut at a character 26; false when the text has no more characters.
 bool Refill(TextReader& reader) {
     reader.pos = 0;
     reader.end = 0;
     if (reader.fd < 0 || reader.physicalEnd || reader.stopped)
         return false;
+    char* block = reader.buffer.get();
     ssize_t n = 0;
     do {
-        n = ::read(reader.fd, reader.buffer.data(), reader.buffer.size());
+        n = ::read(reader.fd, block, TextBlockBytes);
     } while (n < 0 && errno == EINTR);
     if (n <= 0) {
         if (n < 0)
@@ -29,20 +30,9 @@ bool Refill(TextReader& reader) {
         reader.physicalEnd = true;
         return false;
     }
-    long long offset = reader.fileOffset;
-    reader.fileOffset += n;
     reader.end = std::size_t(n);
-    // Each pass over the text looks for the end mark only where no pass looked before.
-    if (reader.endOfText < 0 && reader.fileOffset > reader.cleanBytes) {
-        std::size_t from = std::size_t(std::max(0LL, reader.cleanBytes - offset));
-        const void* stop = std::memchr(reader.buffer.data() + from, EndOfText, reader.end - from);
-        if (stop)
-            reader.endOfText = offset + (static_cast<const char*>(stop) - reader.buffer.data());
-        else
-            reader.cleanBytes = reader.fileOffset;
-    }
-    if (reader.endOfText >= 0 && reader.endOfText < reader.fileOffset) {
-        reader.end = std::size_t(std::max(0LL, reader.endOfText - offset));
+    if (const void* stop = std::memchr(block, EndOfText, reader.end)) {
+        reader.end = std::size_t(static_cast<const char*>(stop) - block);
         reader.stopped = true;
     }
     return true;
@@ -103,7 +93,7 @@ std::size_t FindLineBeginningWith(const char* block, std::size_t from, std::size
 
 // The start of a marked line in the rest of the block, or npos.
 std::size_t FindMarkedLine(const TextReader& reader, const LineMarks& marks) {
-    const char* block = reader.buffer.data();
+    const char* block = reader.buffer.get();
     if (!marks.prefixAlone)
         return FindLineBeginningWith(block, reader.pos, reader.end, marks.mark, marks.prefix);
     // The mark is looked for only before the first prefixed line, so no byte is searched twice.
@@ -113,7 +103,45 @@ std::size_t FindMarkedLine(const TextReader& reader, const LineMarks& marks) {
     return marked != std::string_view::npos ? marked : prefixed;
 }
 
+// Whether needle stands at at, all of it before the line's end.
+bool HoldsAt(const char* at, std::string_view needle) {
+    for (std::size_t k = 1; k < needle.size(); ++k)
+        if (at[k] != needle[k] || at[k] == CarriageReturn)
+            return false;
+    return true;
+}
+
+struct KeptPart {
+    bool holds = false;
+    // The line's carriage return, or npos when it lies at or behind cut.
+    std::size_t end = std::string_view::npos;
+};
+
+// Walks the line at start up to its end or cut, the end of its kept part, looking for needle.
+// Key lines are short, so a plain loop beats searching the line twice.
+KeptPart ScanKeptPart(const char* block, std::size_t start, std::size_t cut,
+                      std::string_view needle) {
+    KeptPart kept;
+    const char first = needle.front();
+    for (std::size_t k = start; k < cut; ++k) {
+        char c = block[k];
+        if (c == CarriageReturn) {
+            kept.end = k;
+            return kept;
+        }
+        if (c == first && needle.size() <= cut - k && HoldsAt(block + k, needle)) {
+            kept.holds = true;
+            return kept;
+        }
+    }
+    return kept;
+}
+
 } // namespace
+
+void TextBlockRelease::operator()(char* block) const {
+    ::operator delete[](block, std::align_val_t(TextBlockAlignment));
+}
 
 TextReader::~TextReader() {
     CloseTextFile(*this);
@@ -126,9 +154,8 @@ IoResult OpenTextFile(TextReader& reader, const std::string& path) {
         return errno == ENOENT ? IoFileMissing : errno;
     reader.fd = fd;
     reader.error = IoOk;
-    reader.cleanBytes = 0;
-    reader.endOfText = -1;
-    reader.buffer.resize(TextBlockBytes);
+    if (!reader.buffer)
+        reader.buffer.reset(new (std::align_val_t(TextBlockAlignment)) char[TextBlockBytes]);
     return RewindTextFile(reader);
 }
 
@@ -138,7 +165,6 @@ IoResult RewindTextFile(TextReader& reader) {
     if (::lseek(reader.fd, 0, SEEK_SET) < 0)
         return errno;
     reader.pos = reader.end = 0;
-    reader.fileOffset = 0;
     reader.physicalEnd = reader.stopped = reader.skipLineFeed = false;
     return IoOk;
 }
@@ -161,7 +187,7 @@ bool NextTextLine(TextReader& reader, std::string_view& line, std::size_t maxLen
     bool overrun = false;
     reader.carry.clear();
     for (;;) {
-        const char* from = reader.buffer.data() + reader.pos;
+        const char* from = reader.buffer.get() + reader.pos;
         std::size_t left = reader.end - reader.pos;
         const auto* cr = static_cast<const char*>(std::memchr(from, CarriageReturn, left));
         std::size_t size = cr ? std::size_t(cr - from) : left;
@@ -208,7 +234,7 @@ bool SkipToMarkedLine(TextReader& reader, std::string_view& line, const LineMark
         }
         // None begins in this block: read on from its last line, which may run on into
         // the next block and carry its mark there.
-        const char* block = reader.buffer.data();
+        const char* block = reader.buffer.get();
         const void* lastEnd = memrchr(block + reader.pos, CarriageReturn, reader.end - reader.pos);
         if (lastEnd) {
             reader.pos = std::size_t(static_cast<const char*>(lastEnd) - block) + 1;
@@ -222,5 +248,50 @@ bool SkipToMarkedLine(TextReader& reader, std::string_view& line, const LineMark
             return false;
         if (IsMarked(line, marks))
             return true;
+    }
+}
+
+bool SkipToMarkedLineHolding(TextReader& reader, std::string_view& line, const LineMarks& marks,
+                             std::string_view needle) {
+    if (needle.empty())
+        return SkipToMarkedLine(reader, line, marks);
+    constexpr std::size_t None = std::string_view::npos;
+    // Most marked lines are decided inside the block, without being made the current line.
+    for (;;) {
+        if (!Fill(reader)) {
+            line = {};
+            return false;
+        }
+        std::size_t start = FindMarkedLine(reader, marks);
+        if (start == None) {
+            if (!SkipToMarkedLine(reader, line, marks))
+                return false;
+            if (line.find(needle) != None)
+                return true;
+            continue;
+        }
+        const char* block = reader.buffer.get();
+        std::size_t cut = std::min(reader.end, start + TextLineMax);
+        KeptPart kept = ScanKeptPart(block, start, cut, needle);
+        if (kept.holds) {
+            reader.pos = start;
+            return NextTextLine(reader, line);
+        }
+        std::size_t lineEnd = kept.end;
+        if (lineEnd == None && cut < reader.end) {
+            const void* cr = std::memchr(block + cut, CarriageReturn, reader.end - cut);
+            if (cr)
+                lineEnd = std::size_t(static_cast<const char*>(cr) - block);
+        }
+        if (lineEnd == None) {
+            // The line runs on into the next block: read it whole.
+            reader.pos = start;
+            NextTextLine(reader, line);
+            if (line.find(needle) != None)
+                return true;
+            continue;
+        }
+        reader.pos = lineEnd + 1;
+        reader.skipLineFeed = true;
     }
 }

@@ -2,18 +2,24 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "common/io_result.h"
 
 // A line ends at a carriage return (a line feed right after it is skipped); the text ends
 // at the physical end of the file or at the first character 26. A line keeps its first
 // maxLength characters and the rest of it is skipped.
+// Frees a block taken with the alignment of a memory page.
+struct TextBlockRelease {
+    void operator()(char* block) const;
+};
+
 struct TextReader {
     int fd = -1;
-    std::vector<char> buffer;
+    std::unique_ptr<char[], TextBlockRelease> buffer;
     std::size_t pos = 0;
     std::size_t end = 0;
     bool physicalEnd = false;
@@ -21,12 +27,6 @@ struct TextReader {
     bool stopped = false;
     // The last line ended with a carriage return at the end of the buffer.
     bool skipLineFeed = false;
-    // File offset of the byte after the buffer's last one.
-    long long fileOffset = 0;
-    // What earlier passes learned: the leading bytes known to hold no character 26, and
-    // the offset of the first one once it has been seen (-1 before).
-    long long cleanBytes = 0;
-    long long endOfText = -1;
     // The line being read when it runs over the end of the buffer.
     std::string carry;
     // The first read error since opening; the text is taken to end there.
@@ -39,8 +39,10 @@ struct TextReader {
 };
 
 inline constexpr std::size_t TextLineMax = 255;
-// The reader takes the file in blocks of this size.
+// The reader takes the file in blocks of this size, into a page-aligned buffer: the
+// kernel's copy runs several times slower into some misaligned destinations.
 inline constexpr std::size_t TextBlockBytes = 128 * 1024;
+inline constexpr std::size_t TextBlockAlignment = 4096;
 
 // IoFileMissing when there is no such file, errno for any other failure.
 IoResult OpenTextFile(TextReader& reader, const std::string& path);
@@ -65,3 +67,7 @@ struct LineMarks {
 // Skips lines up to the next marked one and gives it as NextTextLine would. False when
 // the text ends first.
 bool SkipToMarkedLine(TextReader& reader, std::string_view& line, const LineMarks& marks);
+// As SkipToMarkedLine, but passes over marked lines that do not hold needle in their first
+// TextLineMax characters.
+bool SkipToMarkedLineHolding(TextReader& reader, std::string_view& line, const LineMarks& marks,
+                             std::string_view needle);

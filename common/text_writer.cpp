@@ -1,18 +1,18 @@
-// The CRLF text writer: lines gathered in memory and written in large blocks.
+// The CRLF text writer: lines gathered in an aligned block and written a block at a time.
 #include "common/text_writer.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr std::size_t FlushBytes = 64 * 1024;
-
 void Flush(TextWriter& writer) {
-    const char* from = writer.pending.data();
-    std::size_t left = writer.pending.size();
+    const char* from = writer.pending.get();
+    std::size_t left = writer.pendingBytes;
     while (left > 0 && writer.error == IoOk) {
         ssize_t n = ::write(writer.fd, from, left);
         if (n < 0 && errno == EINTR)
@@ -25,7 +25,19 @@ void Flush(TextWriter& writer) {
         left -= std::size_t(n);
         writer.written += n;
     }
-    writer.pending.clear();
+    writer.pendingBytes = 0;
+}
+
+void Append(TextWriter& writer, std::string_view text) {
+    while (!text.empty() && writer.error == IoOk) {
+        std::size_t room = TextWriterBlockBytes - writer.pendingBytes;
+        std::size_t part = std::min(room, text.size());
+        std::memcpy(writer.pending.get() + writer.pendingBytes, text.data(), part);
+        writer.pendingBytes += part;
+        text.remove_prefix(part);
+        if (writer.pendingBytes == TextWriterBlockBytes)
+            Flush(writer);
+    }
 }
 
 } // namespace
@@ -38,6 +50,9 @@ IoResult CreateTextFile(TextWriter& writer, const std::string& path) {
     CloseTextFile(writer);
     writer.error = IoOk;
     writer.written = 0;
+    writer.pendingBytes = 0;
+    if (!writer.pending)
+        writer.pending.reset(new (std::align_val_t(TextBlockAlignment)) char[TextWriterBlockBytes]);
     // The old content is overwritten and cut off at close rather than truncated at open:
     // ext4 flushes a file truncated to zero and rewritten when it closes, costing far
     // more than writing the report itself.
@@ -46,23 +61,21 @@ IoResult CreateTextFile(TextWriter& writer, const std::string& path) {
         return errno;
     struct stat status = {};
     writer.regular = ::fstat(writer.fd, &status) == 0 && S_ISREG(status.st_mode);
+    writer.oldSize = writer.regular ? status.st_size : 0;
     return IoOk;
 }
 
 void WriteFileText(TextWriter& writer, std::string_view text) {
     if (writer.fd < 0 || writer.error != IoOk)
         return;
-    writer.pending.append(text);
-    if (writer.pending.size() >= FlushBytes)
-        Flush(writer);
+    Append(writer, text);
 }
 
 void WriteFileLine(TextWriter& writer, std::string_view line) {
     if (writer.fd < 0 || writer.error != IoOk)
         return;
-    writer.pending.append(line).append("\r\n");
-    if (writer.pending.size() >= FlushBytes)
-        Flush(writer);
+    Append(writer, line);
+    Append(writer, "\r\n");
 }
 
 IoResult CloseTextFile(TextWriter& writer) {
@@ -70,7 +83,8 @@ IoResult CloseTextFile(TextWriter& writer) {
         return writer.error;
     Flush(writer);
     // Cut off what is left of the old content, even behind a failed write.
-    if (writer.regular && ::ftruncate(writer.fd, off_t(writer.written)) < 0 && writer.error == IoOk)
+    if (writer.regular && writer.oldSize > writer.written &&
+        ::ftruncate(writer.fd, off_t(writer.written)) < 0 && writer.error == IoOk)
         writer.error = errno;
     if (::close(writer.fd) < 0 && writer.error == IoOk)
         writer.error = errno;

@@ -44,7 +44,8 @@ void PrintKeyedSections(TextReader& base, TextWriter& report, std::string_view k
         bool selected = line.find(key) != std::string_view::npos;
         if (!selected) {
             // Here "&*" starts the next section too: its "&" is removed before the test.
-            if (!SkipToMarkedLine(base, line, KeyOrAmpersandKeyLines))
+            // Key lines without the key only start more unselected sections.
+            if (!SkipToMarkedLineHolding(base, line, KeyOrAmpersandKeyLines, key))
                 return;
             if (IsAlwaysLine(line))
                 line.remove_prefix(1);

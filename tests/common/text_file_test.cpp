@@ -151,6 +151,39 @@ TEST(TextReader, SkippingToMarkedLinesFindsWhatReadingEveryLineFinds) {
     }
 }
 
+TEST(TextReader, SkippingToMarkedLinesHoldingANeedleFindsWhatReadingEveryLineFinds) {
+    // The needle where it counts and where it does not: beyond the kept 255 characters, after
+    // a "*" inside a long line, after a bare LF, split by a CR; put across a block edge.
+    const std::string needle = "h+.";
+    const std::string pattern = "*k-.\r\n*h+.\r\n&*x h+.\r\n*" + std::string(260, 'a') +
+                                "h+.\r\n*" + std::string(251, 'b') + "h+.\r\n*" +
+                                std::string(252, 'b') + "h+.\r\n" + std::string(256, 'c') +
+                                "*h+.\r\n\n*h+.\r\n*h+\r.\r\nplain h+.\r\n*k-. h+.";
+    const LineMarks kinds[] = {{'*'}, {'*', '&'}};
+    for (const LineMarks& marks : kinds) {
+        for (std::size_t shift = 0; shift < pattern.size() + 2; ++shift) {
+            WriteFileBytes("text", std::string(TextBlockBytes - shift, 'f') + "\r\n" + pattern);
+            TextReader reader;
+            ASSERT_EQ(OpenTextFile(reader, "text"), IoOk);
+            Lines expected;
+            std::string line;
+            while (ReadTextLine(reader, line)) {
+                bool marked =
+                    line.substr(0, 1) == "*" || (marks.prefix != 0 && line.substr(0, 2) == "&*");
+                if (marked && line.find(needle) != std::string::npos)
+                    expected.push_back(line);
+            }
+            ASSERT_EQ(expected.size(), marks.prefix != 0 ? 4u : 3u); // the pattern is as meant
+            ASSERT_EQ(RewindTextFile(reader), IoOk);
+            Lines found;
+            std::string_view view;
+            while (SkipToMarkedLineHolding(reader, view, marks, needle))
+                found.emplace_back(view);
+            EXPECT_EQ(found, expected) << "shift " << shift << " prefix " << marks.prefix;
+        }
+    }
+}
+
 TEST(TextReader, EndMarkIsFoundAgainAfterAnEarlyRewind) {
     std::string text =
         "one\r\n" + std::string(3 * TextBlockBytes, 'x') + "\r\ntwo\x1A\r\nthree\r\n";
@@ -178,8 +211,12 @@ TEST(TextWriter, EndsEveryLineWithCrLf) {
     WriteFileLine(writer, "c");
     WriteFileLine(writer);
     WriteFileLine(writer, std::string(70000, 'x'));
+    // Longer than the writer's block, and ending so that its CR and LF fall on two blocks.
+    const std::string wide = std::string(2 * TextWriterBlockBytes - 70010, 'y');
+    WriteFileLine(writer, wide);
     ASSERT_EQ(CloseTextFile(writer), IoOk);
-    EXPECT_EQ(ReadFileBytes("out"), "abc\r\n\r\n" + std::string(70000, 'x') + "\r\n");
+    EXPECT_EQ(ReadFileBytes("out"),
+              "abc\r\n\r\n" + std::string(70000, 'x') + "\r\n" + wide + "\r\n");
 }
 
 TEST(TextWriter, TruncatesAnOldFileAndReportsTheSystemsCode) {
