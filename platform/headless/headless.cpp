@@ -110,15 +110,15 @@ void InstallHeadless() {
     for (Cell& cell : VideoMemory)
         cell = Cell{};
     TextWindow = WindowState{};
-    MachineHooks hooks;
-    hooks.present = Present;
-    hooks.collectKeys = CollectKeys;
-    hooks.startTone = StartTone;
-    hooks.stopTone = StopTone;
-    hooks.bell = Bell;
-    hooks.sleep = Sleep;
-    hooks.today = Date;
-    InstallMachine(hooks);
+    InstallMachine({
+        .present = Present,
+        .collectKeys = CollectKeys,
+        .startTone = StartTone,
+        .stopTone = StopTone,
+        .bell = Bell,
+        .sleep = Sleep,
+        .today = Date,
+    });
 }
 
 void HeadlessType(std::string_view codes) {

@@ -286,17 +286,17 @@ ViewRect CrtViewRect(int windowWidth, int windowHeight) {
 }
 
 void InstallSdlBackend() {
-    MachineHooks hooks;
-    hooks.present = Present;
-    hooks.collectKeys = CollectKeys;
-    hooks.startTone = StartTone;
-    hooks.stopTone = StopTone;
-    hooks.bell = Bell;
-    hooks.sleep = Sleep;
-    hooks.shutdown = Shutdown;
-    InstallMachine(hooks);
-    GraphicsHooks graphicsHooks;
-    graphicsHooks.open = OpenWindow;
-    graphicsHooks.close = CloseWindow;
-    InstallGraphics(graphicsHooks);
+    InstallMachine({
+        .present = Present,
+        .collectKeys = CollectKeys,
+        .startTone = StartTone,
+        .stopTone = StopTone,
+        .bell = Bell,
+        .sleep = Sleep,
+        .shutdown = Shutdown,
+    });
+    InstallGraphics({
+        .open = OpenWindow,
+        .close = CloseWindow,
+    });
 }

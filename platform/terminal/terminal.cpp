@@ -284,15 +284,15 @@ void InstallTerminal() {
     UseUtf8Locale();
     CatchTerminationSignals();
     TakeTerminal();
-    MachineHooks hooks;
-    hooks.present = Present;
-    hooks.collectKeys = CollectKeys;
-    hooks.startTone = StartTone;
-    hooks.stopTone = StopSquareTone;
-    hooks.bell = Bell;
-    hooks.sleep = Sleep;
-    hooks.suspend = Suspend;
-    hooks.resume = Resume;
-    hooks.shutdown = Shutdown;
-    InstallMachine(hooks);
+    InstallMachine({
+        .present = Present,
+        .collectKeys = CollectKeys,
+        .startTone = StartTone,
+        .stopTone = StopSquareTone,
+        .bell = Bell,
+        .sleep = Sleep,
+        .suspend = Suspend,
+        .resume = Resume,
+        .shutdown = Shutdown,
+    });
 }
