@@ -5,15 +5,8 @@
 set -u
 MAB=$(realpath "$1") WRITER=$(realpath "$2")
 HERE=$(cd "$(dirname "$0")" && pwd)
-WORK=$(mktemp -d)
-MAB_PID=
-Cleanup() {
-    StopProcess "$MAB_PID"
-    StopXvfb
-    rm -rf "$WORK"
-}
-trap Cleanup EXIT
 . "$HERE/mab_xvfb.sh"
+UseMabWorkFolder
 Fail() { echo "FAIL: $*"; exit 1; }
 
 # Runs mab in a fresh folder $1 (made by the caller) and waits for its end.

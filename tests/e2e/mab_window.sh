@@ -6,15 +6,8 @@
 set -u
 MAB=$(realpath "$1") WRITER=$(realpath "$2") OUT=$(realpath "$3")
 HERE=$(cd "$(dirname "$0")" && pwd)
-WORK=$(mktemp -d)
-MAB_PID=
-Cleanup() {
-    StopProcess "$MAB_PID"
-    StopXvfb
-    rm -rf "$WORK"
-}
-trap Cleanup EXIT
 . "$HERE/mab_xvfb.sh"
+UseMabWorkFolder
 Fail() { echo "FAIL: $*"; echo "--- mab output:"; cat "$WORK/stdout" "$WORK/stderr" 2>/dev/null; exit 1; }
 Screen() { /usr/bin/python3 "$HERE/mab_screen.py" wait "$DISPLAY" "$WINDOW" "$@" || Fail "screen $1"; }
 

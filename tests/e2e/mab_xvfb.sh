@@ -69,3 +69,11 @@ WaitForExit() {
     done
     return 1
 }
+
+# For the mab tests: a fresh working folder in WORK, and on exit the mab in MAB_PID, the
+# server and the folder all gone.
+UseMabWorkFolder() {
+    WORK=$(mktemp -d)
+    MAB_PID=
+    trap 'StopProcess "$MAB_PID"; StopXvfb; rm -rf "$WORK"' EXIT
+}
