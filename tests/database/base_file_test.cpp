@@ -7,7 +7,7 @@
 #include <sstream>
 #include <sys/resource.h>
 
-#include "base_fixture.h"
+#include "tests/support/base_fixture.h"
 #include "database/base_file.h"
 #include "platform/keyboard.h"
 

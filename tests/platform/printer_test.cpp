@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "base_fixture.h"
+#include "tests/support/base_fixture.h"
 #include "common/cp866.h"
 #include "platform/printer.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base_fixture.h"
+#include "tests/support/base_fixture.h"
 #include "platform/keyboard.h"
 #include "scoring/text_viewer.h"
 #include "textui/dialogs.h"

@@ -1,4 +1,4 @@
-// Shared fixture for the database tests: base files built record by record, and what the
+// Shared fixture for the tests that build base files record by record, and what the
 // screen showed while a message was up.
 #pragma once
 

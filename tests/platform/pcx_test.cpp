@@ -18,7 +18,7 @@
 
 namespace {
 
-const std::string FixtureDir = std::string(TAV_SOURCE_DIR) + "/tests/graphics/fixtures/";
+const std::string FixtureDir = std::string(TAV_SOURCE_DIR) + "/tests/platform/fixtures/";
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

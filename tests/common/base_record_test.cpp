@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "base_fixture.h"
+#include "tests/support/base_fixture.h"
 #include "common/base_record.h"
 #include "common/cp866.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base_fixture.h"
+#include "tests/support/base_fixture.h"
 #include "platform/keyboard.h"
 #include "scoring/results_screen.h"
 #include "textui/dialogs.h"
