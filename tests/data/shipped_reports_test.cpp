@@ -196,3 +196,21 @@ TEST(ShippedReports, PsychoanalysisReadsEachVectorOnceAndEveryLoadedReaction) {
         }
     }
 }
+
+// The note on reading the profession texts serves every key but has no short form: it comes
+// once, after the first text, however many texts follow.
+TEST(ShippedReports, ProfessionReadingNoteFollowsOnlyTheFirstText) {
+    CopyStaged("tav1.txt");
+    MainRound main;
+    main.fill({1, 1});
+    main[0] = {5, 0}; // h+!!
+    main[2] = {0, 4}; // e-!
+    main[5] = {3, 0}; // p+
+    main[7] = {0, 3}; // m-
+    std::vector<std::string> lines = WriteReport(main, true);
+    auto isNote = [](const std::string& l) { return l.starts_with("   Как читать эти тексты."); };
+    auto further = std::find(lines.begin(), lines.end(), "   А также:");
+    ASSERT_NE(further, lines.end());
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), isNote), 1);
+    EXPECT_NE(std::find_if(lines.begin(), further, isNote), further);
+}

@@ -2,13 +2,17 @@
 // no Latin look-alike letters inside Russian words, and a section for every profession key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/cp866.h"
+#include "common/factors.h"
 #include "common/text_reader.h"
 #include "common/text_writer.h"
+#include "presenter/series_layout.h"
 #include "scoring/text_base.h"
 #include "tests/data/staged_texts.h"
 
@@ -119,5 +123,47 @@ TEST(ProfessionBase, EveryKeyHasOneSectionWithAShortForm) {
         ASSERT_FALSE(brief.empty());
         EXPECT_EQ(brief.front(), full.front());
         EXPECT_LT(brief.size(), full.size());
+    }
+}
+
+// Wording the texts gave up: overclaims, predictions from one profile, faulty Russian, and
+// words other than the ones the screens use ("исследование", "амбивалентная").
+TEST(ShippedTexts, KeepNoneOfTheWordingTheyGaveUp) {
+    constexpr std::string_view GivenUp[] = {"Подходит работа",
+                                            "Такой человек",
+                                            "любой ценой",
+                                            "непредсказуем",
+                                            "Возможна резкость и невнимание",
+                                            "человеколюбив",
+                                            "работа, которая судит",
+                                            "работа с живым",
+                                            "руководство крупными",
+                                            "\"я\"",
+                                            "обследовани",
+                                            "двойственн"};
+    for (const char* name : ShippedTexts) {
+        SCOPED_TRACE(name);
+        std::string text = Cp866ToUtf8(StagedBytes(name));
+        for (std::string_view phrase : GivenUp)
+            EXPECT_EQ(text.find(phrase), std::string::npos) << phrase;
+    }
+}
+
+// The description's table of the factor at every series position is the presenter's own.
+TEST(ProgramDescription, PortraitTableMatchesTheSeriesLayout) {
+    std::vector<std::string> lines = SplitCrLf(StagedBytes("tav.doc"));
+    for (int series = 0; series < SeriesCount; ++series) {
+        std::string label = "     серия " + std::to_string(series + 1) + ":";
+        auto row = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return Cp866ToUtf8(line).starts_with(label);
+        });
+        ASSERT_NE(row, lines.end()) << label;
+        std::istringstream names(Cp866ToUtf8(*row).substr(label.size()));
+        for (int position = 0; position < SeriesPortraits; ++position) {
+            std::string name;
+            names >> name;
+            EXPECT_EQ(name, FactorNames[SeriesLayout[series][position] - 1])
+                << label << " place " << position + 1;
+        }
     }
 }
