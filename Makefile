@@ -1,7 +1,7 @@
-# The README's commands: make run, make test, make bench.
+# The README's commands: make run, make test, make bench, make package.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps run test bench clean
+.PHONY: deps run test bench package clean
 
 deps:
 	@scripts/install-deps.sh
@@ -21,6 +21,18 @@ bench: deps
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)
 	scripts/run-benchmarks.sh build/bench
+
+# The Debian package tav_VERSION_ARCH.deb in this directory, built with Debian's hardening flags.
+package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
+package: deps
+	cmake --preset package \
+	    -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	    -DCMAKE_C_FLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+	cmake --build --preset package -j $(JOBS)
+	rm -f build/package/tav_*.deb
+	cd build/package && cpack -G DEB
+	cp build/package/tav_*.deb .
 
 clean:
 	rm -rf build
