@@ -45,7 +45,7 @@ def snapshot(directory):
 
 
 def fresh_then_second_run():
-    directory = os.path.join(scratch("work-"), "several", "levels", "tav")
+    directory = os.path.join(scratch("work-"), "two levels", "of it", "tav")
     start_shell([directory])
     expect_shipped_files(directory)
 
