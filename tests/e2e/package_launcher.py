@@ -187,6 +187,12 @@ def command_line():
         assert done.stdout.startswith(out_start) and (out_start or not done.stdout), (args, done.stdout)
         assert done.stderr.startswith(err_start) and (err_start or not done.stderr), (args, done.stderr)
 
+    # No directory given and none to be found.
+    homeless = {k: v for k, v in os.environ.items() if k not in ("HOME", "XDG_DATA_HOME")}
+    done = run([LAUNCHER], env=dict(homeless, **ENGLISH), stdin=open(os.devnull))
+    assert done.returncode == 1, done
+    assert done.stderr == "tav: HOME is not set: give the working directory as an argument.\n", done.stderr
+
 
 def main():
     tests = [fresh_then_second_run, own_presenter_is_kept, default_directories, refusals,
