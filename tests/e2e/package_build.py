@@ -1,9 +1,11 @@
-"""The Debian package made from this build: its control fields and contents, installed into a
-private root with dpkg (unpacked with dpkg-deb as an ordinary user, who cannot run dpkg --root)."""
+"""The Debian package made from this build: its control fields, contents and icons, installed into
+a private root with dpkg (unpacked with dpkg-deb as an ordinary user, who cannot run dpkg --root).
+Run with Debian's python3, which has Pillow."""
 import os
 import shutil
-import struct
 import sys
+
+from PIL import Image, ImageStat
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import packagelib  # noqa: E402
@@ -74,12 +76,21 @@ def install(deb):
 
 
 def check_icons():
+    """Each size is what its folder says, transparent around the card, with the face on it
+    and the green mark of a liked choice at its lower right."""
     for n in ICON_SIZES:
-        with open(os.path.join(ROOT, "usr/share/icons/hicolor/%dx%d/apps/tav.png" % (n, n)), "rb") as f:
-            head = f.read(26)
-        assert head[:8] == b"\x89PNG\r\n\x1a\n", "icon %d is not a PNG" % n
-        width, height, depth, colour = struct.unpack(">IIBB", head[16:26])
-        assert (width, height, depth, colour) == (n, n, 8, 6), "icon %d: %r" % (n, (width, height, depth, colour))
+        with Image.open(os.path.join(ROOT, "usr/share/icons/hicolor/%dx%d/apps/tav.png" % (n, n))) as icon:
+            assert icon.format == "PNG" and icon.size == (n, n) and icon.mode == "RGBA", \
+                "icon %d: %s %r %s" % (n, icon.format, icon.size, icon.mode)
+            pixel = lambda x, y: icon.getpixel((int(x * n), int(y * n)))  # noqa: E731
+            for corner in [(0, 0), (0.99, 0), (0, 0.99), (0.99, 0.99)]:
+                assert pixel(*corner)[3] == 0, "icon %d is not clear at %r" % (n, corner)
+            assert pixel(0.5, 0.4)[3] == 255, "icon %d: no face" % n
+            r, g, b, a = pixel(0.8, 0.7)
+            assert a == 255 and g > r + 40 and g > b + 40, "icon %d: no green mark (%r)" % (n, (r, g, b, a))
+            if n >= 64:
+                face = icon.crop((int(0.2 * n), int(0.12 * n), int(0.6 * n), int(0.6 * n))).convert("L")
+                assert ImageStat.Stat(face).stddev[0] > 20, "icon %d: the face is flat" % n
 
 
 def check_desktop_entry():

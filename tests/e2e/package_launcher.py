@@ -6,7 +6,6 @@ import stat
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import packagelib  # noqa: E402
 import shell_menu  # noqa: E402
 from packagelib import LAUNCHER, PROGRAMS, SHIPPED, Launch, run, scratch  # noqa: E402
 
