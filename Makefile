@@ -24,6 +24,8 @@ bench: deps
 
 # The Debian package tav_VERSION_ARCH.deb in this directory, built with Debian's hardening flags.
 package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
+# Every file of the package dated by the last commit, so the same commit gives the same package.
+package: export SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 package: deps
 	cmake --preset package \
 	    -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \

@@ -30,12 +30,28 @@ EXPECTED_FILES = [
 EXECUTABLES = ["usr/bin/tav", "usr/lib/tav/tavmain", "usr/lib/tav/mab"]
 
 
+# Any fixed moment: the package's files are dated by it.
+BUILD_EPOCH = "1798070400"
+
+
+def cpack(out):
+    env = dict(os.environ, SOURCE_DATE_EPOCH=BUILD_EPOCH)
+    made = run(["cpack", "--config", os.environ["TAV_PACKAGE_CONFIG"], "-G", "DEB", "-B", out], env=env)
+    assert made.returncode == 0, "cpack failed:\n%s%s" % (made.stdout, made.stderr)
+
+
 def build_package():
+    """Built twice from the same programs and files, the package comes out the same."""
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(OUT)
-    made = run(["cpack", "--config", os.environ["TAV_PACKAGE_CONFIG"], "-G", "DEB", "-B", OUT])
-    assert made.returncode == 0, "cpack failed:\n%s%s" % (made.stdout, made.stderr)
-    return packagelib.deb_path()
+    cpack(OUT)
+    again = os.path.join(WORK, "again")
+    cpack(again)
+    deb = packagelib.deb_path()
+    with open(deb, "rb") as first, open(os.path.join(again, os.path.basename(deb)), "rb") as second:
+        assert first.read() == second.read(), "two builds of the package differ"
+    shutil.rmtree(again)
+    return deb
 
 
 def check_control(deb):
