@@ -2,11 +2,7 @@
 // as PNG files OUTPUT_DIR/NxN/apps/tav.png for each size asked for.
 //
 // Usage: make_icon OUTPUT_DIR SIZE...
-#include <png.h>
-
 #include <algorithm>
-#include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/headless/png_file.h"
 #include "tools/portrait_math.h"
 #include "tools/portrait_render.h"
 
@@ -136,41 +133,6 @@ std::vector<uint8_t> DrawIcon(const ToneImage& face, int size) {
     return rgba;
 }
 
-struct PngWriter {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    ~PngWriter() { png_destroy_write_struct(&png, &info); }
-};
-
-// 0, or the errno of the failing operation (EIO when the encoder fails).
-int WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int size) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return errno;
-    int result = EIO;
-    {
-        PngWriter writer;
-        writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        if (writer.png != nullptr)
-            writer.info = png_create_info_struct(writer.png);
-        // libpng reports its errors by longjmp; nothing here needs unwinding past this point.
-        if (writer.info != nullptr && setjmp(png_jmpbuf(writer.png)) == 0) {
-            png_init_io(writer.png, file);
-            png_set_IHDR(writer.png, writer.info, png_uint_32(size), png_uint_32(size), 8,
-                         PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                         PNG_FILTER_TYPE_DEFAULT);
-            png_write_info(writer.png, writer.info);
-            for (int y = 0; y < size; ++y)
-                png_write_row(writer.png, &rgba[size_t(y) * size_t(size) * 4]);
-            png_write_end(writer.png, writer.info);
-            result = 0;
-        }
-    }
-    if (std::fclose(file) != 0 && result == 0)
-        result = errno;
-    return result;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -191,9 +153,11 @@ int main(int argc, char** argv) {
         std::error_code made;
         std::filesystem::create_directories(folder, made);
         std::string path = (folder / "tav.png").string();
-        int error = made ? made.value() : WritePng(path, DrawIcon(face, size), size);
+        int error =
+            made ? made.value() : WritePngFile(path, size, size, true, DrawIcon(face, size));
         if (error != 0) {
-            std::fprintf(stderr, "make_icon: %s: %s\n", path.c_str(), std::strerror(error));
+            std::fprintf(stderr, "make_icon: %s: %s\n", path.c_str(),
+                         error > 0 ? std::strerror(error) : "the PNG encoder failed");
             return 1;
         }
     }
