@@ -22,10 +22,11 @@ def leave_menu(launch):
 
 
 def start_shell(args, env=ENGLISH):
-    """tav run to the main menu and out again; the screen is the shell's own."""
+    """tav run to the main menu and out again; the screen is the shell's own, cell by cell."""
     with Launch(args, env=env) as launch:
         launch.tmux.wait_for("ВЫХОД")
         shell_menu.compare_golden("start_screen.txt", launch.tmux.rows())
+        shell_menu.compare_golden("start_screen.attr", shell_menu.attr_lines(launch.tmux.cells()))
         leave_menu(launch)
 
 
