@@ -25,7 +25,8 @@ ChoiceCountBytes EncodeChoiceCounts(const ChoiceCounts& counts);
 // untouched) when the bytes end before record 31 is whole.
 IoResult DecodeChoiceCounts(std::span<const uint8_t> bytes, ChoiceCounts& counts);
 
-// Replaces the file with all 32 counts (create or truncate, write, close).
+// Replaces the file with all 32 counts, written beside it and renamed over it: on failure
+// the old file keeps its content.
 IoResult WriteChoiceCountFile(const ChoiceCounts& counts,
                               const std::string& path = ChoiceCountFileName);
 // Reads the first 32 records. IoFileMissing when there is no file, IoReadPastEnd when
