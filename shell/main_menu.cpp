@@ -63,6 +63,9 @@ void RunMenuItem(int16_t item) {
             TellNoSubject();
             break;
         }
+        // A new run or new counts replace the results: unstored ones are asked about first.
+        if (!GiveUpUnsavedResults())
+            break;
         RunPresenter();
         MarkResultsPending();
         break;
@@ -71,6 +74,8 @@ void RunMenuItem(int16_t item) {
             TellNoSubject();
             break;
         }
+        if (!GiveUpUnsavedResults())
+            break;
         // Counts that could not be recorded are no results.
         if (EnterCountsManually())
             MarkResultsPending();
