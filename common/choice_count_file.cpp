@@ -81,6 +81,8 @@ IoResult WriteRecords(int fd, const ChoiceCounts& counts, int first, int last) {
     return WriteAll(fd, image.data() + 2 * first, std::size_t(2 * (last - first + 1)));
 }
 
+constexpr std::size_t SnapshotLimit = 1 << 20;
+
 } // namespace
 
 ChoiceCountBytes EncodeChoiceCounts(const ChoiceCounts& counts) {
@@ -120,6 +122,42 @@ IoResult ReadChoiceCountFile(ChoiceCounts& counts, const std::string& path) {
         decoded != IoOk)
         return decoded;
     return closed;
+}
+
+IoResult TakeChoiceCountSnapshot(ChoiceCountSnapshot& snapshot, const std::string& path) {
+    snapshot = {};
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? IoOk : errno;
+    IoResult result = IoOk;
+    for (;;) {
+        std::size_t had = snapshot.bytes.size();
+        snapshot.bytes.resize(had + 4096);
+        std::size_t got = 0;
+        result = ReadUpTo(fd, snapshot.bytes.data() + had, 4096, got);
+        snapshot.bytes.resize(had + got);
+        if (result != IoOk || got == 0)
+            break;
+        if (snapshot.bytes.size() > SnapshotLimit) {
+            result = EFBIG;
+            break;
+        }
+    }
+    IoResult closed = CloseFd(fd);
+    if (result == IoOk)
+        result = closed;
+    snapshot.present = result == IoOk;
+    if (result != IoOk)
+        snapshot.bytes.clear();
+    return result;
+}
+
+IoResult RestoreChoiceCountSnapshot(const ChoiceCountSnapshot& snapshot, const std::string& path) {
+    if (snapshot.present)
+        return ReplaceWholeFile(path, snapshot.bytes.data(), snapshot.bytes.size());
+    if (::unlink(path.c_str()) < 0 && errno != ENOENT)
+        return errno;
+    return IoOk;
 }
 
 ChoiceCountFile::~ChoiceCountFile() {

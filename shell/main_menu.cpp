@@ -66,8 +66,9 @@ void RunMenuItem(int16_t item) {
         // A new run or new counts replace the results: unstored ones are asked about first.
         if (!GiveUpUnsavedResults())
             break;
-        RunPresenter();
-        MarkResultsPending();
+        // A run that gave no results has said why and left the examination as it was.
+        if (RunPresenter())
+            MarkResultsPending();
         break;
     case 3:
         if (!ExamState.SubjectEntered) {
