@@ -1,6 +1,7 @@
 // Text screen, keyboard and speaker of the shell on a real terminal.
 #include "platform/terminal/terminal.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <ncursesw/curses.h>
+#include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "common/cp866.h"
@@ -34,9 +37,54 @@ struct {
 } term = {};
 
 volatile sig_atomic_t PendingSignal = 0;
+// A signal writes a byte here, so a wait in poll wakes for it even when it comes just
+// before the wait begins.
+int WakePipe[2] = {-1, -1};
+struct sigaction CursesResize = {};
+
+void WakeWaiter() {
+    int saved = errno;
+    if (WakePipe[1] >= 0) {
+        // A full pipe already holds a wake-up.
+        [[maybe_unused]] ssize_t ignored = write(WakePipe[1], "", 1);
+    }
+    errno = saved;
+}
 
 void OnTerminationSignal(int signal) {
     PendingSignal = signal;
+    WakeWaiter();
+}
+
+// curses notes the new size in its own handler; the wait then wakes to fetch KEY_RESIZE.
+void OnResize(int signal) {
+    if (CursesResize.sa_handler != SIG_DFL && CursesResize.sa_handler != SIG_IGN)
+        CursesResize.sa_handler(signal);
+    WakeWaiter();
+}
+
+void OpenWakePipe() {
+    if (WakePipe[0] < 0 && pipe2(WakePipe, O_CLOEXEC | O_NONBLOCK) < 0)
+        WakePipe[0] = WakePipe[1] = -1;
+}
+
+void DrainWakePipe() {
+    char bytes[64];
+    while (WakePipe[0] >= 0 && read(WakePipe[0], bytes, sizeof bytes) > 0) {
+    }
+}
+
+// Sleeps until the keyboard has input, a signal came, or timeoutMs passed (never when < 0).
+void WaitForInput(bool keyboard, int timeoutMs) {
+    pollfd ends[2] = {{keyboard ? STDIN_FILENO : -1, POLLIN, 0}, {WakePipe[0], POLLIN, 0}};
+    poll(ends, 2, timeoutMs);
+    DrainWakePipe();
+}
+
+int64_t NowMs() {
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 void HideStderr() {
@@ -190,23 +238,31 @@ bool ReadOneEvent(int timeoutMs) {
     return kind != ERR;
 }
 
+// Waits in poll, not in curses: an idle shell wakes only for a key or a signal.
 void CollectKeys(int waitMs) {
     if (!term.active)
         return;
     if (waitMs < 0) {
-        while (KeyQueueEmpty())
-            ReadOneEvent(SliceMs);
-    } else if (waitMs > 0) {
-        ReadOneEvent(waitMs);
+        while (KeyQueueEmpty()) {
+            if (!ReadOneEvent(0)) {
+                WaitForInput(true, -1);
+                CheckSignal();
+            }
+        }
+    } else if (waitMs > 0 && !ReadOneEvent(0)) {
+        WaitForInput(true, waitMs);
+        CheckSignal();
     }
     // Take whatever else is already typed, so the queue holds the typeahead.
     while (ReadOneEvent(0)) {
     }
 }
 
+// Keys typed meanwhile stay unread; a termination signal ends the wait and the program.
 void Sleep(int ms) {
-    for (int left = ms; left > 0; left -= SliceMs) {
-        napms(left < SliceMs ? left : SliceMs);
+    const int64_t end = NowMs() + ms;
+    for (int64_t left = ms; left > 0; left = end - NowMs()) {
+        WaitForInput(false, int(left));
         CheckSignal();
     }
 }
@@ -219,6 +275,18 @@ void StartTone(int hz) {
 void Bell() {
     if (term.active)
         beep();
+}
+
+// After initscr, which puts its own handler in place.
+void CatchResizes() {
+    struct sigaction action = {};
+    action.sa_handler = OnResize;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    struct sigaction previous = {};
+    sigaction(SIGWINCH, &action, &previous);
+    if (previous.sa_handler != OnResize)
+        CursesResize = previous;
 }
 
 void TakeTerminal() {
@@ -236,6 +304,7 @@ void TakeTerminal() {
     term.active = true;
     term.shownValid = false;
     HideStderr();
+    CatchResizes();
     WaitForBigEnoughTerminal();
 }
 
@@ -282,6 +351,7 @@ void InstallTerminal() {
         std::exit(1);
     }
     UseUtf8Locale();
+    OpenWakePipe();
     CatchTerminationSignals();
     TakeTerminal();
     InstallMachine({

@@ -1,4 +1,5 @@
-"""The real tavmain leaves the terminal clean however it ends, and Ctrl+C is just a key."""
+"""The real tavmain leaves the terminal clean however it ends, Ctrl+C is just a key, and
+while it waits for a key it sleeps."""
 import os
 import signal
 import sys
@@ -50,6 +51,34 @@ def ctrl_c_is_an_ordinary_key():
         tmux.close()
 
 
+def wake_ups(pid):
+    """How often the process has given up the processor so far, and its processor time."""
+    with open("/proc/%d/task/%d/status" % (pid, pid)) as f:
+        fields = dict(line.split(":", 1) for line in f if ":" in line)
+    with open("/proc/%d/stat" % pid) as f:
+        stat = f.read().rsplit(")", 1)[1].split()
+    return int(fields["voluntary_ctxt_switches"]), int(stat[11]) + int(stat[12])
+
+
+def idle_shell_sleeps():
+    cwd, tmux = start()
+    try:
+        tmux.wait_for("ВЫХОД")
+        pid = shell_pid(tmux)
+        time.sleep(0.3)  # the first screen is out
+        switches, ticks = wake_ups(pid)
+        time.sleep(1.0)
+        switches_after, ticks_after = wake_ups(pid)
+        # A wait that wakes every few milliseconds to look for keys would count dozens.
+        assert switches_after - switches <= 2, "woke %d times in a second" % (switches_after - switches)
+        assert ticks_after - ticks <= 1, "used %d ticks of processor time" % (ticks_after - ticks)
+        # It still answers at once.
+        tmux.keys("Down")
+        tmux.wait_until(lambda: tmux.cells()[11][36].attr == 0x0D, "highlight on item 2")
+    finally:
+        tmux.close()
+
+
 def small_terminal_is_told_and_waits():
     cwd, tmux = start(60, 20)
     try:
@@ -79,6 +108,7 @@ def main():
         ("SIGTERM", lambda: signal_restores_terminal(signal.SIGTERM)),
         ("SIGHUP", lambda: signal_restores_terminal(signal.SIGHUP)),
         ("Ctrl+C", ctrl_c_is_an_ordinary_key),
+        ("idle shell", idle_shell_sleeps),
         ("small terminal", small_terminal_is_told_and_waits),
         ("enlarged terminal", enlarged_terminal_goes_on),
     ]
