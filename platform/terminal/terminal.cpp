@@ -221,8 +221,28 @@ void HandleCursesKey(int key) {
 
 void HandleCharacter(wint_t ch) {
     TerminalKey mapped = MapTypedCharacter(char32_t(ch));
-    if (mapped.valid)
+    if (mapped.extended)
+        PushExtendedKey(mapped.code);
+    else if (mapped.valid)
         PushKeyCode(mapped.code);
+}
+
+// An Esc with a character right behind it is how a terminal sends Alt with that key; a
+// lone Esc is Esc once the escape delay has passed.
+void HandleEscape() {
+    timeout(0);
+    wint_t next = 0;
+    int kind = get_wch(&next);
+    TerminalKey alt = kind == OK ? MapAltKey(char32_t(next)) : TerminalKey{};
+    if (alt.valid) {
+        PushExtendedKey(alt.code);
+        return;
+    }
+    PushKeyCode(KeyCode::Esc);
+    if (kind == KEY_CODE_YES)
+        HandleCursesKey(int(next));
+    else if (kind == OK)
+        HandleCharacter(next);
 }
 
 // Reads one key event within timeoutMs; false when none came.
@@ -233,6 +253,8 @@ bool ReadOneEvent(int timeoutMs) {
     CheckSignal();
     if (kind == KEY_CODE_YES)
         HandleCursesKey(int(ch));
+    else if (kind == OK && ch == KeyCode::Esc)
+        HandleEscape();
     else if (kind == OK)
         HandleCharacter(ch);
     return kind != ERR;
