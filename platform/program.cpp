@@ -128,6 +128,8 @@ void WaitForChild(pid_t child, ChildOutcome& outcome) {
 
 } // namespace
 
+ExitRequestHooks ExitRequest;
+
 void HaltProgram(int exitCode) {
     if (Machine.shutdown)
         Machine.shutdown();

@@ -7,6 +7,15 @@
 // The one way out of a program: restores the terminal or window first.
 [[noreturn]] void HaltProgram(int exitCode);
 
+// What the program does when the user asks to leave at a moment its screen cannot be
+// shown (a terminal smaller than 80x25): whether leaving asks a question first, and the way
+// out, which returns only when the user cancels. Without leave the program ends at once.
+struct ExitRequestHooks {
+    bool (*asksFirst)() = nullptr;
+    void (*leave)() = nullptr;
+};
+extern ExitRequestHooks ExitRequest;
+
 // How a child program ended and what it wrote on its console, which never reaches the
 // screen: its standard output and its standard error, each kept to its last few kilobytes.
 struct ChildOutcome {

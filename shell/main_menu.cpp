@@ -117,10 +117,14 @@ void RunMainLoop() {
     }
 }
 
-void ExitProgram() {
+bool ExitAsksFirst() {
     // Unstored results are asked about even when the database was never opened:
     // leaving silently would lose the examination.
-    if (ExamState.ResultsUnsaved) {
+    return ExamState.ResultsUnsaved;
+}
+
+void ExitProgram() {
+    if (ExitAsksFirst()) {
         uint8_t key = 0;
         MessageBox(true, key, UnsavedExitQuestion);
         if (key == 27)

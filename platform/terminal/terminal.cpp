@@ -17,13 +17,14 @@
 #include "common/cp866.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/program.h"
 #include "platform/sdl/audio.h"
 #include "platform/terminal/key_map.h"
+#include "platform/terminal/size_notice.h"
 #include "platform/text_screen.h"
 
 namespace {
 
-constexpr int SliceMs = 50;
 // PC colour number to curses colour, for the eight base colours.
 constexpr short CursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
@@ -32,6 +33,10 @@ struct {
     bool active = false;
     bool sixteenColours = false;
     bool shownValid = false;
+    // Smaller than 80x25: the notice stands in for the screen.
+    bool small = false;
+    // Esc was pressed at the notice and the way out has a question to ask.
+    bool exitPending = false;
     Cell shown[ScreenColumns * ScreenRows] = {};
     int savedStderr = -1;
 } term = {};
@@ -166,29 +171,26 @@ bool TerminalBigEnough() {
     return COLS >= ScreenColumns && LINES >= ScreenRows;
 }
 
-// A terminal smaller than the PC screen gets a plain notice until it is enlarged.
-void WaitForBigEnoughTerminal() {
-    while (!TerminalBigEnough()) {
-        erase();
-        mvprintw(0, 0, "tavmain needs a terminal of at least 80x25 (now %dx%d).", COLS, LINES);
-        mvprintw(1, 0, "Enlarge the window, or press Esc to quit.");
-        refresh();
-        timeout(SliceMs);
-        int key = getch();
-        CheckSignal();
-        if (key == 27) {
-            ReleaseTerminal();
-            std::fprintf(stderr, "tavmain: the terminal is smaller than 80x25\n");
-            std::exit(1);
-        }
+// Asked for with Esc while the screen cannot be shown: the program leaves at once when
+// that needs no question, else the question waits until the terminal is large again.
+void RequestExitWhileSmall() {
+    if (!ExitRequest.leave)
+        HaltProgram(0);
+    if (ExitRequest.asksFirst && ExitRequest.asksFirst()) {
+        term.exitPending = true;
+        DrawSizeNotice(true);
+        return;
     }
-    term.shownValid = false;
-    clear();
+    ExitRequest.leave();
 }
 
 void Present() {
     if (!term.active)
         return;
+    if (term.small) {
+        DrawSizeNotice(term.exitPending);
+        return;
+    }
     for (int r = 0; r < ScreenRows; ++r) {
         for (int c = 0; c < ScreenColumns; ++c) {
             const Cell& cell = CellAt(c, r);
@@ -206,25 +208,48 @@ void Present() {
     refresh();
 }
 
-void HandleCursesKey(int key) {
-    if (key == KEY_RESIZE) {
-        WaitForBigEnoughTerminal();
-        Present();
+// While the terminal is too small only Esc is taken, as a request to leave.
+void TakeKey(TerminalKey key) {
+    if (term.small) {
+        if (key.valid && !key.extended && key.code == KeyCode::Esc)
+            RequestExitWhileSmall();
+    } else if (key.extended) {
+        PushExtendedKey(key.code);
+    } else if (key.valid) {
+        PushKeyCode(key.code);
+    }
+}
+
+// The screen comes back whole once the terminal holds it again, with the question about
+// leaving if one was asked for meanwhile.
+void FollowTerminalSize() {
+    bool wasSmall = term.small;
+    term.small = !TerminalBigEnough();
+    if (term.small) {
+        DrawSizeNotice(term.exitPending);
         return;
     }
-    TerminalKey mapped = MapCursesKey(key);
-    if (mapped.extended)
-        PushExtendedKey(mapped.code);
-    else if (mapped.valid)
-        PushKeyCode(mapped.code);
+    if (wasSmall) {
+        term.shownValid = false;
+        clear();
+    }
+    Present();
+    if (term.exitPending) {
+        term.exitPending = false;
+        ExitRequest.leave();
+        Present(); // cancelled: the screen as the question left it
+    }
+}
+
+void HandleCursesKey(int key) {
+    if (key == KEY_RESIZE)
+        FollowTerminalSize();
+    else
+        TakeKey(MapCursesKey(key));
 }
 
 void HandleCharacter(wint_t ch) {
-    TerminalKey mapped = MapTypedCharacter(char32_t(ch));
-    if (mapped.extended)
-        PushExtendedKey(mapped.code);
-    else if (mapped.valid)
-        PushKeyCode(mapped.code);
+    TakeKey(MapTypedCharacter(char32_t(ch)));
 }
 
 // An Esc with a character right behind it is how a terminal sends Alt with that key; a
@@ -235,10 +260,10 @@ void HandleEscape() {
     int kind = get_wch(&next);
     TerminalKey alt = kind == OK ? MapAltKey(char32_t(next)) : TerminalKey{};
     if (alt.valid) {
-        PushExtendedKey(alt.code);
+        TakeKey(alt);
         return;
     }
-    PushKeyCode(KeyCode::Esc);
+    TakeKey({true, false, KeyCode::Esc});
     if (kind == KEY_CODE_YES)
         HandleCursesKey(int(next));
     else if (kind == OK)
@@ -327,7 +352,9 @@ void TakeTerminal() {
     term.shownValid = false;
     HideStderr();
     CatchResizes();
-    WaitForBigEnoughTerminal();
+    term.small = !TerminalBigEnough();
+    if (term.small)
+        DrawSizeNotice(false);
 }
 
 void Suspend() {

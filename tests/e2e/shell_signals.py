@@ -82,11 +82,24 @@ def idle_shell_sleeps():
 def small_terminal_is_told_and_waits():
     cwd, tmux = start(60, 20)
     try:
-        tmux.wait_for("80x25")
+        tmux.wait_for("Окно терминала меньше 80x25 (сейчас 60x20).")
         time.sleep(0.2)
         assert not os.path.exists(os.path.join(cwd, "exit-status")), "gave up at once"
+        # With nothing to lose, Esc leaves through the way out of the exit item.
         tmux.keys("Escape")
-        assert tmuxlib.exit_status(cwd) == 1
+        assert tmuxlib.exit_status(cwd) == 0
+        assert alternate_screen(tmux) == "0", "terminal not restored"
+    finally:
+        tmux.close()
+
+
+def narrow_terminal_wraps_the_notice():
+    cwd, tmux = start(30, 10)
+    try:
+        tmux.wait_for("Окно терминала меньше 80x25")
+        rows = tmux.text().split("\n")
+        assert all(len(row) <= 30 for row in rows), rows
+        assert "не принимаются." in tmux.text(), tmux.text()
     finally:
         tmux.close()
 
@@ -110,6 +123,7 @@ def main():
         ("Ctrl+C", ctrl_c_is_an_ordinary_key),
         ("idle shell", idle_shell_sleeps),
         ("small terminal", small_terminal_is_told_and_waits),
+        ("narrow terminal", narrow_terminal_wraps_the_notice),
         ("enlarged terminal", enlarged_terminal_goes_on),
     ]
     failed = 0

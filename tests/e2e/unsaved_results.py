@@ -70,9 +70,40 @@ def items_2_and_3_ask_and_esc_keeps_the_results():
         tmux.close()
 
 
+def small_terminal_defers_the_exit_question():
+    cwd = tmuxlib.work_dir("tavmain")
+    tmux = with_results(cwd)
+    try:
+        tmux.run("resize-window", "-t", "t", "-x", "60", "-y", "20")
+        tmux.wait_for("Окно терминала меньше 80x25 (сейчас 60x20).")
+        # Keys other than Esc are not taken while the screen cannot be seen.
+        tmux.keys("Down", "Enter")
+        tmux.keys("Escape")
+        tmux.wait_for("ДАННЫЕ НЕ ЗАПИСАНЫ В БАЗУ! Вопрос о выходе")
+        assert not os.path.exists(os.path.join(cwd, "exit-status")), "left without asking"
+        tmux.run("resize-window", "-t", "t", "-x", "80", "-y", "25")
+        tmux.wait_for("ДАННЫЕ НЕ ЗАПИСАНЫ В БАЗУ!    <ESC> - ОТМЕНА ВЫХОДА")
+        assert "Портретный тест Сонди" in tmux.text(), "the question over the shell's screen"
+        tmux.keys("Escape")
+        results_still_pending(tmux, cwd, ITEM_5)
+
+        # Once more, and this time the answer is to leave.
+        tmux.run("resize-window", "-t", "t", "-x", "70", "-y", "24")
+        tmux.wait_for("Окно терминала меньше 80x25 (сейчас 70x24).")
+        tmux.keys("Escape")
+        tmux.wait_for("Вопрос о выходе")
+        tmux.run("resize-window", "-t", "t", "-x", "80", "-y", "25")
+        tmux.wait_for("<ESC> - ОТМЕНА ВЫХОДА")
+        tmux.keys("Enter")
+        tmux.expect_clean_exit(cwd)
+    finally:
+        tmux.close()
+
+
 def main():
     cases = [
         ("items 2 and 3 ask first", items_2_and_3_ask_and_esc_keeps_the_results),
+        ("small terminal asks before leaving", small_terminal_defers_the_exit_question),
     ]
     failed = 0
     for name, case in cases:
