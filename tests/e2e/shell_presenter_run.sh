@@ -77,6 +77,18 @@ def wait_screen(window, name):
         raise AssertionError("mab did not show " + name)
 
 
+def through_main_round():
+    """mab's window, given the screen, with four marks in every series of the main round."""
+    window = mab_window()
+    # With no window manager to make it full-screen, the test gives it the screen.
+    xdotool("windowmove", window, "0", "0", "windowsize", window, "1024", "768",
+            "windowfocus", window)
+    for series in range(1, 7):
+        wait_screen(window, "main:%d" % series)
+        xdotool("key", *MARK_FOUR)
+    return window
+
+
 def cursor(tmux):
     return tmux.run("display-message", "-p", "-t", "t",
                     "#{cursor_x},#{cursor_y},#{cursor_flag}").stdout.strip()
@@ -101,13 +113,7 @@ def run_through_presenter():
         before, cursor_before = tmux.cells(), cursor(tmux)
 
         tmux.keys("Enter")
-        window = mab_window()
-        # With no window manager to make it full-screen, the test gives it the screen.
-        xdotool("windowmove", window, "0", "0", "windowsize", window, "1024", "768",
-                "windowfocus", window)
-        for series in range(1, 7):
-            wait_screen(window, "main:%d" % series)
-            xdotool("key", *MARK_FOUR)
+        window = through_main_round()
         for series in range(1, 7):
             wait_screen(window, "comparative:%d" % series)
             xdotool("key", *MARK_FOUR)
@@ -195,12 +201,7 @@ def failed_run(name, command, message, act=None, missing=()):
 
 
 def killed_in_comparative_round(cwd):
-    window = mab_window()
-    xdotool("windowmove", window, "0", "0", "windowsize", window, "1024", "768",
-            "windowfocus", window)
-    for series in range(1, 7):
-        wait_screen(window, "main:%d" % series)
-        xdotool("key", *MARK_FOUR)
+    window = through_main_round()
     wait_screen(window, "comparative:1")
     with open(os.path.join(cwd, "tav.dat"), "rb") as f:
         assert len(f.read()) == 32, "the main round on disk before the kill"

@@ -94,12 +94,11 @@ def small_terminal_is_told_and_waits():
 
 
 def narrow_terminal_wraps_the_notice():
-    cwd, tmux = start(30, 10)
+    _, tmux = start(30, 10)
     try:
-        tmux.wait_for("Окно терминала меньше 80x25")
-        rows = tmux.text().split("\n")
-        assert all(len(row) <= 30 for row in rows), rows
-        assert "не принимаются." in tmux.text(), tmux.text()
+        screen = tmux.wait_for("не принимаются.")
+        assert "Окно терминала" in screen and "меньше 80x25" in screen, screen
+        assert all(len(row) <= 30 for row in screen.split("\n")), screen
     finally:
         tmux.close()
 
@@ -126,16 +125,7 @@ def main():
         ("narrow terminal", narrow_terminal_wraps_the_notice),
         ("enlarged terminal", enlarged_terminal_goes_on),
     ]
-    failed = 0
-    for name, case in cases:
-        try:
-            case()
-            print("ok   %s" % name)
-        except AssertionError as error:
-            failed += 1
-            print("FAIL %s: %s" % (name, error))
-    print("%d passed, %d failed" % (len(cases) - failed, failed))
-    sys.exit(1 if failed else 0)
+    tmuxlib.run_cases(cases)
 
 
 if __name__ == "__main__":

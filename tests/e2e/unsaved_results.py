@@ -105,16 +105,7 @@ def main():
         ("items 2 and 3 ask first", items_2_and_3_ask_and_esc_keeps_the_results),
         ("small terminal asks before leaving", small_terminal_defers_the_exit_question),
     ]
-    failed = 0
-    for name, case in cases:
-        try:
-            case()
-            print("ok   %s" % name)
-        except AssertionError as error:
-            failed += 1
-            print("FAIL %s: %s" % (name, error))
-    print("%d passed, %d failed" % (len(cases) - failed, failed))
-    sys.exit(1 if failed else 0)
+    tmuxlib.run_cases(cases)
 
 
 if __name__ == "__main__":
