@@ -80,9 +80,11 @@ void DrainWakePipe() {
 }
 
 // Sleeps until the keyboard has input, a signal came, or timeoutMs passed (never when < 0).
+// A terminal that has gone away counts as a hang-up signal.
 void WaitForInput(bool keyboard, int timeoutMs) {
     pollfd ends[2] = {{keyboard ? STDIN_FILENO : -1, POLLIN, 0}, {WakePipe[0], POLLIN, 0}};
-    poll(ends, 2, timeoutMs);
+    if (poll(ends, 2, timeoutMs) > 0 && (ends[0].revents & (POLLHUP | POLLERR | POLLNVAL)))
+        PendingSignal = SIGHUP;
     DrainWakePipe();
 }
 

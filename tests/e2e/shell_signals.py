@@ -1,8 +1,12 @@
 """The real tavmain leaves the terminal clean however it ends, Ctrl+C is just a key, and
 while it waits for a key it sleeps."""
+import fcntl
 import os
+import select
 import signal
+import struct
 import sys
+import termios
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -79,6 +83,35 @@ def idle_shell_sleeps():
         tmux.close()
 
 
+def vanished_terminal_ends_the_shell():
+    """A terminal that goes away without a hang-up signal (no controlling terminal) ends
+    the shell as a hang-up would, rather than leaving it spinning on a dead input."""
+    cwd = tmuxlib.work_dir("tavmain")
+    master, slave = os.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    env = dict(os.environ, TERM="xterm-256color", **tmuxlib.sanitizer_env(cwd))
+    program = os.path.join(cwd, "tavmain")
+    pid = os.posix_spawn(program, [program], env, file_actions=[
+        (os.POSIX_SPAWN_DUP2, slave, 0), (os.POSIX_SPAWN_DUP2, slave, 1),
+        (os.POSIX_SPAWN_DUP2, slave, 2), (os.POSIX_SPAWN_CLOSE, master)])
+    os.close(slave)
+    screen, deadline = b"", time.time() + 20
+    while "ВЫХОД".encode() not in screen and time.time() < deadline:
+        if select.select([master], [], [], 0.1)[0]:
+            screen += os.read(master, 65536)
+    os.close(master)
+    deadline = time.time() + 20
+    while time.time() < deadline:
+        done, status = os.waitpid(pid, os.WNOHANG)
+        if done:
+            assert os.WIFEXITED(status) and os.WEXITSTATUS(status) == 128 + signal.SIGHUP, status
+            return
+        time.sleep(0.05)
+    os.kill(pid, signal.SIGKILL)
+    os.waitpid(pid, 0)
+    raise AssertionError("the shell went on without its terminal")
+
+
 def small_terminal_is_told_and_waits():
     cwd, tmux = start(60, 20)
     try:
@@ -121,6 +154,7 @@ def main():
         ("SIGHUP", lambda: signal_restores_terminal(signal.SIGHUP)),
         ("Ctrl+C", ctrl_c_is_an_ordinary_key),
         ("idle shell", idle_shell_sleeps),
+        ("vanished terminal", vanished_terminal_ends_the_shell),
         ("small terminal", small_terminal_is_told_and_waits),
         ("narrow terminal", narrow_terminal_wraps_the_notice),
         ("enlarged terminal", enlarged_terminal_goes_on),
