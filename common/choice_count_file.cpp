@@ -2,6 +2,7 @@
 #include "common/choice_count_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -54,11 +55,33 @@ IoResult CloseFd(int& fd) {
     return result < 0 ? errno : IoOk;
 }
 
+// Replaces the whole file: the bytes go to a new file beside it, which is then renamed
+// over the old one, so a failure at any step leaves the old content as it was.
+IoResult ReplaceWholeFile(const std::string& path, const uint8_t* bytes, std::size_t size) {
+    const std::string fresh = path + ".new";
+    int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    IoResult result = WriteAll(fd, bytes, size);
+    if (result == IoOk && ::fsync(fd) < 0)
+        result = errno;
+    IoResult closed = CloseFd(fd);
+    if (result == IoOk)
+        result = closed;
+    if (result == IoOk && std::rename(fresh.c_str(), path.c_str()) < 0)
+        result = errno;
+    if (result != IoOk)
+        ::unlink(fresh.c_str());
+    return result;
+}
+
 // Writes records first to last of the counts at the file's current end.
 IoResult WriteRecords(int fd, const ChoiceCounts& counts, int first, int last) {
     ChoiceCountBytes image = EncodeChoiceCounts(counts);
     return WriteAll(fd, image.data() + 2 * first, std::size_t(2 * (last - first + 1)));
 }
+
+constexpr std::size_t SnapshotLimit = 1 << 20;
 
 } // namespace
 
@@ -81,12 +104,8 @@ IoResult DecodeChoiceCounts(std::span<const uint8_t> bytes, ChoiceCounts& counts
 }
 
 IoResult WriteChoiceCountFile(const ChoiceCounts& counts, const std::string& path) {
-    int fd = -1;
-    if (IoResult result = OpenForWriting(path, fd); result != IoOk)
-        return result;
-    IoResult written = WriteRecords(fd, counts, 0, ChoiceCountRecords - 1);
-    IoResult closed = CloseFd(fd);
-    return written != IoOk ? written : closed;
+    ChoiceCountBytes image = EncodeChoiceCounts(counts);
+    return ReplaceWholeFile(path, image.data(), image.size());
 }
 
 IoResult ReadChoiceCountFile(ChoiceCounts& counts, const std::string& path) {
@@ -103,6 +122,42 @@ IoResult ReadChoiceCountFile(ChoiceCounts& counts, const std::string& path) {
         decoded != IoOk)
         return decoded;
     return closed;
+}
+
+IoResult TakeChoiceCountSnapshot(ChoiceCountSnapshot& snapshot, const std::string& path) {
+    snapshot = {};
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? IoOk : errno;
+    IoResult result = IoOk;
+    for (;;) {
+        std::size_t had = snapshot.bytes.size();
+        snapshot.bytes.resize(had + 4096);
+        std::size_t got = 0;
+        result = ReadUpTo(fd, snapshot.bytes.data() + had, 4096, got);
+        snapshot.bytes.resize(had + got);
+        if (result != IoOk || got == 0)
+            break;
+        if (snapshot.bytes.size() > SnapshotLimit) {
+            result = EFBIG;
+            break;
+        }
+    }
+    IoResult closed = CloseFd(fd);
+    if (result == IoOk)
+        result = closed;
+    snapshot.present = result == IoOk;
+    if (result != IoOk)
+        snapshot.bytes.clear();
+    return result;
+}
+
+IoResult RestoreChoiceCountSnapshot(const ChoiceCountSnapshot& snapshot, const std::string& path) {
+    if (snapshot.present)
+        return ReplaceWholeFile(path, snapshot.bytes.data(), snapshot.bytes.size());
+    if (::unlink(path.c_str()) < 0 && errno != ENOENT)
+        return errno;
+    return IoOk;
 }
 
 ChoiceCountFile::~ChoiceCountFile() {

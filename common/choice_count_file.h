@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "common/choice_counts.h"
 #include "common/io_result.h"
@@ -25,12 +26,25 @@ ChoiceCountBytes EncodeChoiceCounts(const ChoiceCounts& counts);
 // untouched) when the bytes end before record 31 is whole.
 IoResult DecodeChoiceCounts(std::span<const uint8_t> bytes, ChoiceCounts& counts);
 
-// Replaces the file with all 32 counts (create or truncate, write, close).
+// Replaces the file with all 32 counts, written beside it and renamed over it: on failure
+// the old file keeps its content.
 IoResult WriteChoiceCountFile(const ChoiceCounts& counts,
                               const std::string& path = ChoiceCountFileName);
 // Reads the first 32 records. IoFileMissing when there is no file, IoReadPastEnd when
 // it is shorter than 64 bytes, errno otherwise; counts change only on success.
 IoResult ReadChoiceCountFile(ChoiceCounts& counts, const std::string& path = ChoiceCountFileName);
+
+// The file as it lies on disk, to be put back when a run that replaces it fails.
+struct ChoiceCountSnapshot {
+    bool present = false;
+    std::vector<uint8_t> bytes;
+};
+// The whole file, or present false when there is none; EFBIG past a megabyte.
+IoResult TakeChoiceCountSnapshot(ChoiceCountSnapshot& snapshot,
+                                 const std::string& path = ChoiceCountFileName);
+// Puts the snapshot back: its bytes (beside the file and renamed over it), or no file.
+IoResult RestoreChoiceCountSnapshot(const ChoiceCountSnapshot& snapshot,
+                                    const std::string& path = ChoiceCountFileName);
 
 // The file kept open by the presenter between its two rounds.
 struct ChoiceCountFile {

@@ -85,17 +85,6 @@ void RestoreLength(off_t size) {
     [[maybe_unused]] int ignored = ::ftruncate(baseFile.fd, size);
 }
 
-bool IsFreeSlot(const uint8_t* record) {
-    std::size_t length = std::min<std::size_t>(record[BaseRecordOffset::Date], 8);
-    std::string_view date(reinterpret_cast<const char*>(record) + 1, length);
-    return date == FreeSlotMark;
-}
-
-void MarkFreeSlot(uint8_t* record) {
-    record[BaseRecordOffset::Date] = uint8_t(FreeSlotMark.size());
-    std::memcpy(record + 1, FreeSlotMark.data(), FreeSlotMark.size());
-}
-
 bool AskToCreate() {
     const std::string items[] = {std::string(AnswerNo), std::string(AnswerYes)};
     int16_t choice = 1;
@@ -154,6 +143,18 @@ IoResult OpenHandle(MissingBasePolicy policy, bool& refused) {
 
 } // namespace
 
+bool IsFreeSlot(std::span<const uint8_t, BaseRecordSize> record) {
+    // Exactly the eight characters: a longer date that starts with them is a damaged
+    // record, not a slot to overwrite.
+    std::string_view date(reinterpret_cast<const char*>(record.data()) + 1, FreeSlotMark.size());
+    return record[BaseRecordOffset::Date] == FreeSlotMark.size() && date == FreeSlotMark;
+}
+
+void MarkFreeSlot(std::span<uint8_t, BaseRecordSize> record) {
+    record[BaseRecordOffset::Date] = uint8_t(FreeSlotMark.size());
+    std::memcpy(record.data() + 1, FreeSlotMark.data(), FreeSlotMark.size());
+}
+
 bool OpenBaseFile(MissingBasePolicy policy) {
     bool refused = false;
     IoResult result = OpenHandle(policy, refused);
@@ -183,7 +184,8 @@ IoResult LastLiveIndex(int16_t& last) {
             result != IoOk)
             return result;
         for (int n = end - 1; n >= first; --n) {
-            if (!IsFreeSlot(block.data() + std::size_t(n - first) * BaseRecordSize)) {
+            const uint8_t* record = block.data() + std::size_t(n - first) * BaseRecordSize;
+            if (!IsFreeSlot(std::span<const uint8_t, BaseRecordSize>(record, BaseRecordSize))) {
                 last = int16_t(n);
                 return IoOk;
             }
@@ -245,7 +247,7 @@ IoResult DeleteBaseRecord(int16_t n, int16_t last, int16_t& newLast) {
     } else if (IoResult result = ReadAt(RecordOffset(n), freed, BaseRecordSize); result != IoOk) {
         return result;
     }
-    MarkFreeSlot(freed);
+    MarkFreeSlot(std::span<uint8_t, BaseRecordSize>(freed, BaseRecordSize));
     if (IoResult result = WriteAt(RecordOffset(n), bytes.data(), bytes.size()); result != IoOk)
         return result;
     newLast = int16_t(last - 1);

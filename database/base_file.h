@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "common/base_record.h"
@@ -13,6 +14,11 @@ inline constexpr const char* BaseFileName = "tav.BAZ";
 inline constexpr std::string_view FreeSlotMark = "99999999";
 // Record indices are signed 16-bit: records from this index on are never read or written.
 inline constexpr int MaxBaseRecords = 32767;
+
+// The one rule for free slots, shared by the scan, the store and the deletion: the date's
+// length byte is 8 and its characters are "99999999".
+bool IsFreeSlot(std::span<const uint8_t, BaseRecordSize> record);
+void MarkFreeSlot(std::span<uint8_t, BaseRecordSize> record);
 
 enum class MissingBasePolicy {
     CreateAndAnnounce, // the browser: create the file and say so

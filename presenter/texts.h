@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/cp866.h"
+#include "common/presenter_messages.h"
 
 // The two instruction lines under the pictures.
 inline constexpr std::string_view InstructionLine1 =
@@ -19,10 +20,3 @@ inline constexpr std::string_view ErrorLine2 = "два \"ДА\" и два \"НЕ
 inline constexpr std::string_view LabelNone = "  -"_cp;
 inline constexpr std::string_view LabelLiked = " ДА"_cp;
 inline constexpr std::string_view LabelDisliked = "НЕТ"_cp;
-
-// Written to the console, with no line end, right before the program ends.
-inline constexpr std::string_view MessageNoPcxKit = " no pcxsuccess"_cp;
-inline constexpr std::string_view MessageNoGraphics = " no grsuccess"_cp;
-inline constexpr std::string_view MessageNoPortrait = " Нет файла"_cp;
-// The run-time's report of a failed operation on the choice-count file; the code follows.
-inline constexpr std::string_view MessageFileError = "Runtime error "_cp;

@@ -21,6 +21,17 @@ void ShowFileError(std::string_view message, IoResult code) {
     MessageBox(true, key, std::string(message) + std::to_string(code));
 }
 
+// The alarm returns only when the examiner cancels the exit: the report is given up.
+void TellTextBaseFailure(std::string_view baseName, IoResult code) {
+    TextBaseFailure failure = DescribeTextBaseFailure(baseName, code);
+    if (failure.alarm) {
+        Alarm(failure.text);
+        return;
+    }
+    uint8_t key = 0;
+    MessageBox(true, key, failure.text);
+}
+
 void WriteReportHeader(TextWriter& report) {
     const BaseRecord& exam = ExamState.Current;
     WriteFileLine(report, ReportTitle);
@@ -67,6 +78,14 @@ void WriteProfessionTexts(TextReader& base, TextWriter& report) {
 
 } // namespace
 
+TextBaseFailure DescribeTextBaseFailure(std::string_view baseName, IoResult code) {
+    if (code == IoFileMissing)
+        return {true, std::string(NoTextBase)};
+    std::string text(TextBaseReadFailed);
+    text.append(baseName).append(CodeLabel).append(std::to_string(code));
+    return {false, text};
+}
+
 void WriteInterpretation(TextReader& base, TextWriter& report) {
     if (ExamState.SecondPlan && ReportBadTotals(ExamState.Counts))
         return;
@@ -86,9 +105,8 @@ bool BuildReport() {
     }
     TextReader base;
     const char* baseName = ExamState.ProfessionMode ? ProfessionBaseName : PsychoanalysisBaseName;
-    if (OpenTextFile(base, baseName) != IoOk) {
-        // Returns only when the examiner cancels the exit: the report is given up.
-        Alarm(NoTextBase);
+    if (IoResult opened = OpenTextFile(base, baseName); opened != IoOk) {
+        TellTextBaseFailure(baseName, opened);
         return false;
     }
     TextWriter report;
@@ -109,7 +127,7 @@ bool BuildReport() {
     ExamState.Counts = savedCounts;
     ExamState.ProfileCodes = savedCodes;
     if (baseError != IoOk)
-        ShowFileError(TextBaseReadFailed, baseError);
+        TellTextBaseFailure(baseName, baseError);
     else
         ShowFileError(ReportWriteFailed, reportError);
     return false;

@@ -26,5 +26,7 @@ inline constexpr std::string_view ChartLabels = "   h  s  e  hy k  p  d  m      
 inline constexpr std::string_view BadFactorTotals = "Неверные значения по фактору "_cp;
 inline constexpr std::string_view NoTextBase = "НЕТ ФАЙЛА tav*.txt"_cp;
 inline constexpr std::string_view CountsReadFailed = "ОШИБКА ЧТЕНИЯ tav.dat, КОД "_cp;
-inline constexpr std::string_view TextBaseReadFailed = "ОШИБКА ЧТЕНИЯ tav*.txt, КОД "_cp;
+// A text base that is there but cannot be read: the file's name and the code follow.
+inline constexpr std::string_view TextBaseReadFailed = "ОШИБКА ЧТЕНИЯ "_cp;
+inline constexpr std::string_view CodeLabel = ", КОД "_cp;
 inline constexpr std::string_view ReportWriteFailed = "ОШИБКА ЗАПИСИ tav.RAB, КОД "_cp;

@@ -7,6 +7,7 @@ packages=(
     libncurses-dev libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
     tmux xvfb xdotool x11-apps x11-utils console-data netpbm python3 python3-pil imagemagick cups-client
     dpkg-dev man-db lintian desktop-file-utils xterm
+    dialog
 )
 
 missing=()

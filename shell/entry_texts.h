@@ -22,3 +22,5 @@ inline constexpr std::string_view SurnameFieldCell = "░"_cp;
 
 // Said when the typed counts could not be recorded, followed by the error code.
 inline constexpr std::string_view CountsNotWrittenMessage = "Не могу записать tav.dat,ошибка "_cp;
+// Then the grid is back: End tries again, Esc leaves without the counts.
+inline constexpr std::string_view CountsNotWrittenChoice = "  END - повтор, ESC - выход"_cp;

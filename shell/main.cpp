@@ -1,4 +1,5 @@
 // tavmain: the examiner's shell.
+#include "platform/program.h"
 #include "platform/terminal/terminal.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
@@ -7,6 +8,7 @@
 int main() {
     InstallTerminal();
     ExitProgramHook = ExitProgram;
+    ExitRequest = {.asksFirst = ExitAsksFirst, .leave = ExitProgram};
     StartShell();
     RunMainLoop();
 }

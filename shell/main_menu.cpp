@@ -63,14 +63,20 @@ void RunMenuItem(int16_t item) {
             TellNoSubject();
             break;
         }
-        RunPresenter();
-        MarkResultsPending();
+        // A new run or new counts replace the results: unstored ones are asked about first.
+        if (!GiveUpUnsavedResults())
+            break;
+        // A run that gave no results has said why and left the examination as it was.
+        if (RunPresenter())
+            MarkResultsPending();
         break;
     case 3:
         if (!ExamState.SubjectEntered) {
             TellNoSubject();
             break;
         }
+        if (!GiveUpUnsavedResults())
+            break;
         // Counts that could not be recorded are no results.
         if (EnterCountsManually())
             MarkResultsPending();
@@ -111,10 +117,14 @@ void RunMainLoop() {
     }
 }
 
-void ExitProgram() {
+bool ExitAsksFirst() {
     // Unstored results are asked about even when the database was never opened:
     // leaving silently would lose the examination.
-    if (ExamState.ResultsUnsaved) {
+    return ExamState.ResultsUnsaved;
+}
+
+void ExitProgram() {
+    if (ExitAsksFirst()) {
         uint8_t key = 0;
         MessageBox(true, key, UnsavedExitQuestion);
         if (key == 27)

@@ -14,3 +14,5 @@ void RunMenuItem(int16_t item);
 [[noreturn]] void RunMainLoop();
 // Ends the program after the question about unsaved results; returns when cancelled.
 void ExitProgram();
+// Whether ExitProgram asks before it ends the program.
+bool ExitAsksFirst();

@@ -108,29 +108,35 @@ void MoveOrRing(int& selected, uint8_t code) {
     }
 }
 
-void EditCounts(ChoiceCounts& counts) {
-    int selected = 0;
+// Edits until End (true) or, once a write has failed, until Esc (false).
+bool EditCounts(ChoiceCounts& counts, int& selected, bool escLeaves) {
     uint8_t code = 0;
-    do {
+    for (;;) {
         DrawCounts(counts, selected);
         DrawSigns(counts);
         code = ReadKey();
         if (code == KeyCode::Extended)
             code = ReadKey();
+        else if (code == KeyCode::Esc && escLeaves)
+            return false;
         if (code >= '0' && code <= '0' + ColumnLimit)
             EnterDigit(counts, selected, code);
         else
             MoveOrRing(selected, code);
-    } while (code != ScanCode::End);
+        if (code == ScanCode::End)
+            return true;
+    }
 }
 
-// Nothing is recorded when the file cannot be written: the examiner is told the code.
+// A file that cannot be written is shown with its code; the counts stay in the grid.
 bool RecordCounts(const ChoiceCounts& counts) {
     IoResult result = WriteChoiceCountFile(counts);
     if (result == IoOk)
         return true;
     uint8_t key = 0;
-    MessageBox(true, key, std::string(CountsNotWrittenMessage) + std::to_string(result));
+    MessageBox(true, key,
+               std::string(CountsNotWrittenMessage) + std::to_string(result) +
+                   std::string(CountsNotWrittenChoice));
     return false;
 }
 
@@ -139,9 +145,17 @@ bool RecordCounts(const ChoiceCounts& counts) {
 bool EnterCountsManually() {
     OpenBox(BoxWidth, 7, 7, 12, 0, 3, 12, CountsWindowTitle);
     DrawGridFrame();
-    ExamState.Counts = {};
-    EditCounts(ExamState.Counts);
-    bool recorded = RecordCounts(ExamState.Counts);
+    // The examination's counts change only once the typed ones are on disk.
+    ChoiceCounts counts = {};
+    int selected = 0;
+    bool recorded = false;
+    for (bool failedBefore = false; !recorded; failedBefore = true) {
+        if (!EditCounts(counts, selected, failedBefore))
+            break;
+        recorded = RecordCounts(counts);
+    }
+    if (recorded)
+        ExamState.Counts = counts;
     PopWindow();
     return recorded;
 }

@@ -8,6 +8,18 @@
 // The alarm when mab cannot be started; the error code follows in decimal.
 inline constexpr std::string_view PresenterStartFailure = "Не могу запустить тест,ошибка "_cp;
 
+// Why a run gave no results; the presenter's own message, its exit code or the signal
+// that ended it follow.
+inline constexpr std::string_view RunNoGraphics = "ТЕСТ НЕ ПРОВЕДЕН: НЕТ ГРАФИЧЕСКОГО ЭКРАНА"_cp;
+inline constexpr std::string_view RunNoPortrait = "ТЕСТ ПРЕРВАН: НЕ ПРОЧИТАН ФАЙЛ ПОРТРЕТА"_cp;
+inline constexpr std::string_view RunCountsNotWritten = "ТЕСТ ПРЕРВАН: НЕ ЗАПИСАН tav.dat"_cp;
+inline constexpr std::string_view RunKilled = "ТЕСТ ПРЕРВАН: mab ОСТАНОВЛЕН"_cp;
+inline constexpr std::string_view RunBrokenOff = "ТЕСТ ПРЕРВАН: РЕЗУЛЬТАТЫ НЕ ЗАПИСАНЫ"_cp;
+inline constexpr std::string_view RunExitCode = ", КОД "_cp;
+inline constexpr std::string_view RunSignal = ", СИГНАЛ "_cp;
+
 // Runs "./mab" from the current directory with the terminal handed over, and brings the
-// shell's screen back exactly as it was; a failure to start goes to the alarm.
-void RunPresenter();
+// shell's screen back exactly as it was. True when mab ended normally and "tav.dat" holds
+// both rounds. Otherwise the examiner is told why (a failure to start goes to the alarm)
+// and "tav.dat" is put back as it was before the run.
+bool RunPresenter();

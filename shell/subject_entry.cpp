@@ -94,13 +94,17 @@ bool SurnameAcceptable(std::string_view surname) {
            CapitalLetter(surname[n - 3]) && surname[n - 4] == ' ';
 }
 
+bool GiveUpUnsavedResults() {
+    if (!ExamState.ResultsUnsaved)
+        return true;
+    uint8_t key = 0;
+    MessageBox(true, key, UnsavedEntryQuestion);
+    return key != KeyCode::Esc;
+}
+
 void EnterSubject() {
-    if (ExamState.ResultsUnsaved) {
-        uint8_t key = 0;
-        MessageBox(true, key, UnsavedEntryQuestion);
-        if (key == KeyCode::Esc)
-            return;
-    }
+    if (!GiveUpUnsavedResults())
+        return;
     OpenBox(80, 9, 1, 5, 15, 1, 14, SubjectWindowTitle);
     BaseRecord& subject = ExamState.Current;
     subject.surname.Assign(ReadSurname());

@@ -1,20 +1,49 @@
-// The PC speaker as a square wave on the sound device.
+// The PC speaker as a square wave on the sound device. The audio library is loaded at the
+// first tone, so a program that never sounds one (or draws with no SDL) never loads it.
 #include "platform/sdl/audio.h"
 
 #include <SDL.h>
 #include <atomic>
+#include <dlfcn.h>
 
 namespace {
 
 enum class AudioState { Unopened, Open, Unavailable };
 
+// The few functions of the library that tones need, found when it is loaded.
+struct AudioLibrary {
+    decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
+    decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
+    decltype(&SDL_OpenAudioDevice) openAudioDevice = nullptr;
+    decltype(&SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
+    decltype(&SDL_CloseAudioDevice) closeAudioDevice = nullptr;
+};
+
 struct {
     AudioState state = AudioState::Unopened;
+    AudioLibrary sdl = {};
     SDL_AudioDeviceID device = 0;
     int sampleRate = 0;
     std::atomic<int> hz{0};
     double phase = 0;
 } speaker = {};
+
+template <typename Function> bool Find(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// The library stays loaded to the end: its audio thread may still run inside it.
+bool LoadAudioLibrary(AudioLibrary& sdl) {
+    void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return false;
+    return Find(library, "SDL_InitSubSystem", sdl.initSubSystem) &&
+           Find(library, "SDL_QuitSubSystem", sdl.quitSubSystem) &&
+           Find(library, "SDL_OpenAudioDevice", sdl.openAudioDevice) &&
+           Find(library, "SDL_PauseAudioDevice", sdl.pauseAudioDevice) &&
+           Find(library, "SDL_CloseAudioDevice", sdl.closeAudioDevice);
+}
 
 void FillSquareWave(void*, Uint8* stream, int length) {
     auto* samples = reinterpret_cast<int16_t*>(stream);
@@ -36,7 +65,12 @@ bool OpenToneAudio() {
     if (speaker.state != AudioState::Unopened)
         return speaker.state == AudioState::Open;
     speaker.state = AudioState::Unavailable;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    AudioLibrary& sdl = speaker.sdl;
+    if (!sdl.initSubSystem && !LoadAudioLibrary(sdl)) {
+        sdl = {};
+        return false;
+    }
+    if (sdl.initSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     SDL_AudioSpec wanted = {};
     wanted.freq = 44100;
@@ -45,13 +79,13 @@ bool OpenToneAudio() {
     wanted.samples = 512;
     wanted.callback = FillSquareWave;
     SDL_AudioSpec got = {};
-    speaker.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+    speaker.device = sdl.openAudioDevice(nullptr, 0, &wanted, &got, 0);
     if (speaker.device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl.quitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     speaker.sampleRate = got.freq;
-    SDL_PauseAudioDevice(speaker.device, 0);
+    sdl.pauseAudioDevice(speaker.device, 0);
     speaker.state = AudioState::Open;
     return true;
 }
@@ -71,8 +105,8 @@ void StopSquareTone() {
 
 void CloseToneAudio() {
     if (speaker.state == AudioState::Open) {
-        SDL_CloseAudioDevice(speaker.device);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        speaker.sdl.closeAudioDevice(speaker.device);
+        speaker.sdl.quitSubSystem(SDL_INIT_AUDIO);
     }
     speaker.state = AudioState::Unopened;
 }

@@ -1,7 +1,9 @@
-// Square-wave tones through SDL audio, opened at the first tone.
+// Square-wave tones through SDL audio; the library is loaded and the device opened at the
+// first tone.
 #pragma once
 
-// False when no sound device can be opened; callers fall back to the terminal bell.
+// False when the library cannot be loaded or no sound device opened; callers fall back to
+// the terminal bell.
 bool StartSquareTone(int hz);
 void StopSquareTone();
 void CloseToneAudio();

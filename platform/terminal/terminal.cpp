@@ -1,6 +1,7 @@
 // Text screen, keyboard and speaker of the shell on a real terminal.
 #include "platform/terminal/terminal.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -9,18 +10,21 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <ncursesw/curses.h>
+#include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "common/cp866.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/program.h"
 #include "platform/sdl/audio.h"
 #include "platform/terminal/key_map.h"
+#include "platform/terminal/size_notice.h"
 #include "platform/text_screen.h"
 
 namespace {
 
-constexpr int SliceMs = 50;
 // PC colour number to curses colour, for the eight base colours.
 constexpr short CursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
@@ -29,14 +33,65 @@ struct {
     bool active = false;
     bool sixteenColours = false;
     bool shownValid = false;
+    // Smaller than 80x25: the notice stands in for the screen.
+    bool small = false;
+    // Esc was pressed at the notice and the way out has a question to ask.
+    bool exitPending = false;
     Cell shown[ScreenColumns * ScreenRows] = {};
     int savedStderr = -1;
 } term = {};
 
 volatile sig_atomic_t PendingSignal = 0;
+// A signal writes a byte here, so a wait in poll wakes for it even when it comes just
+// before the wait begins.
+int WakePipe[2] = {-1, -1};
+struct sigaction CursesResize = {};
+
+void WakeWaiter() {
+    int saved = errno;
+    if (WakePipe[1] >= 0) {
+        // A full pipe already holds a wake-up.
+        [[maybe_unused]] ssize_t ignored = write(WakePipe[1], "", 1);
+    }
+    errno = saved;
+}
 
 void OnTerminationSignal(int signal) {
     PendingSignal = signal;
+    WakeWaiter();
+}
+
+// curses notes the new size in its own handler; the wait then wakes to fetch KEY_RESIZE.
+void OnResize(int signal) {
+    if (CursesResize.sa_handler != SIG_DFL && CursesResize.sa_handler != SIG_IGN)
+        CursesResize.sa_handler(signal);
+    WakeWaiter();
+}
+
+void OpenWakePipe() {
+    if (WakePipe[0] < 0 && pipe2(WakePipe, O_CLOEXEC | O_NONBLOCK) < 0)
+        WakePipe[0] = WakePipe[1] = -1;
+}
+
+void DrainWakePipe() {
+    char bytes[64];
+    while (WakePipe[0] >= 0 && read(WakePipe[0], bytes, sizeof bytes) > 0) {
+    }
+}
+
+// Sleeps until the keyboard has input, a signal came, or timeoutMs passed (never when < 0).
+// A terminal that has gone away counts as a hang-up signal.
+void WaitForInput(bool keyboard, int timeoutMs) {
+    pollfd ends[2] = {{keyboard ? STDIN_FILENO : -1, POLLIN, 0}, {WakePipe[0], POLLIN, 0}};
+    if (poll(ends, 2, timeoutMs) > 0 && (ends[0].revents & (POLLHUP | POLLERR | POLLNVAL)))
+        PendingSignal = SIGHUP;
+    DrainWakePipe();
+}
+
+int64_t NowMs() {
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 void HideStderr() {
@@ -118,29 +173,26 @@ bool TerminalBigEnough() {
     return COLS >= ScreenColumns && LINES >= ScreenRows;
 }
 
-// A terminal smaller than the PC screen gets a plain notice until it is enlarged.
-void WaitForBigEnoughTerminal() {
-    while (!TerminalBigEnough()) {
-        erase();
-        mvprintw(0, 0, "tavmain needs a terminal of at least 80x25 (now %dx%d).", COLS, LINES);
-        mvprintw(1, 0, "Enlarge the window, or press Esc to quit.");
-        refresh();
-        timeout(SliceMs);
-        int key = getch();
-        CheckSignal();
-        if (key == 27) {
-            ReleaseTerminal();
-            std::fprintf(stderr, "tavmain: the terminal is smaller than 80x25\n");
-            std::exit(1);
-        }
+// Asked for with Esc while the screen cannot be shown: the program leaves at once when
+// that needs no question, else the question waits until the terminal is large again.
+void RequestExitWhileSmall() {
+    if (!ExitRequest.leave)
+        HaltProgram(0);
+    if (ExitRequest.asksFirst && ExitRequest.asksFirst()) {
+        term.exitPending = true;
+        DrawSizeNotice(true);
+        return;
     }
-    term.shownValid = false;
-    clear();
+    ExitRequest.leave();
 }
 
 void Present() {
     if (!term.active)
         return;
+    if (term.small) {
+        DrawSizeNotice(term.exitPending);
+        return;
+    }
     for (int r = 0; r < ScreenRows; ++r) {
         for (int c = 0; c < ScreenColumns; ++c) {
             const Cell& cell = CellAt(c, r);
@@ -158,23 +210,66 @@ void Present() {
     refresh();
 }
 
-void HandleCursesKey(int key) {
-    if (key == KEY_RESIZE) {
-        WaitForBigEnoughTerminal();
-        Present();
+// While the terminal is too small only Esc is taken, as a request to leave.
+void TakeKey(TerminalKey key) {
+    if (term.small) {
+        if (key.valid && !key.extended && key.code == KeyCode::Esc)
+            RequestExitWhileSmall();
+    } else if (key.extended) {
+        PushExtendedKey(key.code);
+    } else if (key.valid) {
+        PushKeyCode(key.code);
+    }
+}
+
+// The screen comes back whole once the terminal holds it again, with the question about
+// leaving if one was asked for meanwhile.
+void FollowTerminalSize() {
+    bool wasSmall = term.small;
+    term.small = !TerminalBigEnough();
+    if (term.small) {
+        DrawSizeNotice(term.exitPending);
         return;
     }
-    TerminalKey mapped = MapCursesKey(key);
-    if (mapped.extended)
-        PushExtendedKey(mapped.code);
-    else if (mapped.valid)
-        PushKeyCode(mapped.code);
+    if (wasSmall) {
+        term.shownValid = false;
+        clear();
+    }
+    Present();
+    if (term.exitPending) {
+        term.exitPending = false;
+        ExitRequest.leave();
+        Present(); // cancelled: the screen as the question left it
+    }
+}
+
+void HandleCursesKey(int key) {
+    if (key == KEY_RESIZE)
+        FollowTerminalSize();
+    else
+        TakeKey(MapCursesKey(key));
 }
 
 void HandleCharacter(wint_t ch) {
-    TerminalKey mapped = MapTypedCharacter(char32_t(ch));
-    if (mapped.valid)
-        PushKeyCode(mapped.code);
+    TakeKey(MapTypedCharacter(char32_t(ch)));
+}
+
+// An Esc with a character right behind it is how a terminal sends Alt with that key; a
+// lone Esc is Esc once the escape delay has passed.
+void HandleEscape() {
+    timeout(0);
+    wint_t next = 0;
+    int kind = get_wch(&next);
+    TerminalKey alt = kind == OK ? MapAltKey(char32_t(next)) : TerminalKey{};
+    if (alt.valid) {
+        TakeKey(alt);
+        return;
+    }
+    TakeKey({true, false, KeyCode::Esc});
+    if (kind == KEY_CODE_YES)
+        HandleCursesKey(int(next));
+    else if (kind == OK)
+        HandleCharacter(next);
 }
 
 // Reads one key event within timeoutMs; false when none came.
@@ -185,28 +280,38 @@ bool ReadOneEvent(int timeoutMs) {
     CheckSignal();
     if (kind == KEY_CODE_YES)
         HandleCursesKey(int(ch));
+    else if (kind == OK && ch == KeyCode::Esc)
+        HandleEscape();
     else if (kind == OK)
         HandleCharacter(ch);
     return kind != ERR;
 }
 
+// Waits in poll, not in curses: an idle shell wakes only for a key or a signal.
 void CollectKeys(int waitMs) {
     if (!term.active)
         return;
     if (waitMs < 0) {
-        while (KeyQueueEmpty())
-            ReadOneEvent(SliceMs);
-    } else if (waitMs > 0) {
-        ReadOneEvent(waitMs);
+        while (KeyQueueEmpty()) {
+            if (!ReadOneEvent(0)) {
+                WaitForInput(true, -1);
+                CheckSignal();
+            }
+        }
+    } else if (waitMs > 0 && !ReadOneEvent(0)) {
+        WaitForInput(true, waitMs);
+        CheckSignal();
     }
     // Take whatever else is already typed, so the queue holds the typeahead.
     while (ReadOneEvent(0)) {
     }
 }
 
+// Keys typed meanwhile stay unread; a termination signal ends the wait and the program.
 void Sleep(int ms) {
-    for (int left = ms; left > 0; left -= SliceMs) {
-        napms(left < SliceMs ? left : SliceMs);
+    const int64_t end = NowMs() + ms;
+    for (int64_t left = ms; left > 0; left = end - NowMs()) {
+        WaitForInput(false, int(left));
         CheckSignal();
     }
 }
@@ -219,6 +324,18 @@ void StartTone(int hz) {
 void Bell() {
     if (term.active)
         beep();
+}
+
+// After initscr, which puts its own handler in place.
+void CatchResizes() {
+    struct sigaction action = {};
+    action.sa_handler = OnResize;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    struct sigaction previous = {};
+    sigaction(SIGWINCH, &action, &previous);
+    if (previous.sa_handler != OnResize)
+        CursesResize = previous;
 }
 
 void TakeTerminal() {
@@ -236,7 +353,10 @@ void TakeTerminal() {
     term.active = true;
     term.shownValid = false;
     HideStderr();
-    WaitForBigEnoughTerminal();
+    CatchResizes();
+    term.small = !TerminalBigEnough();
+    if (term.small)
+        DrawSizeNotice(false);
 }
 
 void Suspend() {
@@ -282,6 +402,7 @@ void InstallTerminal() {
         std::exit(1);
     }
     UseUtf8Locale();
+    OpenWakePipe();
     CatchTerminationSignals();
     TakeTerminal();
     InstallMachine({

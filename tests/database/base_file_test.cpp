@@ -232,6 +232,45 @@ TEST_F(BaseFileTest, AFreeSlotBetweenLiveRecordsCountsAsARecord) {
     EXPECT_EQ(image + Bytes(StoredExamination()), ReadFile(BaseFileName));
 }
 
+TEST(FreeSlotRuleTest, OnlyTheEightCharactersOfTheMarkMakeAFreeSlot) {
+    struct Case {
+        const char* what;
+        std::string date; // the length byte and the characters behind it
+        bool free;
+    };
+    const Case cases[] = {
+        {"the mark", std::string("\x08") + "99999999", true},
+        {"the mark with a longer length byte", std::string("\x09") + "999999999", false},
+        {"the mark's characters behind length 255", std::string("\xFF") + "99999999", false},
+        {"seven nines", std::string("\x07") + "99999999", false},
+        {"a date", std::string("\x08") + "94/03/11", false},
+        {"an empty date over the mark's characters", std::string("\x00") + "99999999", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BaseRecordBytes record = EncodeBaseRecord(LiveRecord(1));
+        std::copy(c.date.begin(), c.date.end(), record.begin());
+        EXPECT_EQ(c.free, IsFreeSlot(record));
+    }
+    BaseRecordBytes marked = EncodeBaseRecord(LiveRecord(1));
+    marked[0] = 200;
+    MarkFreeSlot(marked);
+    EXPECT_TRUE(IsFreeSlot(marked));
+}
+
+TEST_F(BaseFileTest, ADamagedRecordWhoseDateStartsWithTheMarkIsNeverOverwritten) {
+    // A live record behind which lies a record with the length byte 9 and the date
+    // "99999999" followed by one more character: it counts as live.
+    std::string damaged = Bytes(LiveRecord(1));
+    damaged.replace(0, 10, std::string("\x09") + "999999990");
+    const std::string image = Bytes(LiveRecord(0)) + damaged;
+    WriteFile(BaseFileName, image);
+    EXPECT_EQ(1, ScanLastLive());
+    PrepareExamination();
+    ASSERT_TRUE(AppendBaseRecord());
+    EXPECT_EQ(image + Bytes(StoredExamination()), ReadFile(BaseFileName));
+}
+
 TEST_F(BaseFileTest, RecordsBeyondTheLastIndexAreNeverTouched) {
     // 32 767 free slots, then live records no index can name.
     std::string image = BaseImage(0, MaxBaseRecords) + BaseImage(3, 0);

@@ -2,6 +2,8 @@
 # Menu item 2 end to end: the real tavmain in tmux starts the real mab, which opens its
 # window on a private Xvfb and is driven through both rounds; the shell's screen comes back
 # as it was with item 5 highlighted and "  +" on item 6, and "tav.dat" holds the choices.
+# A run that gives no results says why and leaves the examination as it was: no display,
+# a portrait that cannot be read, mab killed in the comparative round.
 # Then, with mab missing, item 2 raises the alarm with error 2 and the shell ends.
 # Arguments: the stand-in portrait writer. Environment: TAV_STAGE_DIR, TAV_LSAN_SUPP.
 set -u
@@ -14,6 +16,7 @@ StartXvfb
 
 /usr/bin/python3 - "$WRITER" "$HERE" <<'PY'
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -74,6 +77,18 @@ def wait_screen(window, name):
         raise AssertionError("mab did not show " + name)
 
 
+def through_main_round():
+    """mab's window, given the screen, with four marks in every series of the main round."""
+    window = mab_window()
+    # With no window manager to make it full-screen, the test gives it the screen.
+    xdotool("windowmove", window, "0", "0", "windowsize", window, "1024", "768",
+            "windowfocus", window)
+    for series in range(1, 7):
+        wait_screen(window, "main:%d" % series)
+        xdotool("key", *MARK_FOUR)
+    return window
+
+
 def cursor(tmux):
     return tmux.run("display-message", "-p", "-t", "t",
                     "#{cursor_x},#{cursor_y},#{cursor_flag}").stdout.strip()
@@ -98,13 +113,7 @@ def run_through_presenter():
         before, cursor_before = tmux.cells(), cursor(tmux)
 
         tmux.keys("Enter")
-        window = mab_window()
-        # With no window manager to make it full-screen, the test gives it the screen.
-        xdotool("windowmove", window, "0", "0", "windowsize", window, "1024", "768",
-                "windowfocus", window)
-        for series in range(1, 7):
-            wait_screen(window, "main:%d" % series)
-            xdotool("key", *MARK_FOUR)
+        window = through_main_round()
         for series in range(1, 7):
             wait_screen(window, "comparative:%d" % series)
             xdotool("key", *MARK_FOUR)
@@ -155,7 +164,59 @@ def run_without_presenter():
         tmux.close()
 
 
+def failed_run(name, command, message, act=None, missing=()):
+    """Item 2 with an earlier examination's tav.dat: the run fails as act makes it, the
+    shell tells message over its own screen and, after a key, the menu is back on item 2
+    without results and tav.dat holds what it held."""
+    cwd = tmuxlib.work_dir("tavmain", "mab")
+    subprocess.run([WRITER], cwd=cwd, check=True)
+    for picture in missing:
+        os.remove(os.path.join(cwd, picture))
+    earlier = b"counts of an earlier examination"
+    with open(os.path.join(cwd, "tav.dat"), "wb") as f:
+        f.write(earlier)
+    tmux = tmuxlib.Tmux(command + "; echo $? > exit-status", cwd, env=tmuxlib.sanitizer_env(cwd))
+    try:
+        tmux.wait_for("ВЫХОД")
+        enter_subject(tmux)
+        tmux.keys("Down")
+        tmux.wait_until(lambda: highlighted(tmux, ITEM_2), "highlight on item 2")
+        tmux.keys("Enter")
+        if act:
+            act(cwd)
+        screen = tmux.wait_for(message, 60)
+        assert "Портретный тест Сонди" in screen, "%s: the shell's screen under:\n%s" % (name, screen)
+        tmux.keys("Space")
+        tmux.wait_until(lambda: "ВНИМАНИЕ!" not in tmux.text() and highlighted(tmux, ITEM_2),
+                        "the menu back on item 2")
+        row6 = "".join(c.ch for c in tmux.cells()[ITEM_6][36:56]).rstrip()
+        assert row6.endswith("РЕЗУЛЬТАТЫ"), "%s: item 6 reads %r" % (name, row6)
+        with open(os.path.join(cwd, "tav.dat"), "rb") as f:
+            assert f.read() == earlier, name + ": tav.dat"
+        # Nothing is left to ask about: item 9 ends the shell at once.
+        tmux.keys("Up", "Up", "Enter")
+        assert tmuxlib.exit_status(cwd) == 0, name
+    finally:
+        tmux.close()
+
+
+def killed_in_comparative_round(cwd):
+    window = through_main_round()
+    wait_screen(window, "comparative:1")
+    with open(os.path.join(cwd, "tav.dat"), "rb") as f:
+        assert len(f.read()) == 32, "the main round on disk before the kill"
+    pid = subprocess.run(["xdotool", "getwindowpid", window], capture_output=True,
+                         text=True, check=True).stdout.strip()
+    os.kill(int(pid), signal.SIGKILL)
+
+
 run_through_presenter()
+failed_run("no display", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 ./tavmain",
+           "ТЕСТ НЕ ПРОВЕДЕН: НЕТ ГРАФИЧЕСКОГО ЭКРАНА (no grsuccess)")
+failed_run("missing portrait", "./tavmain", "ТЕСТ ПРЕРВАН: НЕ ПРОЧИТАН ФАЙЛ ПОРТРЕТА (Нет файла)",
+           missing=["r11.pcx"])
+failed_run("killed", "./tavmain", "ТЕСТ ПРЕРВАН: mab ОСТАНОВЛЕН, СИГНАЛ 9",
+           act=killed_in_comparative_round)
 run_without_presenter()
 print("PASS")
 PY

@@ -3,6 +3,7 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -235,3 +236,17 @@ def exit_status(cwd, timeout=20.0):
                 return int(text)
         time.sleep(0.05)
     raise AssertionError("the program did not end")
+
+
+def run_cases(cases):
+    """Runs (name, function) cases, each on its own, reports them and exits 1 if any failed."""
+    failed = 0
+    for name, case in cases:
+        try:
+            case()
+            print("ok   %s" % name)
+        except AssertionError as error:
+            failed += 1
+            print("FAIL %s: %s" % (name, error))
+    print("%d passed, %d failed" % (len(cases) - failed, failed))
+    sys.exit(1 if failed else 0)

@@ -1,6 +1,7 @@
 // The report file for both methods, the second plan, the "00." path, and the failures.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -267,16 +268,61 @@ TEST_F(ReportTest, ReportThatCannotBeCreatedIsReportedWithTheSystemsCode) {
     ExpectStateMarked();
 }
 
-TEST_F(ReportTest, TextBaseThatCannotBeReadIsReportedWithTheSystemsCode) {
-    MessageCapture capture;
-    ASSERT_EQ(WriteChoiceCountFile(CountsOf(StrongMain, StrongComparative)), IoOk);
-    std::filesystem::remove("tav1.txt");
-    std::filesystem::create_directory("tav1.txt"); // opens, but every read fails
-    MarkState();
-    HeadlessType(" ");
-    EXPECT_FALSE(BuildReport());
-    EXPECT_EQ(capture.messages, std::vector<std::string>{"ОШИБКА ЧТЕНИЯ tav*.txt, КОД 21"});
-    ExpectStateMarked();
+TEST(TextBaseFailureTest, OnlyAMissingBaseRaisesTheAlarmAndEveryOtherFailureNamesItsFile) {
+    struct Case {
+        const char* base;
+        IoResult code;
+        bool alarm;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"tav1.txt", IoFileMissing, true, "НЕТ ФАЙЛА tav*.txt"},
+        {"tav.txt", IoFileMissing, true, "НЕТ ФАЙЛА tav*.txt"},
+        {"tav1.txt", EIO, false, "ОШИБКА ЧТЕНИЯ tav1.txt, КОД 5"},
+        {"tav.txt", EACCES, false, "ОШИБКА ЧТЕНИЯ tav.txt, КОД 13"},
+        {"tav.txt", EISDIR, false, "ОШИБКА ЧТЕНИЯ tav.txt, КОД 21"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextBaseFailure failure = DescribeTextBaseFailure(c.base, c.code);
+        EXPECT_EQ(failure.alarm, c.alarm);
+        EXPECT_EQ(Cp866ToUtf8(failure.text), c.text);
+    }
+}
+
+TEST_F(ReportTest, TextBaseThatCannotBeReadOrOpenedIsNamedWithTheSystemsCode) {
+    struct Case {
+        const char* what;
+        bool profession;
+        const char* base;
+        const char* message;
+    };
+    const Case cases[] = {
+        // A folder opens, but every read of it fails.
+        {"profession base unreadable", true, "tav1.txt", "ОШИБКА ЧТЕНИЯ tav1.txt, КОД 21"},
+        {"psychoanalysis base unreadable", false, "tav.txt", "ОШИБКА ЧТЕНИЯ tav.txt, КОД 21"},
+        // A link to itself is there but does not open (too many levels of links).
+        {"profession base unopenable", true, "tav1.txt", "ОШИБКА ЧТЕНИЯ tav1.txt, КОД 40"},
+        {"psychoanalysis base unopenable", false, "tav.txt", "ОШИБКА ЧТЕНИЯ tav.txt, КОД 40"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageCapture capture;
+        ASSERT_EQ(WriteChoiceCountFile(CountsOf(StrongMain, StrongComparative)), IoOk);
+        std::filesystem::remove(c.base);
+        if (std::string(c.message).ends_with("21"))
+            std::filesystem::create_directory(c.base);
+        else
+            std::filesystem::create_symlink(c.base, c.base);
+        ExamState.ProfessionMode = c.profession;
+        MarkState();
+        HeadlessType(" ");
+        EXPECT_FALSE(BuildReport());
+        EXPECT_EQ(capture.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(recorded.exitCalls, 0) << "no alarm";
+        ExpectStateMarked();
+        std::filesystem::remove(c.base);
+    }
 }
 
 TEST_F(ReportTest, MissingTextBaseRaisesTheAlarmAndGivesUpWhenTheExitIsCancelled) {

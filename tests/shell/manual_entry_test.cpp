@@ -3,15 +3,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 #include "common/exam_state.h"
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
+#include "platform/machine.h"
 #include "platform/text_screen.h"
 #include "shell/manual_entry.h"
 #include "textui/window_stack.h"
@@ -279,16 +282,76 @@ TEST_F(ManualEntryTest, AKeyTakenByTheMessageIsSpent) {
     EXPECT_EQ(1, SelectedIndex());
 }
 
-TEST_F(ManualEntryTest, AFileThatCannotBeWrittenIsShownWithItsCodeAndNothingIsRecorded) {
-    std::filesystem::create_directory("tav.dat");
-    HeadlessType("3" + End());
-    HeadlessType(" ");
-    EXPECT_FALSE(EnterCountsManually());
-    HeadlessRecallScreen(1);
-    std::string message = "Не могу записать tav.dat,ошибка " + std::to_string(EISDIR);
+// The message of a failed write, and the grid back after it with the counts as typed.
+void ExpectFailureThenGridAsTyped(std::size_t messageScreen, int code) {
+    HeadlessRecallScreen(messageScreen);
+    std::string message =
+        "Не могу записать tav.dat,ошибка " + std::to_string(code) + "  END - повтор, ESC - выход";
     EXPECT_NE(std::string::npos, ScreenRowText(12).find(message)) << ScreenRowText(12);
+    HeadlessRecallScreen(messageScreen + 1);
+    EXPECT_EQ(" +3  +0 ", ScreenSlice(8, 15, 13));
+    EXPECT_EQ(" -2  -0 ", ScreenSlice(8, 15, 15));
+    EXPECT_EQ(1, SelectedIndex()) << "the selection stays where it was";
+    EXPECT_EQ("+-  ", ScreenSlice(10, 13, 17));
+}
+
+TEST_F(ManualEntryTest, AFailedWriteKeepsTheOldFileAndTheTypedCountsAndEscLeaves) {
+    // The file may grow to 16 bytes only: the new file fails, the old one is not touched.
+    const std::vector<uint8_t> old = CountFile({{0, 1}, {5, 6}, {31, 2}});
+    std::ofstream("tav.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(old.data()), std::streamsize(old.size()));
+    struct sigaction ignore = {}, before = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &before);
+    rlimit limit = {}, unlimited = {};
+    getrlimit(RLIMIT_FSIZE, &unlimited);
+    limit = unlimited;
+    limit.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &limit);
+
+    HeadlessType("3" + Key(ScanCode::Down) + "2" + End());
+    HeadlessType(" ");
+    HeadlessType("\x1B");
+    bool recorded = EnterCountsManually();
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    sigaction(SIGXFSZ, &before, nullptr);
+
+    EXPECT_FALSE(recorded);
+    EXPECT_TRUE(HeadlessScriptExhausted());
+    ExpectFailureThenGridAsTyped(1, EFBIG);
+    EXPECT_EQ(old, FileBytes("tav.dat"));
+    EXPECT_FALSE(std::filesystem::exists("tav.dat.new")) << "nothing is left beside it";
+    ChoiceCounts before5;
+    before5.fill(5);
+    EXPECT_EQ(before5, ExamState.Counts) << "the examination's counts as they were";
+}
+
+TEST_F(ManualEntryTest, AfterAFailedWriteEndTriesAgainAndEscBeforeAnyFailureOnlyRings) {
+    // A folder in the file's place until the message is shown.
+    std::filesystem::create_directory("tav.dat");
+    HeadlessType("\x1B"
+                 "3" +
+                 Key(ScanCode::Down) + "2" + End());
+    HeadlessType(" ");
+    HeadlessType(End());
+    static bool cleared;
+    cleared = false;
+    static void (*present)() = nullptr;
+    present = Machine.present;
+    Machine.present = [] {
+        if (!cleared && ScreenRowText(12).find("Не могу записать") != std::string::npos)
+            cleared = std::filesystem::remove("tav.dat");
+        present();
+    };
+    bool recorded = EnterCountsManually();
+    Machine.present = present;
+
+    EXPECT_TRUE(recorded);
+    EXPECT_EQ(1, Count("bell")) << "Esc before a failure is refused with the bell";
+    ExpectFailureThenGridAsTyped(1, EISDIR);
+    EXPECT_EQ(CountFile({{0, 3}, {1, 2}}), FileBytes("tav.dat"));
     EXPECT_EQ(3, ExamState.Counts[0]);
-    EXPECT_TRUE(std::filesystem::is_directory("tav.dat"));
+    EXPECT_EQ(2, ExamState.Counts[1]);
 }
 
 } // namespace

@@ -1,16 +1,20 @@
-// Menu item 2 as the shell runs it: a stand-in ./mab, the old counts cleared away, the
-// screen brought back, and the alarm when the presenter cannot be started.
+// Menu item 2 as the shell runs it: a stand-in ./mab, the old counts put aside, the screen
+// brought back, what the examiner is told when a run gives no results, and the alarm when
+// the presenter cannot be started.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "common/cp866.h"
+#include "common/exam_state.h"
 #include "platform/headless/headless.h"
 #include "platform/machine.h"
 #include "platform/text_screen.h"
+#include "shell/main_menu.h"
 #include "shell/run_presenter.h"
 #include "textui/dialogs.h"
 #include "textui/window_stack.h"
@@ -73,26 +77,89 @@ class RunPresenterTest : public testing::Test {
     }
 };
 
+std::string FileText(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const std::string OldCounts = "counts of the examination before";
+const std::string BothRounds(64, '\x01');
+
 TEST_F(RunPresenterTest, RunsMabWithoutOldCountsAndBringsTheScreenBack) {
-    // The stand-in notes whether it found old counts, then writes its own.
+    // The stand-in notes whether it found old counts, then writes both rounds.
     WriteProgram("mab",
                  "#!/bin/sh\n[ -e tav.dat ] && echo old > seen || echo none > seen\n"
-                 "printf 'new' > tav.dat\n",
+                 "head -c 64 /dev/zero | tr '\\0' '\\1' > tav.dat\n",
                  true);
 
-    RunPresenter();
+    EXPECT_TRUE(RunPresenter());
 
-    std::ifstream seen("seen");
-    std::string found;
-    seen >> found;
-    EXPECT_EQ(found, "none");
-    std::ifstream counts("tav.dat");
-    std::string written;
-    counts >> written;
-    EXPECT_EQ(written, "new");
+    EXPECT_EQ(FileText("seen"), "none\n");
+    EXPECT_EQ(FileText("tav.dat"), BothRounds);
     ExpectScreenAsBefore();
     EXPECT_EQ(watch.exitCalls, 0);
     EXPECT_TRUE(HeadlessSoundLog().empty());
+}
+
+TEST_F(RunPresenterTest, ARunWithoutBothRoundsSaysWhyAndLeavesTheExaminationAsItWas) {
+    struct Case {
+        const char* what;
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no graphics", "printf ' no grsuccess'",
+         "ТЕСТ НЕ ПРОВЕДЕН: НЕТ ГРАФИЧЕСКОГО ЭКРАНА (no grsuccess)"},
+        {"no picture kit", "printf ' no pcxsuccess'",
+         "ТЕСТ НЕ ПРОВЕДЕН: НЕТ ГРАФИЧЕСКОГО ЭКРАНА (no pcxsuccess)"},
+        {"portrait missing", ": > tav.dat; printf ' Нет файла'",
+         "ТЕСТ ПРЕРВАН: НЕ ПРОЧИТАН ФАЙЛ ПОРТРЕТА (Нет файла)"},
+        {"tav.dat not written", "printf 'Runtime error 21'; exit 21",
+         "ТЕСТ ПРЕРВАН: НЕ ЗАПИСАН tav.dat (Runtime error 21), КОД 21"},
+        {"killed in the comparative round", "head -c 32 /dev/zero > tav.dat; kill -9 $$",
+         "ТЕСТ ПРЕРВАН: mab ОСТАНОВЛЕН, СИГНАЛ 9"},
+        {"main round only", "head -c 32 /dev/zero > tav.dat",
+         "ТЕСТ ПРЕРВАН: РЕЗУЛЬТАТЫ НЕ ЗАПИСАНЫ"},
+        {"both rounds but an error exit",
+         "head -c 64 /dev/zero > tav.dat; echo 'первая' >&2; "
+         "echo 'вторая строка' >&2; exit 3",
+         "ТЕСТ ПРЕРВАН: РЕЗУЛЬТАТЫ НЕ ЗАПИСАНЫ (вторая строка), КОД 3"},
+        {"a long message", "printf ' no grsuccess %080d' 0",
+         "ТЕСТ НЕ ПРОВЕДЕН: НЕТ ГРАФИЧЕСКОГО ЭКРАНА (no grsuccess 00000000000000000)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool oldFile : {true, false}) {
+            std::filesystem::remove("tav.dat");
+            if (oldFile)
+                std::ofstream("tav.dat") << OldCounts;
+            WriteProgram("mab", std::string("#!/bin/sh\n") + c.script + "\n", true);
+            ExamState = ExamStateRecord{};
+            ExamState.SubjectEntered = true;
+            ExamState.MenuChoice = 2;
+            watch.shownScreens.clear();
+            HeadlessType(" ");
+
+            RunMenuItem(2);
+
+            EXPECT_TRUE(HeadlessScriptExhausted()) << "the message waits for a key";
+            ASSERT_FALSE(watch.shownScreens.empty());
+            const std::string& shown = watch.shownScreens.back();
+            EXPECT_NE(shown.find(std::string("║ ") + c.message + " ║"), std::string::npos) << shown;
+            EXPECT_NE(shown.find("Субъект на месте"), std::string::npos)
+                << "over the shell's screen";
+            EXPECT_FALSE(ExamState.ResultsReady);
+            EXPECT_FALSE(ExamState.ResultsUnsaved);
+            EXPECT_EQ(ExamState.MenuChoice, 2);
+            if (oldFile)
+                EXPECT_EQ(FileText("tav.dat"), OldCounts);
+            else
+                EXPECT_FALSE(std::filesystem::exists("tav.dat"));
+            EXPECT_FALSE(std::filesystem::exists("tav.dat.new"));
+            ExpectScreenAsBefore();
+            EXPECT_EQ(watch.exitCalls, 0);
+        }
+    }
 }
 
 TEST_F(RunPresenterTest, PresenterThatCannotStartRaisesTheAlarmOverTheRestoredScreen) {
@@ -107,11 +174,11 @@ TEST_F(RunPresenterTest, PresenterThatCannotStartRaisesTheAlarmOverTheRestoredSc
         std::filesystem::remove("mab");
         if (c.present)
             WriteProgram("mab", "#!/bin/sh\n", false);
-        std::ofstream("tav.dat") << "counts of the examination before";
+        std::ofstream("tav.dat") << OldCounts;
         watch.shownScreens.clear();
         watch.exitCalls = 0;
 
-        RunPresenter();
+        EXPECT_FALSE(RunPresenter());
 
         EXPECT_EQ(watch.exitCalls, 1);
         EXPECT_TRUE(watch.stackEmptyAtExit);
@@ -121,7 +188,7 @@ TEST_F(RunPresenterTest, PresenterThatCannotStartRaisesTheAlarmOverTheRestoredSc
             << alarm;
         // Around the box the shell's own screen is already back.
         EXPECT_NE(alarm.find("Субъект на месте"), std::string::npos);
-        EXPECT_FALSE(std::filesystem::exists("tav.dat"));
+        EXPECT_EQ(FileText("tav.dat"), OldCounts);
         ExpectScreenAsBefore();
     }
 }
