@@ -38,7 +38,7 @@ double FaceRelief(const FaceTraits& f, double x, double y) {
     h += 0.03 * f.squint * Bell(ax, y, f.eyeSpacing + 0.03, f.eyeY + 0.1, 0.16, 0.04);
     h += 0.025 * f.sag * Bell(ax, y, f.eyeSpacing, f.eyeY + f.eyeHeight * 2.6, 0.13, 0.03);
     // The clenched jaw's chewing muscles.
-    h += 0.045 * f.jawTension * Bell(ax, y, 0.76, 0.62, 0.12, 0.15);
+    h += 0.03 * f.jawTension * Bell(ax, y, 0.76, 0.62, 0.12, 0.15);
 
     double lips = f.lipFullness;
     double drop = f.mouthOpen * 0.85; // the open mouth lowers the lower lip and the chin

@@ -39,8 +39,8 @@ double HairOuterHalfWidth(const FaceTraits& f, double x, double y) {
     if (y < JawStartY) {
         double k = (y - JawStartY) / ay;
         width = ax * std::sqrt(std::max(0.0, 1 - k * k));
-        // Short hair closes in on the head towards the ears.
-        if (!IsLong(f) && f.hair != HairStyle::Curly)
+        // Short hair, men's curls too, closes in on the head towards the ears.
+        if (!IsLong(f) && !(f.hair == HairStyle::Curly && f.female))
             width = Lerp(width, HeadHalfWidthAt(f, y) + 0.03, Smoothstep(-0.6, f.eyeY, y));
     } else if (IsLong(f)) {
         width = ax + (f.hair == HairStyle::Long ? 0.25 : 0.1) * Smoothstep(JawStartY, 1.2, y);
@@ -162,7 +162,8 @@ double HairlineAt(const FaceTraits& f, double x) {
     // Rounded across the forehead, a little higher at the temples, never ruler-straight.
     double top = f.hairlineY + 0.12 * x * x - 0.07 * Bell(ax, 0, 0.55, 0, 0.15, 1) +
                  0.02 * (ValueNoise(x * 12, 0, f.seed + 13) - 0.5);
-    double side = f.female ? f.eyeY - 0.05 : f.eyeY + 0.12; // sideburns come lower on men
+    // Sideburns come lower on men, if not in the light hair of age.
+    double side = f.female ? f.eyeY - 0.05 : f.eyeY + (f.hairTone > 0.55 ? 0.0 : 0.12);
     switch (f.hair) {
     case HairStyle::Bald:
         return -2;
@@ -177,7 +178,7 @@ double HairlineAt(const FaceTraits& f, double x) {
     default:
         break;
     }
-    return Lerp(top, side, Smoothstep(f.female ? 0.72 : 0.8, 0.97, ax));
+    return Lerp(top, side, Smoothstep(f.female ? 0.72 : 0.86, 0.98, ax));
 }
 
 // A bald head keeps a fringe above and behind the ears.
@@ -264,7 +265,8 @@ Paint PaintBeard(const FaceTraits& f, double x, double y) {
     double fade = Smoothstep(cheekTop, cheekTop + 0.16, y + 0.06 * strands);
     if (moustache || chin)
         fade = 0.9 + 0.1 * strands;
-    double base = std::max(f.hairTone, 0.12);
-    double tone = base * (0.45 + 0.6 * light) * (0.65 + 0.7 * strands);
-    return {std::min(tone, 0.8), density * fade};
+    // Even a white beard shows its hairs in shade, and never as a flat light patch.
+    double base = std::clamp(f.hairTone, 0.12, 0.55);
+    double tone = base * (0.45 + 0.6 * light) * (0.55 + 0.9 * strands);
+    return {std::min(tone, 0.75), density * fade};
 }

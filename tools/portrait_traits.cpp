@@ -76,7 +76,7 @@ constexpr std::array<Sitter, 48> Cast = {{
     {F, 22, S::Oval, H::Bob, Brown, B::None, G::None, E::Sad, C::Sweater},
     {M, 48, S::Square, H::Parted, Dark, B::Moustache, G::Round, E::Neutral, C::JacketAndTie},
 
-    {F, 36, S::Oval, H::Long, Brown, B::None, G::None, E::Neutral, C::Blouse},
+    {F, 36, S::Round, H::Long, Blond, B::None, G::None, E::Neutral, C::Blouse},
     {F, 73, S::Round, H::Bun, White, B::None, G::None, E::Smile, C::Sweater},
     {M, 45, S::Square, H::Receding, Ash, B::Goatee, G::None, E::Anger, C::JacketAndTie},
     {M, 21, S::Oval, H::Short, Dark, B::Stubble, G::None, E::Laugh, C::OpenShirt},
@@ -90,9 +90,9 @@ constexpr std::array<Sitter, 48> Cast = {{
     {F, 34, S::Round, H::Bun, Black, B::None, G::None, E::Anger, C::Blouse},
     {F, 59, S::Oval, H::Bob, Grey, B::None, G::None, E::Neutral, C::Dress},
     {F, 24, S::Long, H::Long, Blond, B::None, G::None, E::Laugh, C::Sweater},
-    {F, 47, S::Pear, H::Curly, Brown, B::None, G::Square, E::Surprise, C::Blouse},
+    {F, 47, S::Pear, H::Long, Ash, B::None, G::Square, E::Surprise, C::Blouse},
     {M, 33, S::Square, H::Short, Black, B::Stubble, G::None, E::Tense, C::OpenShirt},
-    {M, 55, S::Round, H::Receding, Brown, B::Moustache, G::None, E::Sad, C::JacketAndTie},
+    {M, 55, S::Long, H::Short, Grey, B::None, G::Round, E::Sad, C::JacketAndTie},
 
     {F, 63, S::Round, H::Curly, Ash, B::None, G::None, E::Smile, C::Sweater},
     {M, 25, S::Long, H::Parted, Dark, B::None, G::None, E::Neutral, C::OpenShirt},
@@ -103,13 +103,13 @@ constexpr std::array<Sitter, 48> Cast = {{
     {M, 36, S::Round, H::Short, Brown, B::Goatee, G::None, E::Laugh, C::OpenShirt},
     {F, 21, S::Pear, H::Long, Black, B::None, G::None, E::Smirk, C::Sweater},
 
-    {M, 42, S::Oval, H::Curly, Dark, B::Stubble, G::None, E::Squint, C::Sweater},
+    {M, 42, S::Oval, H::Receding, Dark, B::Stubble, G::None, E::Squint, C::Sweater},
     {F, 70, S::Long, H::Bun, White, B::None, G::Round, E::Sad, C::Blouse},
     {F, 25, S::Round, H::Curly, Black, B::None, G::None, E::Smile, C::Dress},
-    {M, 72, S::Long, H::Parted, White, B::Moustache, G::None, E::Anger, C::JacketAndTie},
-    {M, 28, S::Square, H::Parted, Blond, B::None, G::Square, E::Tense, C::OpenShirt},
+    {M, 72, S::Long, H::Short, White, B::None, G::None, E::Laugh, C::JacketAndTie},
+    {M, 28, S::Square, H::Parted, Brown, B::None, G::Square, E::Tense, C::OpenShirt},
     {F, 52, S::Oval, H::Long, Grey, B::None, G::None, E::Neutral, C::Sweater},
-    {F, 33, S::Heart, H::Bob, Dark, B::None, G::None, E::Surprise, C::Blouse},
+    {F, 33, S::Round, H::Curly, Blond, B::None, G::None, E::Surprise, C::Blouse},
     {M, 46, S::Pear, H::Short, Dark, B::Full, G::None, E::Frown, C::Sweater},
 }};
 
@@ -123,7 +123,7 @@ void ShapeHead(Dice& dice, HeadShape shape, FaceTraits& face) {
         aspect = 1.22, square = 2.2, taper = 0.18, scale *= 1.02;
         break;
     case HeadShape::Square:
-        aspect = 1.3, square = 3.0, taper = 0.1, scale *= 1.02;
+        aspect = 1.3, square = 2.9, taper = 0.16, scale *= 1.02;
         break;
     case HeadShape::Long:
         aspect = 1.56, square = 2.5, taper = 0.22, scale *= 0.92;
@@ -234,7 +234,8 @@ FaceTraits ChooseFaceTraits(int series, int position) {
     face.hairlineY = face.hair == HairStyle::Receding ? Roll(dice, -0.92, -0.82)
                      : face.female                    ? Roll(dice, -0.62, -0.54)
                                                       : Roll(dice, -0.68, -0.6);
-    face.hairVolume = Roll(dice, 0.05, 0.14) + (face.hair == HairStyle::Curly ? 0.1 : 0);
+    face.hairVolume =
+        Roll(dice, 0.05, 0.14) + (face.hair == HairStyle::Curly ? (face.female ? 0.1 : 0.04) : 0);
     face.partX = (Chance(dice, 0.5) ? 1 : -1) * Roll(dice, 0.25, 0.45); // a side parting
     face.earrings = face.female && (face.hair == HairStyle::Bun || face.hair == HairStyle::Curly);
 
@@ -243,7 +244,9 @@ FaceTraits ChooseFaceTraits(int series, int position) {
     face.clothes = sitter.clothes;
     face.clothesTone = Pick(dice, std::array{0.12, 0.25, 0.4, 0.55, 0.8, 0.2});
 
-    face.backgroundTone = Chance(dice, 0.4) ? Roll(dice, 0.28, 0.42) : Roll(dice, 0.72, 0.9);
+    // Dark hair is never lost against a dark backdrop.
+    bool darkBackdrop = face.hairTone > 0.2 && Chance(dice, 0.4);
+    face.backgroundTone = darkBackdrop ? Roll(dice, 0.28, 0.42) : Roll(dice, 0.72, 0.9);
     face.backgroundSlope = Roll(dice, 0.05, 0.2);
     face.lightX = Chance(dice, 0.7) ? -0.5 : 0.45;
     return face;
