@@ -115,7 +115,7 @@ double SkinSheen(const FaceTraits& f, Normal n) {
     double hx = f.lightX * 0.5, hy = -0.3, hz = 1.4;
     double length = std::sqrt(hx * hx + hy * hy + hz * hz);
     double cosine = std::max(0.0, (n.x * hx + n.y * hy + n.z * hz) / length);
-    return 0.12 * std::pow(cosine, 40);
+    return 0.09 * std::pow(cosine, 40);
 }
 
 } // namespace
@@ -129,7 +129,7 @@ double HeadHalfWidthAt(const FaceTraits& f, double y) {
         return std::sqrt(std::max(0.0, 1 - k * k)) * temples;
     }
     double k = (y - JawStartY) / (1 - JawStartY);
-    double n = f.jawSquareness + 0.6 * f.jawTension;
+    double n = f.jawSquareness + 0.3 * f.jawTension;
     double width = std::pow(std::max(0.0, 1 - std::pow(k, n)), 1 / n);
     // Sagging cheeks fill the jaw out below the mouth, into jowls.
     double jowls = 0.05 * f.sag * Bell(k, 0, 0.72, 0, 0.2, 1);

@@ -261,12 +261,12 @@ Paint PaintBeard(const FaceTraits& f, double x, double y) {
         return {};
     double nx = std::clamp(x / (w + 0.1), -0.9, 0.9);
     double light = Lighting(f, nx, 0.25, std::sqrt(1 - nx * nx));
-    double strands = ValueNoise(x * 40, y * 7, f.seed + 8);
+    double strands = FractalNoise(x * 34, y * 16, f.seed + 8);
     double fade = Smoothstep(cheekTop, cheekTop + 0.16, y + 0.06 * strands);
     if (moustache || chin)
         fade = 0.9 + 0.1 * strands;
     // Even a white beard shows its hairs in shade, and never as a flat light patch.
-    double base = std::clamp(f.hairTone, 0.12, 0.55);
-    double tone = base * (0.45 + 0.6 * light) * (0.55 + 0.9 * strands);
+    double base = std::clamp(f.hairTone, 0.12, 0.66);
+    double tone = base * (0.45 + 0.6 * light) * (0.6 + 0.8 * strands);
     return {std::min(tone, 0.75), density * fade};
 }

@@ -78,7 +78,7 @@ constexpr std::array<Sitter, 48> Cast = {{
 
     {F, 36, S::Round, H::Long, Blond, B::None, G::None, E::Neutral, C::Blouse},
     {F, 73, S::Round, H::Bun, White, B::None, G::None, E::Smile, C::Sweater},
-    {M, 45, S::Square, H::Receding, Ash, B::Goatee, G::None, E::Anger, C::JacketAndTie},
+    {M, 45, S::Square, H::Receding, Ash, B::Goatee, G::None, E::Tense, C::JacketAndTie},
     {M, 21, S::Oval, H::Short, Dark, B::Stubble, G::None, E::Laugh, C::OpenShirt},
     {M, 58, S::Pear, H::Parted, Grey, B::None, G::Square, E::Sad, C::Sweater},
     {M, 40, S::Square, H::Parted, Black, B::None, G::None, E::Smirk, C::JacketAndTie},
@@ -99,7 +99,7 @@ constexpr std::array<Sitter, 48> Cast = {{
     {M, 49, S::Heart, H::Curly, Ash, B::Moustache, G::Round, E::Surprise, C::Sweater},
     {F, 38, S::Heart, H::Long, Dark, B::None, G::None, E::Frown, C::Dress},
     {F, 29, S::Oval, H::Bun, Blond, B::None, G::None, E::Squint, C::Blouse},
-    {M, 60, S::Square, H::Receding, White, B::None, G::Square, E::Anger, C::Sweater},
+    {M, 60, S::Long, H::Bald, Grey, B::Full, G::None, E::Anger, C::Sweater},
     {M, 36, S::Round, H::Short, Brown, B::Goatee, G::None, E::Laugh, C::OpenShirt},
     {F, 21, S::Pear, H::Long, Black, B::None, G::None, E::Smirk, C::Sweater},
 
@@ -136,7 +136,7 @@ void ShapeHead(Dice& dice, HeadShape shape, FaceTraits& face) {
         break;
     }
     if (!face.female)
-        square += 0.3, taper -= 0.05;
+        square += 0.2, taper -= 0.04;
     face.headHalfWidth = 44 * scale * Roll(dice, 0.97, 1.03);
     face.headHalfHeight = face.headHalfWidth * aspect * Roll(dice, 0.98, 1.02);
     face.jawSquareness = square + Roll(dice, -0.1, 0.1);
@@ -191,8 +191,8 @@ void SetExpression(Dice& dice, FaceTraits& f) {
         f.smile = -1.1 * k, f.browKnit = 0.7 * k, f.browRaise = -0.01;
         break;
     case Expression::Surprise:
-        f.browRaise = 0.08 * k, f.eyeOpen = 1.4, f.mouthOpen = 0.08 * k;
-        f.mouthWidth *= 0.78, f.teethShown = 0.15;
+        f.browRaise = 0.08 * k, f.eyeOpen = 1.4, f.mouthOpen = 0.1 * k;
+        f.mouthWidth *= 0.62, f.teethShown = 0.15;
         break;
     case Expression::Anger:
         f.browKnit = 1.3 * k, f.browRaise = -0.03, f.eyeOpen = 0.8, f.jawTension = 0.8;
@@ -244,8 +244,8 @@ FaceTraits ChooseFaceTraits(int series, int position) {
     face.clothes = sitter.clothes;
     face.clothesTone = Pick(dice, std::array{0.12, 0.25, 0.4, 0.55, 0.8, 0.2});
 
-    // Dark hair is never lost against a dark backdrop.
-    bool darkBackdrop = face.hairTone > 0.2 && Chance(dice, 0.4);
+    // Dark and brown hair are never lost against a dark backdrop.
+    bool darkBackdrop = face.hairTone > 0.36 && Chance(dice, 0.55);
     face.backgroundTone = darkBackdrop ? Roll(dice, 0.28, 0.42) : Roll(dice, 0.72, 0.9);
     face.backgroundSlope = Roll(dice, 0.05, 0.2);
     face.lightX = Chance(dice, 0.7) ? -0.5 : 0.45;

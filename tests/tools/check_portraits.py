@@ -21,7 +21,7 @@ GREY_LEVEL = {0: 0, 8: 85, 7: 170, 15: 255}
 FACE_BOX = (32, 10, 128, 120)
 FACE_GRID = (24, 28)
 # Mean grey difference (0 to 255) below which two faces count as one face repeated.
-MIN_FACE_DISTANCE = 13
+MIN_FACE_DISTANCE = 14
 failures = []
 
 
