@@ -1,7 +1,7 @@
-# The README's commands: make run, make test, make bench.
+# The README's commands: make run, make test, make bench, make contact-sheet.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps run test bench clean
+.PHONY: deps run test bench contact-sheet clean
 
 deps:
 	@scripts/install-deps.sh
@@ -21,6 +21,11 @@ bench: deps
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)
 	scripts/run-benchmarks.sh build/bench
+
+contact-sheet: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target tav_portrait_sheet
+	@echo "build/release/portrait_sheet.png"
 
 clean:
 	rm -rf build
