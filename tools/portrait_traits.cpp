@@ -202,7 +202,7 @@ void SetExpression(Dice& dice, FaceTraits& f) {
         f.squint = 1.2 * k, f.eyeOpen = 0.5, f.smirk = 0.4, f.browKnit = 0.4;
         break;
     case Expression::Sad:
-        f.browInnerRaise = 0.9 * k, f.smile = -0.8 * k, f.eyeOpen = 0.82, f.gazeY = 0.25;
+        f.browInnerRaise = 1.3 * k, f.smile = -1.0 * k, f.eyeOpen = 0.75, f.gazeY = 0.3;
         break;
     case Expression::Smirk:
         f.smirk = 1.2 * k, f.browRaise = 0.0, f.browTilt = 0.12 * (Chance(dice, 0.5) ? 1 : -1);
