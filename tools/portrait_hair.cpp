@@ -181,15 +181,19 @@ double HairlineAt(const FaceTraits& f, double x) {
     return Lerp(top, side, Smoothstep(f.female ? 0.72 : 0.86, 0.98, ax));
 }
 
-// A bald head keeps a fringe above and behind the ears.
+// A bald head keeps a fringe above and behind the ears: a band along the head's outline that
+// thins out towards the crown and the temples.
 Paint BaldFringe(const FaceTraits& f, double x, double y) {
     double w = HeadHalfWidthAt(f, y) + 0.035;
     double ax = std::abs(x);
-    double top = -0.42 + 0.05 * (ValueNoise(x * 9, 0, f.seed + 15) - 0.5);
-    if (ax >= w || y < top - 0.05 || y > f.eyeY + 0.08)
+    double top = -0.5 + 0.06 * (ValueNoise(x * 9, y * 3, f.seed + 15) - 0.5);
+    double bottom = f.eyeY + 0.02;
+    if (ax >= w || y < top - 0.1 || y > bottom + 0.08)
         return {};
-    double inner = Smoothstep(0.72, 0.82, ax / w);
-    double edge = Smoothstep(top - 0.05, top + 0.04, y) * Smoothstep(f.eyeY + 0.08, f.eyeY, y);
+    // Narrow at the top, widest at the temple, narrowing again over the ear.
+    double depth = 0.08 + 0.12 * Smoothstep(top, -0.15, y) - 0.08 * Smoothstep(-0.15, bottom, y);
+    double inner = Smoothstep(w - depth - 0.05, w - depth + 0.03, ax);
+    double edge = Smoothstep(top - 0.1, top + 0.08, y) * Smoothstep(bottom + 0.08, bottom, y);
     return {HairTone(f, x, y), inner * edge};
 }
 
