@@ -136,7 +136,7 @@ Paint PaintNeck(const FaceTraits& f, double x, double y) {
     double light = Lighting(f, nx, 0, std::sqrt(1 - nx * nx));
     // The jaw's shadow falls on the neck just below its outline.
     double below = y - JawBottomAt(f, x);
-    double underChin = 0.55 + 0.45 * Smoothstep(0.0, 0.3, below);
+    double underChin = 0.66 + 0.34 * Smoothstep(0.0, 0.25, below);
     double tone = f.skinTone * 0.9 * light * underChin;
     if (!f.female) // the larynx: lit above, shaded below
         tone *= 1 + 0.1 * Bell(x, y, 0, 1.1, 0.07, 0.04) - 0.1 * Bell(x, y, 0, 1.16, 0.07, 0.03);

@@ -209,7 +209,8 @@ void SetExpression(Dice& dice, FaceTraits& f) {
         f.squint = 0.2;
         break;
     case Expression::Tense:
-        f.jawTension = 1.1 * k, f.smile = -0.2, f.browKnit = 0.4, f.lipFullness *= 0.6;
+        f.jawTension = 1.2 * k, f.smile = -0.3, f.browKnit = 0.5, f.browRaise = -0.015;
+        f.eyeOpen = 0.88, f.lipFullness *= 0.5, f.noseWidth *= 1.06;
         break;
     }
 }
