@@ -141,7 +141,8 @@ Paint PaintNeck(const FaceTraits& f, double x, double y) {
     if (!f.female) // the larynx: lit above, shaded below
         tone *= 1 + 0.1 * Bell(x, y, 0, 1.1, 0.07, 0.04) - 0.1 * Bell(x, y, 0, 1.16, 0.07, 0.03);
     if (f.sag > 0) // cords of the older neck
-        tone *= 1 - 0.12 * f.sag * Smoothstep(0.03, 0.0, std::abs(std::abs(x) - 0.2 - 0.2 * (y - 1)));
+        tone *=
+            1 - 0.12 * f.sag * Smoothstep(0.03, 0.0, std::abs(std::abs(x) - 0.2 - 0.2 * (y - 1)));
     return {tone, 1};
 }
 

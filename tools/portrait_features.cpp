@@ -38,7 +38,6 @@ double CornerLift(const FaceTraits& f, double xf) {
     return f.smile + f.smirk * (xf * (f.lightX < 0 ? 1 : -1) > 0 ? 1 : -0.25);
 }
 
-
 // The open mouth's upper and lower edges about the line the closed lips would meet on.
 struct Opening {
     double top = 0, bottom = 0;
@@ -110,8 +109,7 @@ Paint PaintEye(const FaceTraits& f, double x, double y, double light) {
 
 Paint PaintBrow(const FaceTraits& f, double x, double y, double light) {
     double xf = x - f.turn;
-    double across =
-        (std::abs(xf) - f.eyeSpacing + 0.02 + 0.025 * f.browKnit) / (f.eyeWidth * 1.45);
+    double across = (std::abs(xf) - f.eyeSpacing + 0.02 + 0.025 * f.browKnit) / (f.eyeWidth * 1.45);
     if (std::abs(across) > 1)
         return {};
     double tilt = f.browTilt * (xf < 0 ? 1 : -1);
