@@ -63,7 +63,7 @@ constexpr std::array<Sitter, 48> Cast = {{
     {F, 44, S::Heart, H::Bob, Black, B::None, G::None, E::Surprise, C::Dress},
     {M, 29, S::Square, H::Short, Black, B::Stubble, G::None, E::Anger, C::Sweater},
     {M, 52, S::Round, H::Receding, Dark, B::Moustache, G::None, E::Laugh, C::OpenShirt},
-    {F, 68, S::Round, H::Curly, White, B::None, G::Round, E::Sad, C::Sweater},
+    {F, 68, S::Round, H::Curly, White, B::None, G::Round, E::Neutral, C::Sweater},
     {M, 37, S::Long, H::Short, Ash, B::Stubble, G::None, E::Squint, C::JacketAndTie},
     {F, 20, S::Oval, H::Long, Blond, B::None, G::None, E::Smirk, C::Blouse},
 
@@ -104,9 +104,9 @@ constexpr std::array<Sitter, 48> Cast = {{
     {F, 21, S::Pear, H::Long, Black, B::None, G::None, E::Smirk, C::Sweater},
 
     {M, 42, S::Oval, H::Receding, Dark, B::Stubble, G::None, E::Squint, C::Sweater},
-    {F, 70, S::Long, H::Bun, White, B::None, G::Round, E::Sad, C::Blouse},
+    {F, 70, S::Heart, H::Curly, Brown, B::None, G::None, E::Sad, C::Blouse},
     {F, 25, S::Round, H::Curly, Black, B::None, G::None, E::Smile, C::Dress},
-    {M, 72, S::Long, H::Short, White, B::None, G::None, E::Anger, C::JacketAndTie},
+    {M, 72, S::Square, H::Receding, White, B::None, G::None, E::Anger, C::Sweater},
     {M, 28, S::Square, H::Parted, Brown, B::None, G::Square, E::Tense, C::OpenShirt},
     {F, 52, S::Oval, H::Long, Grey, B::None, G::None, E::Laugh, C::Sweater},
     {F, 33, S::Round, H::Curly, Blond, B::None, G::None, E::Surprise, C::Blouse},
@@ -245,8 +245,9 @@ FaceTraits ChooseFaceTraits(int series, int position) {
     face.clothes = sitter.clothes;
     face.clothesTone = Pick(dice, std::array{0.12, 0.25, 0.4, 0.55, 0.8, 0.2});
 
-    // Dark and brown hair are never lost against a dark backdrop.
-    bool darkBackdrop = face.hairTone > 0.36 && Chance(dice, 0.55);
+    // Dark and brown hair are never lost against a dark backdrop, grey and white seldom
+    // against a light one.
+    bool darkBackdrop = face.hairTone > 0.36 && Chance(dice, face.hairTone > 0.55 ? 0.75 : 0.5);
     face.backgroundTone = darkBackdrop ? Roll(dice, 0.28, 0.42) : Roll(dice, 0.72, 0.9);
     face.backgroundSlope = Roll(dice, 0.05, 0.2);
     face.lightX = Chance(dice, 0.7) ? -0.5 : 0.45;
