@@ -130,7 +130,7 @@ Paint PaintEars(const FaceTraits& f, double x, double y) {
 
 Paint PaintNeck(const FaceTraits& f, double x, double y) {
     double half = NeckHalfWidth(f, y);
-    if (y < 0.4 || std::abs(x) >= half)
+    if (y < 0.4 || std::abs(x) >= half || std::abs(x) < HeadHalfWidthAt(f, y)) // or the face hides it
         return {};
     double nx = x / half * 0.9;
     double light = Lighting(f, nx, 0, std::sqrt(1 - nx * nx));
