@@ -238,8 +238,11 @@ Paint PaintBeard(const FaceTraits& f, double x, double y) {
     double w = HeadHalfWidthAt(f, std::min(y, 0.99));
     double cheekTop = Lerp(f.noseTipY + 0.1, f.noseTipY - 0.06, Smoothstep(0.35, 0.9, std::abs(x)));
     bool jaw = y > cheekTop && y < 1.0 + 0.12 * (1 - x * x) && std::abs(x) < w + 0.06 && !lowerLip;
-    double chinHalf = 0.2 * Smoothstep(1.06, f.mouthY + 0.2, y) + 0.06;
-    bool chin = ax < chinHalf && y > f.mouthY + 0.06 && y < 1.06;
+    // The chin's tuft: a rounded patch below the lip that keeps within the jaw's outline.
+    double chinTop = MouthLineY(f, xf) + 0.06 + f.mouthOpen;
+    double chinMiddle = (chinTop + 1) / 2, chinHalfHeight = (1.02 - chinTop) / 2;
+    double cx = xf / 0.2, cy = (y - chinMiddle) / chinHalfHeight;
+    bool chin = cx * cx + cy * cy < 1 && ax < HeadHalfWidthAt(f, y) - 0.01;
 
     bool covered = false;
     double density = 1;
