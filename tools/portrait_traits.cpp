@@ -247,7 +247,7 @@ FaceTraits ChooseFaceTraits(int series, int position) {
 
     // Dark and brown hair are never lost against a dark backdrop, grey and white seldom
     // against a light one.
-    bool darkBackdrop = face.hairTone > 0.36 && Chance(dice, face.hairTone > 0.55 ? 0.75 : 0.5);
+    bool darkBackdrop = face.hairTone > 0.46 && Chance(dice, face.hairTone > 0.55 ? 0.75 : 0.5);
     face.backgroundTone = darkBackdrop ? Roll(dice, 0.28, 0.42) : Roll(dice, 0.72, 0.9);
     face.backgroundSlope = Roll(dice, 0.05, 0.2);
     face.lightX = Chance(dice, 0.7) ? -0.5 : 0.45;
