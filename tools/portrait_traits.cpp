@@ -85,7 +85,7 @@ constexpr std::array<Sitter, 48> Cast = {{
     {F, 27, S::Heart, H::Bob, Black, B::None, G::None, E::Squint, C::Dress},
     {F, 50, S::Oval, H::Curly, Dark, B::None, G::None, E::Surprise, C::Blouse},
 
-    {M, 27, S::Round, H::Curly, Dark, B::None, G::None, E::Frown, C::Sweater},
+    {M, 27, S::Long, H::Curly, Brown, B::Moustache, G::None, E::Frown, C::Sweater},
     {M, 66, S::Square, H::Receding, Grey, B::Full, G::None, E::Smile, C::JacketAndTie},
     {F, 34, S::Round, H::Bun, Black, B::None, G::None, E::Anger, C::Blouse},
     {F, 59, S::Oval, H::Bob, Grey, B::None, G::None, E::Neutral, C::Dress},
