@@ -1,7 +1,7 @@
-# The README's commands: make run, make test, make bench, make package.
+# The README's commands: make run, make test, make bench, make package, make contact-sheet.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps run test bench package clean
+.PHONY: deps run test bench package contact-sheet clean
 
 deps:
 	@scripts/install-deps.sh
@@ -35,6 +35,11 @@ package: deps
 	rm -f build/package/tav_*.deb
 	cd build/package && cpack -G DEB
 	cp build/package/tav_*.deb .
+
+contact-sheet: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target tav_portrait_sheet
+	@echo "build/release/portrait_sheet.png"
 
 clean:
 	rm -rf build

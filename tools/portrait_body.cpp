@@ -7,7 +7,19 @@
 namespace {
 
 double NeckHalfWidth(const FaceTraits& f, double y) {
-    return (f.female ? 0.48 : 0.58) + 0.3 * Smoothstep(1.1, 1.45, y);
+    return (f.female ? 0.44 : 0.6) + 0.3 * Smoothstep(1.1, 1.45, y);
+}
+
+// Where the jaw's outline crosses x, from the jaw's start down to the chin.
+double JawBottomAt(const FaceTraits& f, double x) {
+    double ax = std::abs(x), lo = JawStartY, hi = 1;
+    if (HeadHalfWidthAt(f, lo) <= ax)
+        return lo;
+    for (int i = 0; i < 20; ++i) {
+        double mid = (lo + hi) / 2;
+        (HeadHalfWidthAt(f, mid) > ax ? lo : hi) = mid;
+    }
+    return lo;
 }
 
 double ShoulderY(const FaceTraits& f, double x) {
@@ -77,11 +89,29 @@ Paint Sweater(const FaceTraits& f, double x, double y, double neck) {
     return {ClothTone(f, f.clothesTone, x, y) * rib * knit, 1};
 }
 
+// A small round earring below each lobe, lit on its upper side.
+Paint PaintEarring(const FaceTraits& f, double x, double y) {
+    if (!f.earrings)
+        return {};
+    double earY = (f.browY + f.noseTipY) / 2 + 0.03;
+    double cx = HeadHalfWidthAt(f, earY) + 0.01, cy = earY + 0.23 * f.earSize + 0.03;
+    double aspect = f.headHalfHeight / f.headHalfWidth;
+    double dx = std::abs(x) - cx, dy = (y - cy) * aspect;
+    double r = std::sqrt(dx * dx + dy * dy) / 0.055;
+    if (r >= 1)
+        return {};
+    double lit = Smoothstep(0.2, -0.6, dy / 0.055) * Smoothstep(1, 0.5, r);
+    return {0.15 + 0.8 * lit, 1};
+}
+
 } // namespace
 
 Paint PaintEars(const FaceTraits& f, double x, double y) {
     if (f.hair == HairStyle::Long || f.hair == HairStyle::Bob)
         return {};
+    Paint earring = PaintEarring(f, x, y);
+    if (earring.cover > 0)
+        return earring;
     double earY = (f.browY + f.noseTipY) / 2 + 0.03;
     double rx = 0.1 * f.earSize, ry = 0.23 * f.earSize;
     double centre = HeadHalfWidthAt(f, earY) + 0.01;
@@ -100,12 +130,20 @@ Paint PaintEars(const FaceTraits& f, double x, double y) {
 
 Paint PaintNeck(const FaceTraits& f, double x, double y) {
     double half = NeckHalfWidth(f, y);
-    if (y < 0.4 || std::abs(x) >= half)
+    if (y < 0.4 || std::abs(x) >= half || std::abs(x) < HeadHalfWidthAt(f, y)) // or the face hides it
         return {};
     double nx = x / half * 0.9;
     double light = Lighting(f, nx, 0, std::sqrt(1 - nx * nx));
-    double underChin = 0.45 + 0.55 * Smoothstep(0.95, 1.45, y);
-    return {f.skinTone * 0.9 * light * underChin, 1};
+    // The jaw's shadow falls on the neck just below its outline.
+    double below = y - JawBottomAt(f, x);
+    double underChin = 0.66 + 0.34 * Smoothstep(0.0, 0.25, below);
+    double tone = f.skinTone * 0.9 * light * underChin;
+    if (!f.female) // the larynx: lit above, shaded below
+        tone *= 1 + 0.1 * Bell(x, y, 0, 1.1, 0.07, 0.04) - 0.1 * Bell(x, y, 0, 1.16, 0.07, 0.03);
+    if (f.sag > 0) // cords of the older neck
+        tone *=
+            1 - 0.12 * f.sag * Smoothstep(0.03, 0.0, std::abs(std::abs(x) - 0.2 - 0.2 * (y - 1)));
+    return {tone, 1};
 }
 
 Paint PaintClothes(const FaceTraits& f, double x, double y) {

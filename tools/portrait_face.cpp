@@ -32,16 +32,33 @@ double FaceRelief(const FaceTraits& f, double x, double y) {
     h += 0.045 * Bell(ax, y, f.eyeSpacing, f.browY, 0.26, 0.05);
     h += 0.05 * Bell(ax, y, 0.52, f.noseTipY - 0.12, 0.2, 0.1);
     h -= 0.03 * f.wrinkles * Bell(ax, y, 0.55, f.mouthY - 0.05, 0.12, 0.12);
+    // A smile lifts the cheeks; a squint bunches them under the eyes; age leaves bags there.
+    double lift = std::max(0.0, f.smile);
+    h += 0.05 * lift * Bell(ax, y, 0.46, f.noseTipY - 0.02 - 0.03 * lift, 0.17, 0.1);
+    h += 0.03 * f.squint * Bell(ax, y, f.eyeSpacing + 0.03, f.eyeY + 0.1, 0.16, 0.04);
+    h += 0.025 * f.sag * Bell(ax, y, f.eyeSpacing, f.eyeY + f.eyeHeight * 2.6, 0.13, 0.03);
+    // The clenched jaw's chewing muscles.
+    h += 0.03 * f.jawTension * Bell(ax, y, 0.76, 0.62, 0.12, 0.15);
 
     double lips = f.lipFullness;
+    double drop = f.mouthOpen * 0.85; // the open mouth lowers the lower lip and the chin
     h += 0.045 * lips * Bell(xf, y, 0, f.mouthY - 0.022, f.mouthWidth * 0.8, 0.025);
-    h += 0.055 * lips * Bell(xf, y, 0, f.mouthY + 0.03, f.mouthWidth * 0.7, 0.03);
-    h -= 0.025 * Bell(xf, y, 0, f.mouthY + 0.095, f.mouthWidth * 0.7, 0.022);
-    h += 0.06 * Bell(xf, y, 0, 0.86, 0.22, 0.08);
+    h += 0.055 * lips * Bell(xf, y, 0, f.mouthY + 0.03 + drop, f.mouthWidth * 0.7, 0.03);
+    h -= 0.025 * Bell(xf, y, 0, f.mouthY + 0.095 + drop, f.mouthWidth * 0.7, 0.022);
+    // A pout of the chin below a mouth turned down.
+    double pout = 1 + 0.6 * std::max(0.0, -f.smile) + 0.4 * f.jawTension;
+    h += 0.06 * pout * Bell(xf, y, 0, 0.86 + drop * 0.4, 0.22, 0.08);
 
-    double fold =
-        SegmentDistance(ax, y, 0.13 * nw, f.noseTipY - 0.01, f.mouthWidth + 0.06, f.mouthY + 0.07);
-    h -= (0.012 + 0.035 * f.wrinkles) * std::exp(-(fold / 0.025) * (fold / 0.025));
+    // From the nostril wing to beyond the mouth's corner, deeper with age and with a smile.
+    double cornerX = f.mouthWidth + 0.05 + 0.03 * lift;
+    double cornerY = MouthLineY(f, xf < 0 ? -f.mouthWidth : f.mouthWidth) + 0.05;
+    double fold = SegmentDistance(ax, y, 0.13 * nw, f.noseTipY - 0.01, cornerX, cornerY);
+    double foldDepth = 0.012 + 0.035 * f.wrinkles + 0.03 * lift;
+    h -= foldDepth * std::exp(-(fold / 0.025) * (fold / 0.025));
+    // Lines down from the corners as the cheeks sag.
+    double marionette = SegmentDistance(ax, y, f.mouthWidth + 0.03, f.mouthY + 0.04,
+                                        f.mouthWidth + 0.07, f.mouthY + 0.22);
+    h -= 0.025 * f.sag * std::exp(-(marionette / 0.025) * (marionette / 0.025));
     return h;
 }
 
@@ -56,6 +73,18 @@ Normal FaceNormal(const FaceTraits& f, double x, double y) {
     double dy = (FaceRelief(f, x, y + Step) - FaceRelief(f, x, y - Step)) / (2 * Step) / aspect;
     double length = std::sqrt(dx * dx + dy * dy + 1);
     return {-dx / length, -dy / length, 1 / length};
+}
+
+// The grey of a shaven man's jaw and upper lip.
+double ShaveShadow(const FaceTraits& f, double x, double y) {
+    if (f.female || f.beard == BeardStyle::Full)
+        return 0;
+    double ax = std::abs(x - f.turn);
+    double cheekTop = Lerp(f.noseTipY + 0.12, f.noseTipY - 0.02, Smoothstep(0.35, 0.9, ax));
+    double jaw = Smoothstep(cheekTop, cheekTop + 0.12, y);
+    double lips = Bell(ax, y, 0, f.mouthY + f.mouthOpen * 0.4, f.mouthWidth * 0.9, 0.05);
+    double strength = 0.11 * (1 - 0.3 * f.sag);
+    return strength * jaw * (1 - lips) * Smoothstep(1.0, 0.9, y);
 }
 
 // The skin's brightness before lighting: lips, nostrils, shadows of sockets and hair, lines.
@@ -73,6 +102,9 @@ double SkinAlbedo(const FaceTraits& f, double x, double y) {
     skin *= NostrilShade(f, x, y);
     skin *= LidCreaseShade(f, x, y);
     skin *= ForeheadLineShade(f, x, y);
+    skin *= FrownLineShade(f, x, y);
+    skin *= CrowsFeetShade(f, x, y);
+    skin *= 1 - ShaveShadow(f, x, y);
     if (HasFrontHair(f))
         skin *= 1 - 0.3 * Smoothstep(0.1, 0.0, y - HairlineAt(f, x));
     return skin;
@@ -83,7 +115,7 @@ double SkinSheen(const FaceTraits& f, Normal n) {
     double hx = f.lightX * 0.5, hy = -0.3, hz = 1.4;
     double length = std::sqrt(hx * hx + hy * hy + hz * hz);
     double cosine = std::max(0.0, (n.x * hx + n.y * hy + n.z * hz) / length);
-    return 0.12 * std::pow(cosine, 40);
+    return 0.09 * std::pow(cosine, 40);
 }
 
 } // namespace
@@ -93,12 +125,15 @@ double HeadHalfWidthAt(const FaceTraits& f, double y) {
         return 0;
     if (y < JawStartY) {
         double k = (y - JawStartY) / (1 + JawStartY);
-        return std::sqrt(std::max(0.0, 1 - k * k));
+        double temples = 1 + (f.craniumWidth - 1) * Smoothstep(JawStartY, -0.5, y);
+        return std::sqrt(std::max(0.0, 1 - k * k)) * temples;
     }
     double k = (y - JawStartY) / (1 - JawStartY);
-    double n = f.jawSquareness;
+    double n = f.jawSquareness + 0.3 * f.jawTension;
     double width = std::pow(std::max(0.0, 1 - std::pow(k, n)), 1 / n);
-    return width * (1 - f.chinTaper * std::pow(k, 1.5));
+    // Sagging cheeks fill the jaw out below the mouth, into jowls.
+    double jowls = 0.05 * f.sag * Bell(k, 0, 0.72, 0, 0.2, 1);
+    return width * (1 - f.chinTaper * std::pow(k, 1.5)) + jowls;
 }
 
 double Lighting(const FaceTraits& f, double nx, double ny, double nz) {

@@ -23,24 +23,42 @@ double EyeDown(const FaceTraits& f, double across, double y) {
 
 double UpperLid(const FaceTraits& f, double across) {
     double t = std::max(0.0, 1 - across * across);
-    return -f.eyeHeight * std::pow(t, 0.7) * (1 - 0.12 * across);
+    return -f.eyeHeight * f.eyeOpen * std::pow(t, 0.7) * (1 - 0.12 * across);
 }
 
+// A squint lifts the lower lid, most of all towards the outer corner.
 double LowerLid(const FaceTraits& f, double across) {
     double t = std::max(0.0, 1 - across * across);
-    return f.eyeHeight * 0.6 * std::pow(t, 0.9);
+    double lift = 1 - f.squint * (0.35 + 0.2 * std::max(0.0, across));
+    return f.eyeHeight * 0.6 * lift * std::pow(t, 0.9);
 }
 
-double MouthLineY(const FaceTraits& f, double xf) {
+// The corners' lift: the smile on both sides, a smirk on one.
+double CornerLift(const FaceTraits& f, double xf) {
+    return f.smile + f.smirk * (xf * (f.lightX < 0 ? 1 : -1) > 0 ? 1 : -0.25);
+}
+
+// The open mouth's upper and lower edges about the line the closed lips would meet on.
+struct Opening {
+    double top = 0, bottom = 0;
+};
+
+Opening MouthOpeningAt(const FaceTraits& f, double xf) {
+    double line = MouthLineY(f, xf);
     double t = xf / f.mouthWidth;
-    return f.mouthY - f.smile * 0.035 * t * t;
+    if (f.mouthOpen <= 0 || std::abs(t) >= 1)
+        return {line, line};
+    double shape = std::pow(1 - t * t, 0.55);
+    bool round = f.expression == Expression::Surprise;
+    return {line - f.mouthOpen * (round ? 0.4 : 0.15) * shape,
+            line + f.mouthOpen * (round ? 0.6 : 0.85) * shape};
 }
 
 double IrisTone(const FaceTraits& f, double x, double y, double side) {
     double xf = x - f.turn;
     double radius = f.eyeWidth * 0.43;
     double cx = side * f.eyeSpacing + f.gazeX * f.eyeWidth * 0.3;
-    double cy = f.eyeY + 0.1 * f.eyeHeight;
+    double cy = f.eyeY + (0.1 + 0.5 * f.gazeY) * f.eyeHeight;
     double dx = xf - cx, dy = (y - cy) * Aspect(f);
     double r = std::sqrt(dx * dx + dy * dy) / radius;
     if (r > 1)
@@ -56,6 +74,11 @@ double IrisTone(const FaceTraits& f, double x, double y, double side) {
 }
 
 } // namespace
+
+double MouthLineY(const FaceTraits& f, double xf) {
+    double t = xf / f.mouthWidth, t2 = t * t;
+    return f.mouthY - CornerLift(f, xf) * (0.03 * t2 + 0.045 * t2 * t2);
+}
 
 Paint PaintEye(const FaceTraits& f, double x, double y, double light) {
     double across = EyeAcross(f, x);
@@ -86,19 +109,26 @@ Paint PaintEye(const FaceTraits& f, double x, double y, double light) {
 
 Paint PaintBrow(const FaceTraits& f, double x, double y, double light) {
     double xf = x - f.turn;
-    double across = (std::abs(xf) - f.eyeSpacing + 0.02) / (f.eyeWidth * 1.45);
+    double across = (std::abs(xf) - f.eyeSpacing + 0.02 + 0.025 * f.browKnit) / (f.eyeWidth * 1.45);
     if (std::abs(across) > 1)
         return {};
+    double tilt = f.browTilt * (xf < 0 ? 1 : -1);
+    double inner = Smoothstep(0.3, -1, across), outer = Smoothstep(0, 1, across);
     double middle = f.browY - f.browArch * (1 - (across - 0.15) * (across - 0.15)) +
-                    f.browTilt * across * 0.5 + 0.03 * std::max(0.0, across) * across;
-    double thick = f.browThickness * (1.15 - 0.55 * std::max(0.0, across));
+                    tilt * across * 0.5 + 0.03 * std::max(0.0, across) * across -
+                    f.browRaise * (1.1 - 0.3 * std::abs(across)) + 0.07 * f.browKnit * inner -
+                    f.browInnerRaise * (0.05 * inner - 0.015 * outer);
+    double thick = f.browThickness * (1.15 - 0.55 * std::max(0.0, across)) *
+                   (1 + 0.25 * std::min(1.0, f.browKnit));
     double off = std::abs(y - middle);
     if (off > thick)
         return {};
     double hairs = 0.7 + 0.3 * ValueNoise(across * 14, (y - middle) / thick * 1.5, f.seed + 3);
     double cover =
         hairs * Smoothstep(thick, thick * 0.55, off) * Smoothstep(1, 0.8, std::abs(across));
-    return {f.hairTone * 0.75 * (0.6 + 0.4 * light), cover};
+    // Brows stay darker than light or grey hair, and darken further when drawn together.
+    double tone = std::min(f.hairTone * 0.75, 0.32) * (1 - 0.3 * std::min(1.0, f.browKnit));
+    return {tone * (0.6 + 0.4 * light), cover};
 }
 
 Paint PaintMouthLine(const FaceTraits& f, double x, double y) {
@@ -106,8 +136,19 @@ Paint PaintMouthLine(const FaceTraits& f, double x, double y) {
     double t = std::abs(xf) / f.mouthWidth;
     if (t > 1.08)
         return {};
-    double off = std::abs(y - MouthLineY(f, xf));
-    double thick = 0.009 * (1.2 - 0.4 * t) + (t > 0.9 ? 0.004 : 0);
+    Opening open = MouthOpeningAt(f, xf);
+    if (y > open.top && y < open.bottom) {
+        // The upper teeth under the lip, then the dark of the mouth.
+        double teethBottom = open.top + f.teethShown * (open.bottom - open.top);
+        if (y < teethBottom && t < 0.85) {
+            double gap = Smoothstep(0.006, 0.0, std::abs(std::remainder(xf, 0.065)));
+            return {0.82 - 0.25 * t - 0.3 * gap, 1};
+        }
+        return {0.08, 1};
+    }
+    double off = std::min(std::abs(y - open.top), std::abs(y - open.bottom));
+    double pressed = 0.005 * f.jawTension;
+    double thick = 0.009 * (1.2 - 0.4 * t) + (t > 0.9 ? 0.004 : 0) + pressed;
     if (off > thick)
         return {};
     return {0.12, Smoothstep(thick, thick * 0.4, off) * Smoothstep(1.08, 0.9, t)};
@@ -118,15 +159,16 @@ double LipShade(const FaceTraits& f, double x, double y) {
     double t = xf / f.mouthWidth;
     if (std::abs(t) >= 1)
         return 1;
-    double line = MouthLineY(f, xf);
+    Opening open = MouthOpeningAt(f, xf);
     double bow = 0.008 * Bell(xf, 0, 0, 0, 0.05, 1);
     double upper = 0.032 * f.lipFullness * std::pow(1 - t * t, 0.6) - bow;
     double lower = 0.048 * f.lipFullness * std::pow(std::max(0.0, 1 - t * t / 0.85), 0.6);
-    double paint = f.female ? 0.78 : 1;
-    if (y < line && y > line - upper)
+    // Lipstick darkens the women's lips, the more so the younger they are.
+    double paint = f.female ? (f.age < 45 ? 0.66 : 0.76) : 0.97;
+    if (y < open.top && y > open.top - upper)
         return 0.72 * paint;
-    if (y >= line && y < line + lower)
-        return 0.82 * paint + 0.1 * Bell(xf, y, 0, line + lower * 0.45, 0.07, 0.01);
+    if (y >= open.bottom && y < open.bottom + lower)
+        return 0.82 * paint + 0.1 * Bell(xf, y, 0, open.bottom + lower * 0.45, 0.07, 0.01);
     return 1;
 }
 
@@ -148,13 +190,47 @@ double LidCreaseShade(const FaceTraits& f, double x, double y) {
 }
 
 double ForeheadLineShade(const FaceTraits& f, double x, double y) {
-    if (f.wrinkles <= 0 || std::abs(x) > 0.6)
+    double ax = std::abs(x - f.turn);
+    // Raised brows fold the whole forehead; grief folds only its middle.
+    double strength = std::min(1.0, f.wrinkles + 10 * std::max(0.0, f.browRaise));
+    double middle = 0.7 * f.browInnerRaise;
+    if ((strength <= 0 && middle <= 0) || ax > 0.6)
         return 1;
     double shade = 1;
     for (int i = 1; i <= 3; ++i) {
-        double line = f.browY - 0.07 * i - 0.012 * std::sin(x * 5 + i);
-        shade -= 0.18 * f.wrinkles * Smoothstep(0.01, 0.0, std::abs(y - line)) *
-                 Smoothstep(0.6, 0.2, std::abs(x));
+        double line = f.browY - f.browRaise - 0.07 * i - 0.012 * std::sin(x * 5 + i);
+        double on = Smoothstep(0.01, 0.0, std::abs(y - line));
+        shade -= 0.2 * on *
+                 std::max(strength * Smoothstep(0.6, 0.2, ax), middle * Smoothstep(0.2, 0.05, ax));
+    }
+    return shade;
+}
+
+double FrownLineShade(const FaceTraits& f, double x, double y) {
+    double strength = f.browKnit * 0.7 + 0.3 * f.wrinkles;
+    if (strength <= 0)
+        return 1;
+    double ax = std::abs(x - f.turn);
+    double on = Smoothstep(0.013, 0.0, std::abs(ax - 0.055 - 0.15 * (f.browY - y))) *
+                Smoothstep(f.browY - 0.1, f.browY - 0.05, y) *
+                Smoothstep(f.browY + 0.07, f.browY + 0.02, y);
+    return 1 - 0.3 * std::min(1.0, strength) * on;
+}
+
+double CrowsFeetShade(const FaceTraits& f, double x, double y) {
+    double strength = 0.7 * f.wrinkles + 0.6 * f.squint;
+    double across = EyeAcross(f, x);
+    if (strength <= 0.05 || across < 1 || across > 1.9)
+        return 1;
+    double ax = std::abs(x - f.turn);
+    double cx = f.eyeSpacing + f.eyeWidth * 1.12, cy = f.eyeY - 0.005;
+    double shade = 1;
+    for (int i = -1; i <= 1; ++i) {
+        double angle = 0.45 * i;
+        double length = 0.075 * (i == 0 ? 1.0 : 0.85);
+        double d = SegmentDistance(ax, y, cx, cy, cx + length * std::cos(angle),
+                                   cy + length * 1.3 * std::sin(angle));
+        shade -= 0.22 * std::min(1.0, strength) * Smoothstep(0.011, 0.0, d);
     }
     return shade;
 }

@@ -13,3 +13,8 @@ double LipShade(const FaceTraits& face, double x, double y);
 double NostrilShade(const FaceTraits& face, double x, double y);
 double LidCreaseShade(const FaceTraits& face, double x, double y);
 double ForeheadLineShade(const FaceTraits& face, double x, double y);
+// The upright lines between knitted brows.
+double FrownLineShade(const FaceTraits& face, double x, double y);
+double CrowsFeetShade(const FaceTraits& face, double x, double y);
+// Where the closed lips meet at xf across the face (from its middle line).
+double MouthLineY(const FaceTraits& face, double xf);

@@ -57,7 +57,9 @@ Paint PaintGlasses(const FaceTraits& f, double x, double y) {
         return {frameTone, 1};
     double outerX = innerX + side * 2 * lens.rx;
     double headEdge = HeadHalfWidthAt(f, y) * f.headHalfWidth - 1; // then behind the head
-    if (std::abs(yd - barY) < thick * 0.4 && side * (xd - outerX) > 0 && std::abs(xd) < headEdge)
+    // The side pieces run back over the temples and go under the hair.
+    if (std::abs(yd - barY) < thick * 0.4 && side * (xd - outerX) > 0 && std::abs(xd) < headEdge &&
+        PaintHairFront(f, x, y).cover < 0.3)
         return {frameTone, 1};
     if (r < 1) {
         double streak = Smoothstep(0.25, 0.0, std::abs((dx + dy * 0.8) / lens.rx + 0.35));

@@ -1,6 +1,7 @@
 // Hair and beards: where they lie around the face, and their strands in light and shade.
 #include <cmath>
 
+#include "tools/portrait_features.h"
 #include "tools/portrait_math.h"
 #include "tools/portrait_scene.h"
 
@@ -8,6 +9,18 @@ namespace {
 
 bool IsLong(const FaceTraits& f) {
     return f.hair == HairStyle::Long || f.hair == HairStyle::Bob;
+}
+
+bool IsThinning(const FaceTraits& f) {
+    return f.hair == HairStyle::Bald || f.hair == HairStyle::Receding;
+}
+
+// Light hair is held below white so its sheen does not burn out into flat patches.
+double SoftCeiling(double tone) {
+    constexpr double Knee = 0.5, Top = 0.82;
+    if (tone < Knee)
+        return tone;
+    return Knee + (Top - Knee) * std::tanh((tone - Knee) / (Top - Knee));
 }
 
 double CapHalfWidth(const FaceTraits& f) {
@@ -21,11 +34,13 @@ double CapHalfHeight(const FaceTraits& f) {
 double HairOuterHalfWidth(const FaceTraits& f, double x, double y) {
     double ax = CapHalfWidth(f), ay = CapHalfHeight(f);
     double width = 0;
+    if (IsThinning(f)) // what is left lies close to the head
+        return y < JawStartY && y > -1.02 ? HeadHalfWidthAt(f, y) + 0.035 : 0;
     if (y < JawStartY) {
         double k = (y - JawStartY) / ay;
         width = ax * std::sqrt(std::max(0.0, 1 - k * k));
-        // Short hair closes in on the head towards the ears.
-        if (!IsLong(f) && f.hair != HairStyle::Curly)
+        // Short hair, men's curls too, closes in on the head towards the ears.
+        if (!IsLong(f) && !(f.hair == HairStyle::Curly && f.female))
             width = Lerp(width, HeadHalfWidthAt(f, y) + 0.03, Smoothstep(-0.6, f.eyeY, y));
     } else if (IsLong(f)) {
         width = ax + (f.hair == HairStyle::Long ? 0.25 : 0.1) * Smoothstep(JawStartY, 1.2, y);
@@ -76,7 +91,7 @@ double CurlPattern(const FaceTraits& f, double x, double y) {
             }
         }
     double bump = std::max(0.0, 1 - best / 0.45);
-    return 0.1 + 0.9 * std::sqrt(bump) * Clamp01(0.7 - 0.6 * bestDy);
+    return 0.3 + 0.7 * std::sqrt(bump) * Clamp01(0.7 - 0.6 * bestDy);
 }
 
 double StrandPattern(const FaceTraits& f, double x, double y) {
@@ -98,10 +113,12 @@ double HairTone(const FaceTraits& f, double x, double y) {
     double light = HairLighting(f, x, y);
     double strands = StrandPattern(f, x, y);
     double base = std::max(f.hairTone, 0.1);
-    double tone = base * (0.4 + 0.75 * light) * (0.65 + 0.7 * strands);
-    // Sheen across the top of the head, brightest on the strands that catch the light.
+    // Sheen across the top of the head.
     double sheen = Bell(x, y, f.lightX * 0.6, -0.7, 0.45, 0.2) * light;
-    return tone + sheen * (0.22 + 0.15 * base) * strands * strands;
+    double mass = SoftCeiling(base * (0.4 + 0.75 * light) + sheen * (0.15 + 0.1 * base));
+    // Curls and the thin hair left on a bald head show more of their pattern.
+    double depth = f.hair == HairStyle::Curly || f.hair == HairStyle::Bald ? 0.9 : 0.65;
+    return std::min(0.9, mass * (1 - depth / 2 + depth * strands));
 }
 
 bool InCap(const FaceTraits& f, double x, double y) {
@@ -112,8 +129,21 @@ bool InBun(const FaceTraits& f, double x, double y) {
     if (f.hair != HairStyle::Bun)
         return false;
     double aspect = f.headHalfHeight / f.headHalfWidth;
-    double dx = x / 0.42, dy = (y + 1.08 + f.hairVolume) * aspect / 0.36;
+    double dx = x / 0.42, dy = (y + 1.17 + f.hairVolume * 1.3) * aspect / 0.36;
     return dx * dx + dy * dy < 1;
+}
+
+// The bun: hair wound round and lit as a ball.
+double BunTone(const FaceTraits& f, double x, double y) {
+    double aspect = f.headHalfHeight / f.headHalfWidth;
+    double dx = x / 0.42, dy = (y + 1.17 + f.hairVolume * 1.3) * aspect / 0.36;
+    double r = std::sqrt(dx * dx + dy * dy);
+    double wound = ValueNoise(std::atan2(dy, dx) * 6 + r * 9, r * 3, f.seed + 16);
+    double light = Lighting(f, dx * 0.8, dy * 0.8, std::sqrt(std::max(0.05, 1 - r * r * 0.64)));
+    double base = std::max(f.hairTone, 0.1);
+    double tone = base * (0.5 + 0.7 * light) * (0.75 + 0.5 * wound);
+    // A darker rim sets the bun off from the hair it rests on.
+    return SoftCeiling(tone) * (1 - 0.45 * Smoothstep(0.7, 1.0, r));
 }
 
 // Parted hair leaves a line of skin from the forehead back over the head.
@@ -132,7 +162,8 @@ double HairlineAt(const FaceTraits& f, double x) {
     // Rounded across the forehead, a little higher at the temples, never ruler-straight.
     double top = f.hairlineY + 0.12 * x * x - 0.07 * Bell(ax, 0, 0.55, 0, 0.15, 1) +
                  0.02 * (ValueNoise(x * 12, 0, f.seed + 13) - 0.5);
-    double side = f.female ? f.eyeY - 0.05 : f.eyeY + 0.12; // sideburns come lower on men
+    // Sideburns come lower on men, if not in the light hair of age.
+    double side = f.female ? f.eyeY - 0.05 : f.eyeY + (f.hairTone > 0.55 ? 0.0 : 0.12);
     switch (f.hair) {
     case HairStyle::Bald:
         return -2;
@@ -147,19 +178,38 @@ double HairlineAt(const FaceTraits& f, double x) {
     default:
         break;
     }
-    return Lerp(top, side, Smoothstep(f.female ? 0.72 : 0.8, 0.97, ax));
+    return Lerp(top, side, Smoothstep(f.female ? 0.72 : 0.86, 0.98, ax));
+}
+
+// A bald head keeps a fringe above and behind the ears: a band along the head's outline that
+// thins out towards the crown and the temples.
+Paint BaldFringe(const FaceTraits& f, double x, double y) {
+    double w = HeadHalfWidthAt(f, y) + 0.035;
+    double ax = std::abs(x);
+    double top = -0.5 + 0.06 * (ValueNoise(x * 9, y * 3, f.seed + 15) - 0.5);
+    double bottom = f.eyeY + 0.02;
+    if (ax >= w || y < top - 0.1 || y > bottom + 0.08)
+        return {};
+    // Narrow at the top, widest at the temple, narrowing again over the ear.
+    double depth = 0.08 + 0.12 * Smoothstep(top, -0.15, y) - 0.08 * Smoothstep(-0.15, bottom, y);
+    double inner = Smoothstep(w - depth - 0.05, w - depth + 0.03, ax);
+    double edge = Smoothstep(top - 0.1, top + 0.08, y) * Smoothstep(bottom + 0.08, bottom, y);
+    return {HairTone(f, x, y), inner * edge};
 }
 
 Paint PaintHairBack(const FaceTraits& f, double x, double y) {
-    bool bald = f.hair == HairStyle::Bald || f.hair == HairStyle::Receding;
-    bool covered = InBun(f, x, y) || (InCap(f, x, y) && !(bald && y < -0.55 && std::abs(x) < 0.8));
+    if (InBun(f, x, y))
+        return {BunTone(f, x, y), 1};
+    bool covered = InCap(f, x, y) && !(f.hair == HairStyle::Bald && y < -0.42);
     if (!covered)
         return {};
     return {HairTone(f, x, y) * 0.85, 1};
 }
 
 Paint PaintHairFront(const FaceTraits& f, double x, double y) {
-    if (!HasFrontHair(f) || InParting(f, x, y))
+    if (f.hair == HairStyle::Bald)
+        return BaldFringe(f, x, y);
+    if (InParting(f, x, y))
         return {};
     double hairline = HairlineAt(f, x);
     bool overFace = std::abs(x) < HeadHalfWidthAt(f, y) && y < hairline;
@@ -180,15 +230,19 @@ Paint PaintBeard(const FaceTraits& f, double x, double y) {
     double mouthHalf = f.mouthWidth;
     // A moustache broader than the mouth, thinning and drooping towards its ends.
     double reach = ax / (mouthHalf + 0.09);
-    bool moustache =
-        reach < 1 && y > f.noseTipY + 0.055 + 0.05 * reach * reach &&
-        y < f.mouthY + 0.006 + 0.07 * Smoothstep(0.55, 1, reach) - 0.03 * Smoothstep(0.8, 1, reach);
-    bool lowerLip = ax < mouthHalf * 0.9 && y > f.mouthY - 0.01 && y < f.mouthY + 0.05;
+    bool moustache = reach < 1 && y > f.noseTipY + 0.055 + 0.05 * reach * reach &&
+                     y < MouthLineY(f, xf) - 0.15 * f.mouthOpen + 0.006 +
+                             0.07 * Smoothstep(0.55, 1, reach) - 0.03 * Smoothstep(0.8, 1, reach);
+    double lipLine = MouthLineY(f, xf);
+    bool lowerLip = ax < mouthHalf * 0.9 && y > lipLine - 0.01 && y < lipLine + 0.05 + f.mouthOpen;
     double w = HeadHalfWidthAt(f, std::min(y, 0.99));
     double cheekTop = Lerp(f.noseTipY + 0.1, f.noseTipY - 0.06, Smoothstep(0.35, 0.9, std::abs(x)));
     bool jaw = y > cheekTop && y < 1.0 + 0.12 * (1 - x * x) && std::abs(x) < w + 0.06 && !lowerLip;
-    double chinHalf = 0.2 * Smoothstep(1.06, f.mouthY + 0.2, y) + 0.06;
-    bool chin = ax < chinHalf && y > f.mouthY + 0.06 && y < 1.06;
+    // The chin's tuft: a rounded patch below the lip that keeps within the jaw's outline.
+    double chinTop = MouthLineY(f, xf) + 0.06 + f.mouthOpen;
+    double chinMiddle = (chinTop + 1) / 2, chinHalfHeight = (1.02 - chinTop) / 2;
+    double cx = xf / 0.2, cy = (y - chinMiddle) / chinHalfHeight;
+    bool chin = cx * cx + cy * cy < 1 && ax < HeadHalfWidthAt(f, y) - 0.01;
 
     bool covered = false;
     double density = 1;
@@ -213,11 +267,12 @@ Paint PaintBeard(const FaceTraits& f, double x, double y) {
         return {};
     double nx = std::clamp(x / (w + 0.1), -0.9, 0.9);
     double light = Lighting(f, nx, 0.25, std::sqrt(1 - nx * nx));
-    double strands = ValueNoise(x * 40, y * 7, f.seed + 8);
-    double fade = Smoothstep(cheekTop, cheekTop + 0.1, y + 0.04 * strands);
+    double strands = FractalNoise(x * 34, y * 16, f.seed + 8);
+    double fade = Smoothstep(cheekTop, cheekTop + 0.16, y + 0.06 * strands);
     if (moustache || chin)
         fade = 0.9 + 0.1 * strands;
-    double base = std::max(f.hairTone, 0.12);
-    double tone = base * (0.45 + 0.6 * light) * (0.65 + 0.7 * strands);
-    return {std::min(tone, 0.8), density * fade};
+    // Even a white beard shows its hairs in shade, and never as a flat light patch.
+    double base = std::clamp(f.hairTone, 0.12, 0.66);
+    double tone = base * (0.45 + 0.6 * light) * (0.6 + 0.8 * strands);
+    return {std::min(tone, 0.75), density * fade};
 }

@@ -7,6 +7,19 @@ enum class HairStyle : uint8_t { Bald, Receding, Short, Parted, Curly, Long, Bun
 enum class BeardStyle : uint8_t { None, Stubble, Moustache, Full, Goatee };
 enum class GlassesStyle : uint8_t { None, Round, Square };
 enum class ClothesStyle : uint8_t { JacketAndTie, OpenShirt, Sweater, Blouse, Dress };
+enum class HeadShape : uint8_t { Oval, Round, Square, Long, Heart, Pear };
+enum class Expression : uint8_t {
+    Neutral,
+    Smile,
+    Laugh,
+    Frown,
+    Surprise,
+    Anger,
+    Squint,
+    Sad,
+    Smirk,
+    Tense
+};
 
 // Sizes are in head half-widths across and head half-heights down, positions in the face's own
 // frame (0 at the middle of the head, -1 at the crown, +1 at the chin); tones are 0 black to
@@ -15,11 +28,13 @@ struct FaceTraits {
     uint32_t seed = 0;
     bool female = false;
     int age = 30;
+    Expression expression = Expression::Neutral;
 
     // Head in display units of the 160-unit-wide cell.
     double centerX = 80, crownY = 40, headHalfWidth = 40, headHalfHeight = 56;
     double jawSquareness = 2; // 2 round, up to 3.5 square
     double chinTaper = 0.3;   // how much the jaw narrows to the chin
+    double craniumWidth = 1;  // the temples' width against the cheeks'
     double turn = 0;          // features shifted sideways, -0.1 to 0.1
 
     double skinTone = 0.75;
@@ -31,13 +46,29 @@ struct FaceTraits {
 
     double eyeY = 0.02, eyeSpacing = 0.38, eyeWidth = 0.17, eyeHeight = 0.055;
     double irisTone = 0.3;
-    double gazeX = 0;
+    double gazeX = 0, gazeY = 0;
     double browY = -0.14, browThickness = 0.03, browArch = 0.03, browTilt = 0;
     double noseTipY = 0.36, noseWidth = 1, noseHeight = 0.3;
-    double mouthY = 0.58, mouthWidth = 0.27, lipFullness = 1, smile = 0;
+    double mouthY = 0.58, mouthWidth = 0.27, lipFullness = 1;
     double earSize = 1;
-    double wrinkles = 0;
 
+    // Age: lines on forehead, round the eyes and mouth; sag of the cheeks and jaw.
+    double wrinkles = 0;
+    double sag = 0;
+
+    // Expression: the muscles' pull on brows, lids, mouth and jaw.
+    double smile = 0;          // mouth corners up (positive) or down (negative)
+    double smirk = 0;          // one corner more than the other
+    double mouthOpen = 0;      // height of the open mouth
+    double teethShown = 0;     // share of the opening the upper teeth fill
+    double browRaise = 0;      // both brows lifted
+    double browKnit = 0;       // inner ends drawn down and together
+    double browInnerRaise = 0; // inner ends lifted, as in grief
+    double eyeOpen = 1;        // the lids' opening against the resting eye
+    double squint = 0;         // lower lids lifted, lines at the outer corners
+    double jawTension = 0;     // clenched jaw: lips pressed thin, the chewing muscles bulging
+
+    bool earrings = false;
     GlassesStyle glasses = GlassesStyle::None;
     BeardStyle beard = BeardStyle::None;
     ClothesStyle clothes = ClothesStyle::OpenShirt;

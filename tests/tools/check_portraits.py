@@ -8,13 +8,20 @@ import subprocess
 import sys
 import tempfile
 
-from PIL import Image
+from PIL import Image, ImageChops, ImageFilter, ImageStat
 
 EGA = bytes([0x00, 0x00, 0x00, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0x00, 0xAA, 0xAA,
              0xAA, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0xAA, 0x55, 0x00, 0xAA, 0xAA, 0xAA,
              0x55, 0x55, 0x55, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0x55, 0x55, 0xFF, 0xFF,
              0xFF, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0xFF, 0xFF, 0x55, 0xFF, 0xFF, 0xFF])
 NAMES = [f"r{s}{p}" for s in range(1, 7) for p in range(1, 9)]
+# The four greys as the screen shows them, by colour index.
+GREY_LEVEL = {0: 0, 8: 85, 7: 170, 15: 255}
+# The head and its hair within the 160x160 cell, and the grid it is compared on.
+FACE_BOX = (32, 10, 128, 120)
+FACE_GRID = (24, 28)
+# Mean grey difference (0 to 255) below which two faces count as one face repeated.
+MIN_FACE_DISTANCE = 14
 failures = []
 
 
@@ -80,6 +87,24 @@ def check_distinct(pictures):
                 fail(first, f"only {differ} pixels differ from {second}")
 
 
+def face_view(indices):
+    """The head region as the eye takes it in at a glance: blurred and coarsened."""
+    grey = Image.frombytes("L", (160, 160), bytes(GREY_LEVEL.get(i, 0) for i in indices))
+    return grey.filter(ImageFilter.GaussianBlur(2)).crop(FACE_BOX).resize(FACE_GRID, Image.BOX)
+
+
+def check_apart(pictures):
+    views = {name: face_view(indices) for name, indices in pictures.items()}
+    names = sorted(views)
+    for i, first in enumerate(names):
+        for second in names[i + 1:]:
+            difference = ImageChops.difference(views[first], views[second])
+            distance = ImageStat.Stat(difference).mean[0]
+            if distance < MIN_FACE_DISTANCE:
+                fail(first, f"face distance {distance:.1f} from {second}, "
+                            f"below {MIN_FACE_DISTANCE}")
+
+
 def main():
     generator, stage = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory() as temp:
@@ -103,6 +128,7 @@ def main():
             if decoded is not None:
                 pictures[name] = decoded
         check_distinct(pictures)
+        check_apart(pictures)
     for failure in failures:
         print(failure)
     print(f"{len(NAMES)} portraits checked, {len(failures)} problems")

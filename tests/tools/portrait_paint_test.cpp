@@ -83,6 +83,26 @@ TEST(PortraitFaces, FacesDifferInTheirLooks) {
     EXPECT_EQ(3u, glasses.size());
 }
 
+// The choice within a series is between faces that differ in expression, and the whole test
+// shows the young, the middle-aged and the old.
+TEST(PortraitFaces, EverySeriesShowsEightExpressionsAndEveryAgeIsThere) {
+    int young = 0, middle = 0, old = 0;
+    for (int series = 1; series <= 6; ++series) {
+        std::set<int> expressions;
+        for (int position = 1; position <= 8; ++position) {
+            FaceTraits face = ChooseFaceTraits(series, position);
+            expressions.insert(int(face.expression));
+            young += face.age < 33;
+            middle += face.age >= 33 && face.age <= 55;
+            old += face.age > 55;
+        }
+        EXPECT_EQ(8u, expressions.size()) << "series " << series;
+    }
+    EXPECT_GE(young, 10);
+    EXPECT_GE(middle, 10);
+    EXPECT_GE(old, 10);
+}
+
 TEST(PortraitRender, PortraitIsTheFullCellOfGreys) {
     IndexedPicture picture = MakePortrait(3, 5);
     EXPECT_EQ(PortraitSize, picture.width);
