@@ -65,11 +65,16 @@ Paint OpenShirt(const FaceTraits& f, double x, double y, double neck) {
     double tone = std::max(0.55, f.clothesTone);
     if (ax < 0.24 - 0.5 * depth)
         return {ChestSkinTone(f, x, y), 1};
-    if (depth < 0.18 && ax < 0.58 && ax > 0.2)
-        return {ClothTone(f, tone * 1.1, x, y), 1}; // collar
     if (ax < 0.27 - 0.5 * depth)
         return {ClothTone(f, tone * 0.7, x, y), 1};
-    return {ClothTone(f, tone, x, y), 1};
+    // The collar lies open round the neck, its points reaching down beside the opening; it is
+    // lighter than the shirt and casts a thin shadow below its edge.
+    double collarDepth = 0.05 + 0.2 * Smoothstep(0.5, 0.24, ax);
+    double below = depth - collarDepth;
+    double collar = Smoothstep(0.015, -0.01, below) * Smoothstep(0.6, 0.5, ax);
+    double shadow = Smoothstep(0.0, 0.01, below) * Smoothstep(0.045, 0.01, below);
+    double shirt = Lerp(tone * (1 - 0.2 * shadow * Smoothstep(0.6, 0.5, ax)), tone * 1.1, collar);
+    return {ClothTone(f, shirt, x, y), 1};
 }
 
 Paint Neckline(const FaceTraits& f, double x, double y, double neck, double halfWidth,

@@ -7,6 +7,11 @@
 
 namespace {
 
+// The cranium's width at the temples against its width at the cheeks, at height y.
+double TemplesWidth(const FaceTraits& f, double y) {
+    return 1 + (f.craniumWidth - 1) * Smoothstep(JawStartY, -0.5, y);
+}
+
 // Height of the face's surface towards the viewer, in head half-widths.
 double FaceRelief(const FaceTraits& f, double x, double y) {
     double w = HeadHalfWidthAt(f, y);
@@ -125,8 +130,7 @@ double HeadHalfWidthAt(const FaceTraits& f, double y) {
         return 0;
     if (y < JawStartY) {
         double k = (y - JawStartY) / (1 + JawStartY);
-        double temples = 1 + (f.craniumWidth - 1) * Smoothstep(JawStartY, -0.5, y);
-        return std::sqrt(std::max(0.0, 1 - k * k)) * temples;
+        return std::sqrt(std::max(0.0, 1 - k * k)) * TemplesWidth(f, y);
     }
     double k = (y - JawStartY) / (1 - JawStartY);
     double n = f.jawSquareness + 0.3 * f.jawTension;
@@ -134,6 +138,14 @@ double HeadHalfWidthAt(const FaceTraits& f, double y) {
     // Sagging cheeks fill the jaw out below the mouth, into jowls.
     double jowls = 0.05 * f.sag * Bell(k, 0, 0.72, 0, 0.2, 1);
     return width * (1 - f.chinTaper * std::pow(k, 1.5)) + jowls;
+}
+
+double OutsideHead(const FaceTraits& f, double x, double y) {
+    if (y >= JawStartY)
+        return std::abs(x) - HeadHalfWidthAt(f, y);
+    // Over the cranium the distance runs outwards from the middle, so the crown has it too.
+    double k = (y - JawStartY) / (1 + JawStartY);
+    return std::hypot(x / TemplesWidth(f, y), k) - 1;
 }
 
 double Lighting(const FaceTraits& f, double nx, double ny, double nz) {

@@ -23,6 +23,9 @@ Lens LensOf(const FaceTraits& f, double side) {
     return lens;
 }
 
+// How far short of the head's outline the side pieces end, in head half-widths.
+constexpr double ArmClearance = 0.1;
+
 // 1 on the lens outline, less inside, more outside.
 double LensRadius(const Lens& lens, double dx, double dy) {
     return std::pow(std::pow(std::abs(dx / lens.rx), lens.power) +
@@ -56,11 +59,12 @@ Paint PaintGlasses(const FaceTraits& f, double x, double y) {
         std::abs(x - f.turn) < f.eyeSpacing)
         return {frameTone, 1};
     double outerX = innerX + side * 2 * lens.rx;
-    double headEdge = HeadHalfWidthAt(f, y) * f.headHalfWidth - 1; // then behind the head
-    // The side pieces run back over the temples and go under the hair.
-    if (std::abs(yd - barY) < thick * 0.4 && side * (xd - outerX) > 0 && std::abs(xd) < headEdge &&
+    // The side pieces run back over the temples and turn out of sight before the head's outline,
+    // whose shaded edge is often no lighter than the backdrop; hair hides them too.
+    double armEnd = (HeadHalfWidthAt(f, y) - ArmClearance) * f.headHalfWidth;
+    if (std::abs(yd - barY) < thick * 0.4 && side * (xd - outerX) > 0 && std::abs(xd) < armEnd &&
         PaintHairFront(f, x, y).cover < 0.3)
-        return {frameTone, 1};
+        return {frameTone, Smoothstep(armEnd, armEnd - 2, std::abs(xd))};
     if (r < 1) {
         double streak = Smoothstep(0.25, 0.0, std::abs((dx + dy * 0.8) / lens.rx + 0.35));
         return {0.97, 0.08 + 0.3 * streak};

@@ -44,6 +44,9 @@ double HairOuterHalfWidth(const FaceTraits& f, double x, double y) {
             width = Lerp(width, HeadHalfWidthAt(f, y) + 0.03, Smoothstep(-0.6, f.eyeY, y));
     } else if (IsLong(f)) {
         width = ax + (f.hair == HairStyle::Long ? 0.25 : 0.1) * Smoothstep(JawStartY, 1.2, y);
+        // Hanging hair is never cut along a ruler at its sides.
+        width += 0.035 * Smoothstep(JawStartY, 0.5, y) *
+                 (ValueNoise(y * 7, x < 0 ? 0.5 : 3.5, f.seed + 12) - 0.5);
     }
     if (f.hair == HairStyle::Curly)
         width *= 1 + 0.1 * (ValueNoise(std::atan2(y, x) * 6, 0.5, f.seed + 11) - 0.5);
@@ -68,7 +71,8 @@ double HairBottomAt(const FaceTraits& f, double x) {
 double HairLighting(const FaceTraits& f, double x, double y) {
     double ax = CapHalfWidth(f) + 0.15, ay = CapHalfHeight(f) + 0.1;
     double nx = std::clamp(x / ax, -0.95, 0.95);
-    double ny = y < JawStartY ? std::clamp((y - JawStartY) / ay, -0.95, 0.95) : 0.1;
+    double ny = y < JawStartY ? std::clamp((y - JawStartY) / ay, -0.95, 0.95)
+                              : 0.1 * Smoothstep(JawStartY, JawStartY + 0.3, y);
     double nz = std::sqrt(std::max(0.02, 1 - nx * nx - ny * ny));
     return Lighting(f, nx, ny, nz);
 }
@@ -94,19 +98,31 @@ double CurlPattern(const FaceTraits& f, double x, double y) {
     return 0.3 + 0.7 * std::sqrt(bump) * Clamp01(0.7 - 0.6 * bestDy);
 }
 
+// Long hair falling past the jaw: fine strands and coarser locks of them, each strand changing
+// along its length, so that no lock runs down as one even stripe.
+double FallingStrands(const FaceTraits& f, double x, double y) {
+    double wave = 0.04 * std::sin(y * 5 + x * 2);
+    double locks = ValueNoise((x + wave) * 13, y * 1.2, f.seed + 6);
+    double strands = ValueNoise((x + wave) * 41, y * 4, f.seed + 17);
+    return 0.5 + 0.8 * (0.45 * locks + 0.55 * strands - 0.5);
+}
+
 double StrandPattern(const FaceTraits& f, double x, double y) {
     if (f.hair == HairStyle::Curly)
         return CurlPattern(f, x, y);
-    if (y > JawStartY && IsLong(f)) {
-        double wave = 0.04 * std::sin(y * 5 + x * 2);
-        return ValueNoise((x + wave) * 26, y * 1.5, f.seed + 6);
-    }
     double originX = f.hair == HairStyle::Parted ? f.partX : 0;
     double angle = std::atan2(x - originX, y + 1.35 + f.hairVolume);
     double radius = std::hypot(x - originX, y + 1.35);
     // Short hair shows its strands less than long hair does.
     double contrast = IsLong(f) || f.hair == HairStyle::Bun ? 1 : 0.45;
-    return 0.5 + contrast * (ValueNoise(angle * 40, radius * 3, f.seed + 6) - 0.5);
+    double fanned = 0.5 + contrast * (ValueNoise(angle * 40, radius * 3, f.seed + 6) - 0.5);
+    if (!IsLong(f))
+        return fanned;
+    // Below the temples the strands turn from fanning out to falling straight.
+    double falling = Smoothstep(JawStartY - 0.25, JawStartY + 0.15, y);
+    if (falling <= 0)
+        return fanned;
+    return Lerp(fanned, FallingStrands(f, x, y), falling);
 }
 
 double HairTone(const FaceTraits& f, double x, double y) {
@@ -144,6 +160,21 @@ double BunTone(const FaceTraits& f, double x, double y) {
     double tone = base * (0.5 + 0.7 * light) * (0.75 + 0.5 * wound);
     // A darker rim sets the bun off from the hair it rests on.
     return SoftCeiling(tone) * (1 - 0.45 * Smoothstep(0.7, 1.0, r));
+}
+
+// A full beard hangs this far below the chin, in head half-heights.
+constexpr double FullBeardBottom = 1.1;
+
+// The full beard's outline: the jaw's drawn out below the chin, rounder than a square jaw so
+// that it ends in a rounded tip, a little fuller than the face and uneven at its edge.
+double FullBeardHalfWidthAt(const FaceTraits& f, double x, double y) {
+    double k = std::max(0.0, (y - JawStartY) / (FullBeardBottom - JawStartY));
+    if (k >= 1)
+        return 0;
+    double n = std::min(f.jawSquareness, 2.1);
+    double width = std::pow(1 - std::pow(k, n), 1 / n) * (1 - f.chinTaper * std::pow(k, 1.5));
+    double uneven = 0.04 * (ValueNoise(x * 14, y * 14, f.seed + 10) - 0.5);
+    return width * (1.06 + uneven);
 }
 
 // Parted hair leaves a line of skin from the forehead back over the head.
@@ -203,7 +234,9 @@ Paint PaintHairBack(const FaceTraits& f, double x, double y) {
     bool covered = InCap(f, x, y) && !(f.hair == HairStyle::Bald && y < -0.42);
     if (!covered)
         return {};
-    return {HairTone(f, x, y) * 0.85, 1};
+    // The hair beyond the head's outline lies deeper, the more so the further out it is.
+    double deeper = Smoothstep(0, 0.12, OutsideHead(f, x, y));
+    return {HairTone(f, x, y) * (1 - 0.15 * deeper), 1};
 }
 
 Paint PaintHairFront(const FaceTraits& f, double x, double y) {
@@ -212,15 +245,12 @@ Paint PaintHairFront(const FaceTraits& f, double x, double y) {
     if (InParting(f, x, y))
         return {};
     double hairline = HairlineAt(f, x);
-    bool overFace = std::abs(x) < HeadHalfWidthAt(f, y) && y < hairline;
-    bool overEars = IsLong(f) && !overFace && std::abs(x) >= HeadHalfWidthAt(f, y) && y > -0.4 &&
-                    y < 0.6 && InCap(f, x, y);
-    if (!overFace && !overEars)
+    if (std::abs(x) >= HeadHalfWidthAt(f, y) || y >= hairline)
         return {};
     // A soft, uneven edge where the hair meets the skin.
     double ragged = (IsLong(f) ? 0.015 : 0.04) * (ValueNoise(x * 30, y * 6, f.seed + 14) - 0.5);
     double edge = Smoothstep(0, IsLong(f) ? 0.035 : 0.06, hairline - y + ragged);
-    return {HairTone(f, x, y), overFace ? edge : 1};
+    return {HairTone(f, x, y), edge};
 }
 
 Paint PaintBeard(const FaceTraits& f, double x, double y) {
@@ -235,9 +265,9 @@ Paint PaintBeard(const FaceTraits& f, double x, double y) {
                              0.07 * Smoothstep(0.55, 1, reach) - 0.03 * Smoothstep(0.8, 1, reach);
     double lipLine = MouthLineY(f, xf);
     bool lowerLip = ax < mouthHalf * 0.9 && y > lipLine - 0.01 && y < lipLine + 0.05 + f.mouthOpen;
-    double w = HeadHalfWidthAt(f, std::min(y, 0.99));
+    double w = FullBeardHalfWidthAt(f, x, y);
     double cheekTop = Lerp(f.noseTipY + 0.1, f.noseTipY - 0.06, Smoothstep(0.35, 0.9, std::abs(x)));
-    bool jaw = y > cheekTop && y < 1.0 + 0.12 * (1 - x * x) && std::abs(x) < w + 0.06 && !lowerLip;
+    bool jaw = y > cheekTop && std::abs(x) < w && !lowerLip;
     // The chin's tuft: a rounded patch below the lip that keeps within the jaw's outline.
     double chinTop = MouthLineY(f, xf) + 0.06 + f.mouthOpen;
     double chinMiddle = (chinTop + 1) / 2, chinHalfHeight = (1.02 - chinTop) / 2;
@@ -256,8 +286,8 @@ Paint PaintBeard(const FaceTraits& f, double x, double y) {
     case BeardStyle::Full:
         covered = moustache || jaw;
         break;
-    case BeardStyle::Stubble:
-        covered = (jaw || moustache) && y < 1.0;
+    case BeardStyle::Stubble: // grows on the skin only
+        covered = (jaw || moustache) && std::abs(x) < HeadHalfWidthAt(f, y);
         density = 0.3 * ValueNoise(x * 60, y * 80, f.seed + 9);
         break;
     case BeardStyle::None:
@@ -265,8 +295,10 @@ Paint PaintBeard(const FaceTraits& f, double x, double y) {
     }
     if (!covered)
         return {};
-    double nx = std::clamp(x / (w + 0.1), -0.9, 0.9);
-    double light = Lighting(f, nx, 0.25, std::sqrt(1 - nx * nx));
+    double nx = std::clamp(x / (HeadHalfWidthAt(f, std::min(y, 0.9)) + 0.16), -0.9, 0.9);
+    // The beard's underside below the chin turns away from the light.
+    double ny = 0.25 + 0.5 * Smoothstep(0.9, FullBeardBottom, y);
+    double light = Lighting(f, nx, ny, std::sqrt(std::max(0.05, 1 - nx * nx - ny * ny)));
     double strands = FractalNoise(x * 34, y * 16, f.seed + 8);
     double fade = Smoothstep(cheekTop, cheekTop + 0.16, y + 0.06 * strands);
     if (moustache || chin)

@@ -21,6 +21,8 @@ inline constexpr double JawStartY = 0.1;
 
 // Half the head's width at height y, 0 above the crown and below the chin.
 double HeadHalfWidthAt(const FaceTraits& face, double y);
+// How far (x, y) lies outside the head's outline, in head half-widths: negative inside.
+double OutsideHead(const FaceTraits& face, double x, double y);
 
 // Light falling on a surface with normal (nx, ny, nz), x right, y down, z to the viewer:
 // 0 in full shadow to about 1 fully lit.

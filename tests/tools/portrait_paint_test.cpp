@@ -1,10 +1,14 @@
 // The portrait painter: dithering onto the four greys, and the choice of faces across the test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <tuple>
+#include <vector>
 
 #include "tools/portrait_render.h"
+#include "tools/portrait_scene.h"
 #include "tools/portrait_traits.h"
 
 namespace {
@@ -101,6 +105,84 @@ TEST(PortraitFaces, EverySeriesShowsEightExpressionsAndEveryAgeIsThere) {
     EXPECT_GE(young, 10);
     EXPECT_GE(middle, 10);
     EXPECT_GE(old, 10);
+}
+
+std::vector<FaceTraits> AllFaces() {
+    std::vector<FaceTraits> faces;
+    for (int series = 1; series <= 6; ++series)
+        for (int position = 1; position <= 8; ++position)
+            faces.push_back(ChooseFaceTraits(series, position));
+    return faces;
+}
+
+// Where the face's shaded edge meets a dark backdrop the outline is hard to see: spectacles that
+// reach it seem to stand out into the backdrop.
+TEST(PortraitLayers, SpectaclesEndWellInsideTheHeadsOutline) {
+    int withGlasses = 0;
+    for (const FaceTraits& face : AllFaces()) {
+        if (face.glasses == GlassesStyle::None)
+            continue;
+        ++withGlasses;
+        double clearance = 2.0 / face.headHalfWidth; // two display units
+        for (double y = -0.3; y <= 0.3; y += 0.004)
+            for (double x = -1.3; x <= 1.3; x += 0.004)
+                if (PaintGlasses(face, x, y).cover > 0) {
+                    ASSERT_LT(std::abs(x), HeadHalfWidthAt(face, y) - clearance)
+                        << "seed " << face.seed << " at " << x << ", " << y;
+                }
+    }
+    EXPECT_GT(withGlasses, 0);
+}
+
+// Below the chin a full beard narrows row by row to a rounded end, never a flat-bottomed block.
+TEST(PortraitLayers, FullBeardsNarrowToARoundedEndBelowTheChin) {
+    int bearded = 0;
+    for (const FaceTraits& face : AllFaces()) {
+        if (face.beard != BeardStyle::Full)
+            continue;
+        ++bearded;
+        auto halfWidth = [&](double y) {
+            double widest = 0;
+            for (double x = -1.3; x <= 1.3; x += 0.002)
+                if (PaintBeard(face, x, y).cover > 0)
+                    widest = std::max(widest, std::abs(x));
+            return widest;
+        };
+        double above = halfWidth(1.0);
+        EXPECT_GT(above, 0) << "seed " << face.seed;
+        double y = 1.0;
+        for (; above > 0 && y < 1.4; y += 0.02) {
+            double width = halfWidth(y + 0.02);
+            EXPECT_LT(width, above) << "seed " << face.seed << " at " << y + 0.02;
+            above = width;
+        }
+        EXPECT_LT(y, 1.25) << "seed " << face.seed;
+    }
+    EXPECT_GT(bearded, 0);
+}
+
+// Hair hanging beside the face shades smoothly from the temples to its ends: a step in tone
+// shows as a straight-edged block in the hair.
+TEST(PortraitLayers, HangingHairHasNoStepsInTone) {
+    constexpr double Step = 0.002;
+    for (const FaceTraits& face : AllFaces()) {
+        if (face.hair != HairStyle::Long && face.hair != HairStyle::Bob)
+            continue;
+        auto onlyHair = [&](double x, double y) {
+            return std::abs(x) >= HeadHalfWidthAt(face, y) &&
+                   PaintHairBack(face, x, y).cover == 1 && PaintNeck(face, x, y).cover == 0 &&
+                   PaintClothes(face, x, y).cover == 0;
+        };
+        auto tone = [&](double x, double y) {
+            return Over(PaintHairBack(face, x, y).tone, PaintHairFront(face, x, y));
+        };
+        for (double x = -1.3; x <= 1.3; x += 0.05)
+            for (double y = -0.6; y < 1.4; y += Step)
+                if (onlyHair(x, y) && onlyHair(x, y + Step)) {
+                    ASSERT_NEAR(tone(x, y), tone(x, y + Step), 0.03)
+                        << "seed " << face.seed << " at " << x << ", " << y;
+                }
+    }
 }
 
 TEST(PortraitRender, PortraitIsTheFullCellOfGreys) {
