@@ -258,11 +258,13 @@ Paint PaintBeard(const FaceTraits& f, double x, double y) {
         return {};
     double xf = x - f.turn, ax = std::abs(xf);
     double mouthHalf = f.mouthWidth;
-    // A moustache broader than the mouth, thinning and drooping towards its ends.
+    // A moustache broader than the mouth, thinning and drooping towards its ends; beyond the
+    // mouth's corners it keeps to their height.
     double reach = ax / (mouthHalf + 0.09);
+    double lipTop = MouthLineY(f, std::clamp(xf, -mouthHalf, mouthHalf));
     bool moustache = reach < 1 && y > f.noseTipY + 0.055 + 0.05 * reach * reach &&
-                     y < MouthLineY(f, xf) - 0.15 * f.mouthOpen + 0.006 +
-                             0.07 * Smoothstep(0.55, 1, reach) - 0.03 * Smoothstep(0.8, 1, reach);
+                     y < lipTop - 0.15 * f.mouthOpen + 0.006 + 0.07 * Smoothstep(0.55, 1, reach) -
+                             0.03 * Smoothstep(0.8, 1, reach);
     double lipLine = MouthLineY(f, xf);
     bool lowerLip = ax < mouthHalf * 0.9 && y > lipLine - 0.01 && y < lipLine + 0.05 + f.mouthOpen;
     double w = FullBeardHalfWidthAt(f, x, y);
