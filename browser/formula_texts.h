@@ -1,4 +1,4 @@
-// Texts of the formula of one subject's examinations, in CP866.
+// Texts of the formula of one subject's examinations and of its window, in CP866.
 #pragma once
 
 #include "common/cp866.h"
@@ -12,3 +12,7 @@ inline constexpr std::string_view GroupIndent = "  ";
 inline constexpr std::string_view GroupRule = "  ----------------------";
 inline constexpr std::string_view QuotientLabel = "        k2=";
 inline constexpr std::string_view NoAmbivalence = " Нет амбивалентных реакций"_cp;
+
+inline constexpr std::string_view FormulaKeys = "                    1-Печать   Esc-Выход"_cp;
+// Followed by the error code.
+inline constexpr std::string_view FormulaFileFailed = "ОШИБКА ФАЙЛА tav.frm, КОД "_cp;

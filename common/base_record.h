@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "common/choice_counts.h"
 #include "common/short_string.h"
@@ -31,3 +32,7 @@ using BaseRecordBytes = std::array<uint8_t, BaseRecordSize>;
 BaseRecordBytes EncodeBaseRecord(const BaseRecord& record);
 // Any 177 bytes make a record; a length beyond its field is taken as the field's width.
 BaseRecord DecodeBaseRecord(std::span<const uint8_t, BaseRecordSize> bytes);
+// Single fields of the stored form, for scans that need no whole record: the surname (valid
+// as long as the bytes are) and the counts.
+std::string_view StoredSurname(std::span<const uint8_t, BaseRecordSize> bytes);
+ChoiceCounts StoredCounts(std::span<const uint8_t, BaseRecordSize> bytes);

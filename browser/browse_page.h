@@ -1,0 +1,29 @@
+// The browser's page: the row texts and information copies of 18 records, read by position.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "common/base_record.h"
+#include "common/io_result.h"
+
+inline constexpr int PageRows = 18;
+inline constexpr std::size_t RowWidth = 77;
+// The record-information window shows this much of the line.
+inline constexpr std::size_t InfoCopyWidth = 78;
+
+struct BrowsePage {
+    int16_t start = 0; // the index shown on the first row
+    std::array<std::string, PageRows> rows;
+    std::array<std::string, PageRows> infos;
+};
+
+// Record n's row: its number from column 1, date from 5, surname from 16, age right-aligned
+// in 37-38, sex in 42, and from 44 one character per count (the digit for 0 to 9). A number
+// of five digits keeps its last four in columns 1-4, so every other column stays in place.
+std::string BrowseRowText(int n, const BaseRecord& record);
+
+// Rows from start on, up to the last live record; the rows behind it are blank. A failed
+// read leaves the rows not yet read blank and gives its code.
+IoResult FillPage(BrowsePage& page, int16_t start, int16_t last);
