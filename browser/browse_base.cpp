@@ -205,11 +205,12 @@ Next DeleteSelected(Browser& browser) {
 }
 
 // "1": the old line shown above, the new one typed below; an empty line empties it.
-void EditInfo(const Browser& browser) {
+// False when the record could not be read, and nothing was asked.
+bool EditInfo(const Browser& browser) {
     BaseRecord record;
     if (IoResult read = ReadBaseRecord(browser.cursor, record); read != IoOk) {
         ShowBaseError(read);
-        return;
+        return false;
     }
     OpenBox(80, 4, 1, 8, 1, 0, 14, OldInfoTitle);
     WriteText(record.info.View());
@@ -219,6 +220,7 @@ void EditInfo(const Browser& browser) {
         ShowBaseError(written);
     PopWindow();
     PopWindow();
+    return true;
 }
 
 Next HandleKey(Browser& browser, int key) {
@@ -250,8 +252,7 @@ Next HandleKey(Browser& browser, int key) {
     case KeyDel:
         return DeleteSelected(browser);
     case KeyEditInfo:
-        EditInfo(browser);
-        return Next::Refill;
+        return EditInfo(browser) ? Next::Refill : Next::Redraw;
     case KeyF1:
         ShowFormula(browser.cursor, browser.last);
         return Next::Redraw;

@@ -24,6 +24,6 @@ struct BrowsePage {
 // of five digits keeps its last four in columns 1-4, so every other column stays in place.
 std::string BrowseRowText(int n, const BaseRecord& record);
 
-// Rows from start on, up to the last live record; the rows behind it are blank. A failed
-// read leaves the rows not yet read blank and gives its code.
+// Rows from start on, up to the last live record; the rows behind it are blank. The page's
+// records are one read: when it fails, every row is blank and its code is given.
 IoResult FillPage(BrowsePage& page, int16_t start, int16_t last);
