@@ -162,14 +162,7 @@ void SearchSurname(Browser& browser) {
     const std::string surname = ReadLine();
     PopWindow();
     int16_t found = -1;
-    IoResult read = ScanBaseRecords(int16_t(browser.cursor + 1), browser.last,
-                                    [&](int16_t n, std::span<const uint8_t, BaseRecordSize> bytes) {
-                                        if (StoredSurname(bytes) != surname)
-                                            return true;
-                                        found = n;
-                                        return false;
-                                    });
-    if (read != IoOk) {
+    if (IoResult read = FindSurname(browser.cursor, browser.last, surname, found); read != IoOk) {
         ShowBaseError(read);
     } else if (found >= 0) {
         browser.cursor = browser.page.start = found;

@@ -1,4 +1,5 @@
-// The browser's page: row texts column by column, filled from one read of its records.
+// The browser's page: row texts column by column, filled from one read of its records; the
+// forward search by surname.
 #include "browser/browse_page.h"
 
 #include <algorithm>
@@ -14,8 +15,11 @@ constexpr std::size_t NumberColumn = 1, DateColumn = 5, SurnameColumn = 16, AgeC
 // Columns before the date.
 constexpr std::size_t NumberWidth = DateColumn - NumberColumn;
 
+// Every entry fits the row; anything beyond its end would be dropped.
 void Put(std::string& row, std::size_t column, std::string_view text) {
-    row.replace(column - 1, text.size(), text);
+    const std::size_t at = column - 1;
+    std::copy_n(text.begin(), std::min(text.size(), row.size() - at),
+                row.begin() + std::ptrdiff_t(at));
 }
 
 std::string RowNumber(int n) {
@@ -63,5 +67,16 @@ IoResult FillPage(BrowsePage& page, int16_t start, int16_t last) {
                                std::string_view info = record.info.View();
                                page.infos[row] = std::string(info.substr(0, InfoCopyWidth));
                                return true;
+                           });
+}
+
+IoResult FindSurname(int16_t cursor, int16_t last, std::string_view surname, int16_t& found) {
+    found = -1;
+    return ScanBaseRecords(int16_t(cursor + 1), last,
+                           [&](int16_t n, std::span<const uint8_t, BaseRecordSize> bytes) {
+                               if (StoredSurname(bytes) != surname)
+                                   return true;
+                               found = n;
+                               return false;
                            });
 }

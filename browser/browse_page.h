@@ -1,9 +1,10 @@
-// The browser's page: the row texts and information copies of 18 records, read by position.
+// The browser's page of 18 records read by position, and the search by surname.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/base_record.h"
 #include "common/io_result.h"
@@ -27,3 +28,7 @@ std::string BrowseRowText(int n, const BaseRecord& record);
 // Rows from start on, up to the last live record; the rows behind it are blank. The page's
 // records are one read: when it fails, every row is blank and its code is given.
 IoResult FillPage(BrowsePage& page, int16_t start, int16_t last);
+
+// The first record after cursor, up to last, whose surname is the given one as a whole,
+// character for character; found is -1 when there is none.
+IoResult FindSurname(int16_t cursor, int16_t last, std::string_view surname, int16_t& found);

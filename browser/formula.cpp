@@ -1,12 +1,44 @@
 // The formula's counters and lines; no screen and no file, so every caller writes the same text.
 #include "browser/formula.h"
 
+#include <array>
 #include <string_view>
 
 #include "browser/formula_texts.h"
 #include "scoring/sign_table.h"
 
 namespace {
+
+// What a sign tells the counters, worked out once from the sign table.
+enum SignClass : uint8_t { ZeroSign = 1, AmbivalentSign = 2, PlusSign = 4, MinusSign = 8 };
+
+constexpr uint8_t ClassOf(FactorSign sign) {
+    if (sign == "0")
+        return ZeroSign;
+    if (sign == "+-")
+        return AmbivalentSign;
+    return uint8_t((sign.find('+') != FactorSign::npos ? PlusSign : 0) |
+                   (sign.find('-') != FactorSign::npos ? MinusSign : 0));
+}
+
+// By liked and disliked count, each 0 to 7; the cells of 7, and those the table leaves empty,
+// have the empty sign and no class at all.
+constexpr int ClassLevels = 8;
+constexpr auto SignClasses = [] {
+    std::array<uint8_t, ClassLevels* ClassLevels> classes = {};
+    for (int liked = 0; liked < SignLevels; ++liked)
+        for (int disliked = 0; disliked < SignLevels; ++disliked)
+            classes[liked * ClassLevels + disliked] = ClassOf(SignTable[liked][disliked]);
+    return classes;
+}();
+
+// Nothing is read outside the table: counts beyond 0 to 7 (and so any negative one) have no
+// class either.
+uint8_t SignClassOf(int liked, int disliked) {
+    if ((unsigned(liked) | unsigned(disliked)) >= unsigned(ClassLevels))
+        return 0;
+    return SignClasses[liked * ClassLevels + disliked];
+}
 
 // A factor's entry: its name and the number of examinations without a signed reaction.
 std::string Entry(const FormulaCounters& counters, int factor, int n) {
@@ -38,19 +70,20 @@ std::string QuotientLine(const FormulaCounters& counters) {
 } // namespace
 
 void CountExamination(FormulaCounters& counters, const ChoiceCounts& counts) {
+    // The classes first, then the counters without a branch: a pass over a whole database
+    // counts every record of one subject.
+    std::array<uint8_t, FactorCount> signs;
+    for (int f = 0; f < FactorCount; ++f)
+        signs[f] = SignClassOf(counts[LikedIndex(f)], counts[DislikedIndex(f)]);
     for (int f = 0; f < FactorCount; ++f) {
-        FactorSign sign = LookUpSign(counts[LikedIndex(f)], counts[DislikedIndex(f)]);
-        if (sign == "0") {
-            ++counters.zero[f];
-        } else if (sign == "+-") {
-            ++counters.ambivalent[f];
-        } else {
-            ++counters.signedReaction[f];
-            if (sign.find('+') != FactorSign::npos)
-                ++counters.plus[f];
-            if (sign.find('-') != FactorSign::npos)
-                ++counters.minus[f];
-        }
+        const int sign = signs[f];
+        const int zero = sign & ZeroSign;
+        const int ambivalent = (sign & AmbivalentSign) >> 1;
+        counters.zero[f] = int16_t(counters.zero[f] + zero);
+        counters.ambivalent[f] = int16_t(counters.ambivalent[f] + ambivalent);
+        counters.signedReaction[f] = int16_t(counters.signedReaction[f] + (1 - zero - ambivalent));
+        counters.plus[f] = int16_t(counters.plus[f] + ((sign & PlusSign) >> 2));
+        counters.minus[f] = int16_t(counters.minus[f] + ((sign & MinusSign) >> 3));
     }
 }
 

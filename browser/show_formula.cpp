@@ -26,38 +26,6 @@ void ShowCoded(std::string_view text, int code) {
     MessageBox(true, key, std::string(text) + std::to_string(code));
 }
 
-// The subject's examinations: every live record whose surname is the key, whole and exact.
-IoResult CountSubject(std::string_view surname, int16_t last, FormulaCounters& counters, int& n) {
-    return ScanBaseRecords(0, last, [&](int16_t, std::span<const uint8_t, BaseRecordSize> bytes) {
-        if (StoredSurname(bytes) == surname) {
-            ++n;
-            CountExamination(counters, StoredCounts(bytes));
-        }
-        return true;
-    });
-}
-
-IoResult WriteFormulaFile(const std::vector<std::string>& lines) {
-    TextWriter file;
-    if (IoResult created = CreateTextFile(file, FormulaFileName); created != IoOk)
-        return created;
-    for (const std::string& line : lines)
-        WriteFileLine(file, line);
-    return CloseTextFile(file);
-}
-
-// The file as it lies on the disk, each line ended by a line break: what the window and the
-// printer are given, so both show what the file holds.
-IoResult ReadFormulaFile(std::string& text) {
-    TextReader file;
-    if (IoResult opened = OpenTextFile(file, FormulaFileName); opened != IoOk)
-        return opened;
-    std::string_view line;
-    while (NextTextLine(file, line))
-        (text += line) += LineEnd;
-    return file.error;
-}
-
 // One key, an extended one with its scan code, so nothing of it reaches the browser.
 uint8_t ReadWholeKey() {
     uint8_t code = ReadKey();
@@ -78,15 +46,45 @@ void PrintFormula() {
 
 } // namespace
 
-void ShowFormula(int16_t cursor, int16_t last) {
+// The subject is the selected record's surname, compared whole and exact; the record is read
+// into a buffer of its own, so the current examination stays as it is.
+IoResult CountSubjectExaminations(int16_t cursor, int16_t last, FormulaCounters& counters, int& n) {
     BaseRecord selected;
-    if (IoResult read = ReadBaseRecord(cursor, selected); read != IoOk) {
-        ShowBaseError(read);
-        return;
-    }
+    if (IoResult read = ReadBaseRecord(cursor, selected); read != IoOk)
+        return read;
+    const std::string_view surname = selected.surname.View();
+    return ScanBaseRecords(0, last, [&](int16_t, std::span<const uint8_t, BaseRecordSize> bytes) {
+        if (StoredSurname(bytes) == surname) {
+            ++n;
+            CountExamination(counters, StoredCounts(bytes));
+        }
+        return true;
+    });
+}
+
+IoResult WriteFormulaFile(const std::vector<std::string>& lines) {
+    TextWriter file;
+    if (IoResult created = CreateTextFile(file, FormulaFileName); created != IoOk)
+        return created;
+    for (const std::string& line : lines)
+        WriteFileLine(file, line);
+    return CloseTextFile(file);
+}
+
+IoResult ReadFormulaFile(std::string& text) {
+    TextReader file;
+    if (IoResult opened = OpenTextFile(file, FormulaFileName); opened != IoOk)
+        return opened;
+    std::string_view line;
+    while (NextTextLine(file, line))
+        (text += line) += LineEnd;
+    return file.error;
+}
+
+void ShowFormula(int16_t cursor, int16_t last) {
     FormulaCounters counters;
     int n = 0;
-    if (IoResult read = CountSubject(selected.surname.View(), last, counters, n); read != IoOk) {
+    if (IoResult read = CountSubjectExaminations(cursor, last, counters, n); read != IoOk) {
         ShowBaseError(read);
         return;
     }

@@ -47,18 +47,3 @@ BaseRecord DecodeBaseRecord(std::span<const uint8_t, BaseRecordSize> bytes) {
     record.counts = StoredCounts(bytes);
     return record;
 }
-
-std::string_view StoredSurname(std::span<const uint8_t, BaseRecordSize> bytes) {
-    constexpr std::size_t Max = decltype(BaseRecord::surname)::Capacity;
-    std::size_t length = std::min<std::size_t>(bytes[BaseRecordOffset::Surname], Max);
-    return {reinterpret_cast<const char*>(bytes.data()) + BaseRecordOffset::Surname + 1, length};
-}
-
-ChoiceCounts StoredCounts(std::span<const uint8_t, BaseRecordSize> bytes) {
-    ChoiceCounts counts;
-    for (std::size_t i = 0; i < counts.size(); ++i) {
-        std::size_t at = BaseRecordOffset::Counts + 2 * i;
-        counts[i] = int16_t(uint16_t(bytes[at] | (bytes[at + 1] << 8)));
-    }
-    return counts;
-}

@@ -86,15 +86,6 @@ inline int FirstRowNumber() {
     return std::atoi(ScreenSlice(2, 5, 4).c_str());
 }
 
-inline bool SeenOnAnyScreen(const std::string& text) {
-    for (std::size_t i = 0; i < HeadlessScreensSeen(); ++i) {
-        HeadlessRecallScreen(i);
-        if (ScreenText().find(text) != std::string::npos)
-            return true;
-    }
-    return false;
-}
-
 // A capturing lp first on PATH; PATH comes back when the test ends.
 class BrowserTest : public BaseFileTest {
   protected:

@@ -8,8 +8,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxlib  # noqa: E402
 from entry_flow import ITEM_1, ITEM_6, item_highlighted, open_results  # noqa: E402
-from store_flow import (install_lp, narrow_item_highlighted, results_item_highlighted,  # noqa: E402
-                        wait_file_size)
+from store_flow import (narrow_item_highlighted, results_item_highlighted,  # noqa: E402
+                        start_shell_with_lp, wait_file_size)
 
 ITEM_7 = ITEM_6 + 1
 ITEM_9 = ITEM_6 + 3
@@ -75,11 +75,7 @@ def check_live(record, info):
 
 
 def main():
-    cwd = tmuxlib.work_dir("tavmain", "tav1.txt", "tav.txt")
-    bin_dir = install_lp(cwd)
-    env = tmuxlib.sanitizer_env(cwd)
-    env["PATH"] = bin_dir + os.pathsep + os.environ.get("PATH", "")
-    tmux = tmuxlib.Tmux("./tavmain", cwd, env=env)
+    cwd, tmux = start_shell_with_lp()
     base = os.path.join(cwd, "tav.BAZ")
     try:
         tmux.wait_for("ВЫХОД")
