@@ -489,4 +489,15 @@ TEST_F(BrowseBaseTest, FailuresOfTheFileAreShownAndTheBrowserGoesOn) {
     }
 }
 
+TEST_F(BrowseBaseTest, MovingWithinThePageReadsNothing) {
+    WriteFile(BaseFileName, Image(LiveRecords(20)));
+    // The file is gone to its last byte, unknown to the browser: only a read would notice.
+    BeforeBatch(0, [] { fs::resize_file(BaseFileName, 0); });
+    Browse({Down, Down, Up, "x", Esc});
+    EXPECT_FALSE(SeenOnAnyScreen("ОШИБКА"));
+    EXPECT_EQ(std::make_pair(0, 1), StartAndCursorSeen(4));
+    HeadlessRecallScreen(4);
+    EXPECT_EQ("18  ", ListRow(18).substr(0, 4));
+}
+
 } // namespace
