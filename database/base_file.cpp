@@ -215,6 +215,7 @@ IoResult ScanBaseRecords(int16_t first, int16_t last, const BaseRecordVisitor& v
         return EBADF;
     if (first < 0)
         return IoReadPastEnd;
+    last = int16_t(std::min(int(last), MaxBaseRecords - 1));
     // Blocks grow as the scan goes on: a page costs one read of its records, a long scan
     // about one sequential read.
     std::vector<uint8_t> block;

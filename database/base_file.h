@@ -36,8 +36,9 @@ void CloseBaseFile();
 IoResult LastLiveIndex(int16_t& last);
 // Record n of the open file; IoReadPastEnd for an index with no whole record.
 IoResult ReadBaseRecord(int16_t n, BaseRecord& record);
-// Records first..last in order, read in blocks; visit gets each index and its stored bytes
-// and returns false to stop. A failed read stops the scan with its code.
+// Records first..last (never beyond the last index) in order, read in blocks; visit gets each
+// index and its stored bytes and returns false to stop. A failed read stops the scan with its
+// code.
 using BaseRecordVisitor = std::function<bool(int16_t n, std::span<const uint8_t, BaseRecordSize>)>;
 IoResult ScanBaseRecords(int16_t first, int16_t last, const BaseRecordVisitor& visit);
 // Writes record n; n equal to the number of records adds one at the end. A failed

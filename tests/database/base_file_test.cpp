@@ -309,6 +309,14 @@ TEST_F(BaseFileTest, RecordsBeyondTheLastIndexAreNeverTouched) {
     std::string image = BaseImage(0, MaxBaseRecords) + BaseImage(3, 0);
     WriteFile(BaseFileName, image);
     EXPECT_EQ(-1, ScanLastLive());
+    ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    int visited = 0;
+    EXPECT_EQ(IoOk, ScanBaseRecords(MaxBaseRecords - 7, MaxBaseRecords, [&](int16_t, auto) {
+                  ++visited;
+                  return true;
+              }));
+    EXPECT_EQ(7, visited);
+    CloseBaseFile();
     PrepareExamination();
     ASSERT_TRUE(AppendBaseRecord());
     const std::string after = ReadFile(BaseFileName);
