@@ -21,11 +21,12 @@ constexpr uint8_t ClassOf(FactorSign sign) {
                    (sign.find('-') != FactorSign::npos ? MinusSign : 0));
 }
 
-// By liked and disliked count, each 0 to 7; the cells of 7, and those the table leaves empty,
-// have the empty sign and no class at all.
+// By liked and disliked count, each 0 to 7 so that one test keeps a lookup inside the table;
+// the cells with a count of 7, and those the sign table leaves empty, have no class at all.
 constexpr int ClassLevels = 8;
+constexpr int ClassCells = ClassLevels * ClassLevels;
 constexpr auto SignClasses = [] {
-    std::array<uint8_t, ClassLevels* ClassLevels> classes = {};
+    std::array<uint8_t, ClassCells> classes = {};
     for (int liked = 0; liked < SignLevels; ++liked)
         for (int disliked = 0; disliked < SignLevels; ++disliked)
             classes[liked * ClassLevels + disliked] = ClassOf(SignTable[liked][disliked]);
