@@ -16,6 +16,7 @@ ITEM_9 = ITEM_6 + 3
 # The list's rows 1 and 2 are screen rows 4 and 5 (1-based), from column 2.
 LIST_ROW = {1: 3, 2: 4}
 CURSOR_ATTR = 0x1E
+ROW_ATTR = 0x3F
 RECORD = 177
 # h liked 4, disliked 2; s disliked 3; the rest 0: the counts open_results types.
 COUNTS = bytes([4, 0, 2, 0, 0, 0, 3, 0]) + bytes(56)
@@ -96,6 +97,10 @@ def main():
             assert row[36:38] == "35" and row[41] == "М" and row[43:60] == "42030000000000000", row
         assert "БАЗА ДАННЫХ ТЕСТА  Сонди" in rows[0], rows[0]
         tmux.wait_until(lambda: cursor_on(tmux, 1), "the cursor on row 1")
+        # Every other row, blank ones too, white on cyan (left of the information window).
+        cells = tmux.cells()
+        for screen_row in (LIST_ROW[2], 12, 20):
+            assert all(c.attr == ROW_ATTR for c in cells[screen_row][1:68]), screen_row
 
         # F1: the formula of both examinations, in its window and then on the printer.
         tmux.keys("F1")
