@@ -394,6 +394,22 @@ TEST_F(StoredExaminationTest, EnterRebuildsTheReportFromTheStoredCounts) {
     EXPECT_EQ(std::make_pair(0, 1), StartAndCursorSeen(HeadlessScreensSeen() - 1));
 }
 
+TEST_F(StoredExaminationTest, ADamagedRecordIsShownWithoutHarm) {
+    records[0].counts = {};
+    records[0].counts[0] = 32767;
+    records[0].counts[1] = -32768;
+    records[0].counts[2] = 7;
+    records[0].counts[17] = -1;
+    WriteFile(BaseFileName, Image(records));
+    std::vector<std::string> keys = {Enter};
+    for (const std::string& k : ResultsScreenKeys())
+        keys.push_back(k);
+    keys.push_back(Esc);
+    Browse(keys);
+    EXPECT_EQ(records[0].counts, ExamState.Counts);
+    EXPECT_EQ(0u, ReadFile("tav.RAB").find(Utf8ToCp866("   Велартон")));
+}
+
 TEST_F(StoredExaminationTest, UnsavedResultsAreGivenUpOnlyAfterTheQuestion) {
     PrepareExamination();
     const BaseRecord pending = ExamState.Current;
