@@ -20,8 +20,6 @@ namespace {
 // The backward scan reads a few records first, then ever larger blocks: a file whose last
 // record is live costs one small read, a file of free slots about one sequential read.
 constexpr int FirstScanBlock = 16;
-// A forward scan starts with the browser's page of 18 records, so a page is one read.
-constexpr int FirstForwardBlock = 18;
 constexpr int LargestScanBlock = 512;
 
 struct {
@@ -210,29 +208,12 @@ IoResult ReadBaseRecord(int16_t n, BaseRecord& record) {
     return IoOk;
 }
 
-IoResult ScanBaseRecords(int16_t first, int16_t last, const BaseRecordVisitor& visit) {
+IoResult ReadBaseRecords(int16_t first, int count, uint8_t* bytes) {
     if (baseFile.fd < 0)
         return EBADF;
-    if (first < 0)
+    if (first < 0 || count < 0 || first + count > MaxBaseRecords)
         return IoReadPastEnd;
-    last = int16_t(std::min(int(last), MaxBaseRecords - 1));
-    // Blocks grow as the scan goes on: a page costs one read of its records, a long scan
-    // about one sequential read.
-    std::vector<uint8_t> block;
-    for (int n = first, blockRecords = FirstForwardBlock; n <= last;
-         blockRecords = std::min(2 * blockRecords, LargestScanBlock)) {
-        int count = std::min(blockRecords, last - n + 1);
-        block.resize(std::size_t(count) * BaseRecordSize);
-        if (IoResult result = ReadAt(RecordOffset(n), block.data(), block.size()); result != IoOk)
-            return result;
-        for (int i = 0; i < count; ++i, ++n) {
-            std::span<const uint8_t, BaseRecordSize> bytes(
-                block.data() + std::size_t(i) * BaseRecordSize, BaseRecordSize);
-            if (!visit(int16_t(n), bytes))
-                return IoOk;
-        }
-    }
-    return IoOk;
+    return ReadAt(RecordOffset(first), bytes, std::size_t(count) * BaseRecordSize);
 }
 
 IoResult WriteBaseRecord(int16_t n, const BaseRecord& record) {
