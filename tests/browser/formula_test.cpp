@@ -7,6 +7,7 @@
 
 #include "browser/formula.h"
 #include "common/cp866.h"
+#include "tests/browser/formula_example.h"
 
 namespace {
 
@@ -42,22 +43,9 @@ const std::vector<Pair> AllPlus(8, {3, 0});
 } // namespace
 
 TEST(Formula, TwoExaminationsOfOneSubject) {
-    FormulaCounters counters = CountAll({
-        {{0, 1}, {2, 0}, {2, 2}, {0, 2}, {1, 1}, {3, 1}, {0, 3}, {4, 2}},
-        {{0, 1}, {3, 1}, {1, 0}, {2, 0}, {2, 3}, {2, 2}, {1, 4}, {1, 1}},
-    });
-    EXPECT_EQ(FormulaLines(counters, 2),
-              Cp({
-                  "   Проведено исследований:2   h2 s0 e2 hy0 k2 p1 d0 m1 ",
-                  "",
-                  "  h2 e2 k2 ",
-                  "  ----------------------",
-                  "  p1 m1 ",
-                  "  ----------------------",
-                  "  s0(+) hy0(-) d0(-) ",
-                  "",
-                  "        k2=1.67",
-              }));
+    FormulaCounters counters =
+        CountAll({formula_example::FirstExamination, formula_example::SecondExamination});
+    EXPECT_EQ(FormulaLines(counters, 2), Cp(formula_example::Lines));
     // +-! counts as signed, in both + and -.
     EXPECT_EQ(counters.signedReaction[7], 1);
     EXPECT_EQ(counters.plus[7], 1);

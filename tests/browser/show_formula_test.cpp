@@ -8,6 +8,7 @@
 
 #include "common/exam_state.h"
 #include "tests/browser/browser_screen.h"
+#include "tests/browser/formula_example.h"
 
 namespace {
 
@@ -16,25 +17,9 @@ namespace fs = std::filesystem;
 
 using ShowFormulaTest = BrowserTest;
 
-const std::vector<std::pair<int, int>> FirstExamination = {{0, 1}, {2, 0}, {2, 2}, {0, 2},
-                                                           {1, 1}, {3, 1}, {0, 3}, {4, 2}};
-const std::vector<std::pair<int, int>> SecondExamination = {{0, 1}, {3, 1}, {1, 0}, {2, 0},
-                                                            {2, 3}, {2, 2}, {1, 4}, {1, 1}};
 // Counts that would change every entry if they were counted.
 const std::vector<std::pair<int, int>> Elsewhere = {{6, 0}, {6, 0}, {6, 0}, {6, 0},
                                                     {6, 0}, {6, 0}, {6, 0}, {6, 0}};
-
-const std::vector<std::string> TwoExaminationLines = {
-    "   Проведено исследований:2   h2 s0 e2 hy0 k2 p1 d0 m1 ",
-    "",
-    "  h2 e2 k2 ",
-    "  ----------------------",
-    "  p1 m1 ",
-    "  ----------------------",
-    "  s0(+) hy0(-) d0(-) ",
-    "",
-    "        k2=1.67",
-};
 
 std::string FileText(const std::vector<std::string>& utf8Lines) {
     std::string text;
@@ -45,10 +30,10 @@ std::string FileText(const std::vector<std::string>& utf8Lines) {
 
 // The subject's two examinations among others whose surnames differ only in case or spaces.
 std::vector<BaseRecord> SubjectAmongOthers() {
-    return {SubjectRecord("ИВАНОВ А Н", FirstExamination),
+    return {SubjectRecord("ИВАНОВ А Н", formula_example::FirstExamination),
             SubjectRecord("иванов а н", Elsewhere),
             SubjectRecord("ИВАНОВ  А Н", Elsewhere),
-            SubjectRecord("ИВАНОВ А Н", SecondExamination),
+            SubjectRecord("ИВАНОВ А Н", formula_example::SecondExamination),
             SubjectRecord("ИВАНОВ А Н ", Elsewhere),
             SubjectRecord(" ИВАНОВ А Н", Elsewhere)};
 }
@@ -59,13 +44,13 @@ TEST_F(ShowFormulaTest, TheSubjectsExaminationsInFileAndWindow) {
     const BaseRecord pending = ExamState.Current;
     const ChoiceCounts counts = ExamState.Counts;
     Browse({Down + Down + Down, F1, Esc, Esc});
-    EXPECT_EQ(FileText(TwoExaminationLines), ReadFile("tav.frm"));
+    EXPECT_EQ(FileText(formula_example::Lines), ReadFile("tav.frm"));
 
     // The window at column 10, row 5, 60 by 13: the lines, then the keys on the next row.
     HeadlessRecallScreen(2);
     EXPECT_EQ("╔", ScreenSlice(10, 10, 5));
-    for (std::size_t i = 0; i < TwoExaminationLines.size(); ++i) {
-        std::string expected = TwoExaminationLines[i];
+    for (std::size_t i = 0; i < formula_example::Lines.size(); ++i) {
+        std::string expected = formula_example::Lines[i];
         expected += std::string(58 - Utf8ToCp866(expected).size(), ' ');
         EXPECT_EQ(expected, ScreenSlice(11, 68, 6 + int(i))) << i;
     }
@@ -137,7 +122,7 @@ TEST_F(ShowFormulaTest, FailuresAreShownAndTheBrowserGoesOn) {
     setenv("PATH", (fs::current_path() / "bin").c_str(), 1);
     Browse({F1, "1", " ", Esc});
     EXPECT_TRUE(SeenOnAnyScreen("ОШИБКА ПЕЧАТИ, КОД 2"));
-    EXPECT_EQ(FileText(TwoExaminationLines), ReadFile("tav.frm"));
+    EXPECT_EQ(FileText(formula_example::Lines), ReadFile("tav.frm"));
 }
 
 } // namespace
