@@ -67,7 +67,7 @@ struct Span {
 };
 
 // Opens the file, reads each span in 64 KiB pieces, writes writeBytes at the start, closes.
-double RawTouch(std::vector<Span> reads, std::size_t writeBytes = 0) {
+double RawTouch(const std::vector<Span>& reads, std::size_t writeBytes = 0) {
     auto start = std::chrono::steady_clock::now();
     std::vector<char> buffer(std::max<std::size_t>(64 * 1024, writeBytes));
     int fd = ::open(BaseFileName, O_RDWR);

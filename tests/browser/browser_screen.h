@@ -83,7 +83,7 @@ inline int CursorRow() {
 
 // The number shown on the list's first row; 0 for a blank row.
 inline int FirstRowNumber() {
-    return std::atoi(ScreenSlice(2, 5, 4).c_str());
+    return int(std::strtol(ScreenSlice(2, 5, 4).c_str(), nullptr, 10));
 }
 
 // A capturing lp first on PATH; PATH comes back when the test ends.
