@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/bench_directory.h"
 #include "common/base_record.h"
 #include "common/exam_state.h"
 #include "database/base_file.h"
@@ -55,10 +56,6 @@ void PutRecordAt(int n, bool free) {
     ::close(fd);
 }
 
-double Seconds(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // The whole file in 64 KiB reads.
 double RawFileRead() {
     auto start = std::chrono::steady_clock::now();
@@ -83,26 +80,6 @@ double RawTouch(std::size_t readBytes, std::size_t writeBytes) {
     ::close(fd);
     return Seconds(start);
 }
-
-// A fresh directory for the file, left again when the benchmark ends.
-struct BenchDirectory {
-    std::filesystem::path home = std::filesystem::current_path();
-    std::filesystem::path dir;
-    BenchDirectory() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tav-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            dir = pattern;
-            std::filesystem::current_path(dir);
-        }
-        InstallHeadless();
-    }
-    ~BenchDirectory() {
-        CloseBaseFile();
-        std::filesystem::current_path(home);
-        std::filesystem::remove_all(dir);
-    }
-};
 
 struct Totals {
     double operation = 0;

@@ -44,9 +44,6 @@ BaseRecord DecodeBaseRecord(std::span<const uint8_t, BaseRecordSize> bytes) {
     record.sex = bytes[BaseRecordOffset::Sex];
     record.age = bytes[BaseRecordOffset::Age];
     GetShortString(bytes, BaseRecordOffset::Info, record.info);
-    for (std::size_t i = 0; i < record.counts.size(); ++i) {
-        std::size_t at = BaseRecordOffset::Counts + 2 * i;
-        record.counts[i] = int16_t(uint16_t(bytes[at] | (bytes[at + 1] << 8)));
-    }
+    record.counts = StoredCounts(bytes);
     return record;
 }

@@ -1,9 +1,13 @@
 // BaseRecord: one stored examination, the subject's data followed by its counts.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
+#include <string_view>
 
 #include "common/choice_counts.h"
 #include "common/short_string.h"
@@ -31,3 +35,23 @@ using BaseRecordBytes = std::array<uint8_t, BaseRecordSize>;
 BaseRecordBytes EncodeBaseRecord(const BaseRecord& record);
 // Any 177 bytes make a record; a length beyond its field is taken as the field's width.
 BaseRecord DecodeBaseRecord(std::span<const uint8_t, BaseRecordSize> bytes);
+// Single fields of the stored form, for scans that need no whole record: the surname (valid
+// as long as the bytes are) and the counts. Inline, since a scan takes them for every record.
+inline std::string_view StoredSurname(std::span<const uint8_t, BaseRecordSize> bytes) {
+    constexpr std::size_t Max = decltype(BaseRecord::surname)::Capacity;
+    const std::size_t length = std::min<std::size_t>(bytes[BaseRecordOffset::Surname], Max);
+    return {reinterpret_cast<const char*>(bytes.data()) + BaseRecordOffset::Surname + 1, length};
+}
+
+inline ChoiceCounts StoredCounts(std::span<const uint8_t, BaseRecordSize> bytes) {
+    ChoiceCounts counts;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(counts.data(), bytes.data() + BaseRecordOffset::Counts, sizeof counts);
+    } else {
+        for (std::size_t i = 0; i < counts.size(); ++i) {
+            const std::size_t at = BaseRecordOffset::Counts + 2 * i;
+            counts[i] = int16_t(uint16_t(bytes[at] | (bytes[at + 1] << 8)));
+        }
+    }
+    return counts;
+}

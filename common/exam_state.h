@@ -18,6 +18,9 @@ struct ExamStateRecord {
     bool ProfessionMode = true;
     bool SecondPlan = false;
     BaseRecord Current;
+    // The examination date of this run; a record loaded from the database brings its own
+    // date into Current, and the subject entry puts this one back.
+    ShortString<8> RunDate;
     ChoiceCounts Counts = {};
     std::array<std::string, FactorCount> ProfileCodes;
 };

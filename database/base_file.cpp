@@ -208,6 +208,14 @@ IoResult ReadBaseRecord(int16_t n, BaseRecord& record) {
     return IoOk;
 }
 
+IoResult ReadBaseRecords(int16_t first, int count, uint8_t* bytes) {
+    if (baseFile.fd < 0)
+        return EBADF;
+    if (first < 0 || count < 0 || first + count > MaxBaseRecords)
+        return IoReadPastEnd;
+    return ReadAt(RecordOffset(first), bytes, std::size_t(count) * BaseRecordSize);
+}
+
 IoResult WriteBaseRecord(int16_t n, const BaseRecord& record) {
     if (baseFile.fd < 0)
         return EBADF;

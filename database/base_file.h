@@ -1,9 +1,11 @@
 // The database file "tav.BAZ": fixed 177-byte records, live ones first, free slots behind.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "common/base_record.h"
 #include "common/cp866.h"
@@ -35,6 +37,33 @@ void CloseBaseFile();
 IoResult LastLiveIndex(int16_t& last);
 // Record n of the open file; IoReadPastEnd for an index with no whole record.
 IoResult ReadBaseRecord(int16_t n, BaseRecord& record);
+// Reads count whole records from index first into bytes (count * 177 of them); fails with
+// IoReadPastEnd when the file ends first, and for indices beyond the last one.
+IoResult ReadBaseRecords(int16_t first, int count, uint8_t* bytes);
+
+// Records first..last (never beyond the last index) in order, read in blocks that grow from
+// a page of 18 to 512 records; visit(n, bytes) gets each index and its stored bytes and returns
+// false to stop. A failed read stops the scan with its code.
+template <typename Visit> IoResult ScanBaseRecords(int16_t first, int16_t last, Visit visit) {
+    constexpr int FirstBlock = 18, LargestBlock = 512;
+    const int end = std::min(int(last), MaxBaseRecords - 1);
+    std::vector<uint8_t> block;
+    for (int n = first, blockRecords = FirstBlock; n <= end;
+         blockRecords = std::min(2 * blockRecords, LargestBlock)) {
+        const int count = std::min(blockRecords, end - n + 1);
+        block.resize(std::size_t(count) * BaseRecordSize);
+        if (IoResult result = ReadBaseRecords(int16_t(n), count, block.data()); result != IoOk)
+            return result;
+        for (int i = 0; i < count; ++i, ++n) {
+            std::span<const uint8_t, BaseRecordSize> bytes(
+                block.data() + std::size_t(i) * BaseRecordSize, BaseRecordSize);
+            if (!visit(int16_t(n), bytes))
+                return IoOk;
+        }
+    }
+    return IoOk;
+}
+
 // Writes record n; n equal to the number of records adds one at the end. A failed
 // addition leaves the file at its old length.
 IoResult WriteBaseRecord(int16_t n, const BaseRecord& record);

@@ -1,6 +1,7 @@
 // The operations of the other subsystems that the main menu calls.
 #pragma once
 
+#include "browser/browse_base.h"
 #include "database/base_file.h"
 #include "scoring/report.h"
 #include "scoring/results_screen.h"
@@ -8,6 +9,3 @@
 #include "shell/manual_entry.h"
 #include "shell/run_presenter.h"
 #include "shell/subject_entry.h"
-
-// The database browser comes with its own piece of work; until then item 7 does nothing.
-inline void BrowseBase() {}

@@ -89,7 +89,8 @@ void StartShell() {
     ExamState.ResultsUnsaved = false;
     ExamState.DatabaseOpen = false;
     DrawTitleScreen();
-    ExamState.Current.date.Assign(SettleExamDate(Today()));
+    ExamState.RunDate.Assign(SettleExamDate(Today()));
+    ExamState.Current.date = ExamState.RunDate;
     ExamState.ProfessionMode = true;
     ExamState.SecondPlan = false;
 }

@@ -107,6 +107,7 @@ void EnterSubject() {
         return;
     OpenBox(80, 9, 1, 5, 15, 1, 14, SubjectWindowTitle);
     BaseRecord& subject = ExamState.Current;
+    subject.date = ExamState.RunDate;
     subject.surname.Assign(ReadSurname());
     subject.age = ReadAge();
     subject.sex = ReadSex();

@@ -71,6 +71,9 @@ TEST(BaseRecordLayoutTest, RandomBytesDecodeWithinTheirFields) {
         ASSERT_LE(record.surname.View().size(), 20u);
         ASSERT_LE(record.info.View().size(), 80u);
         ASSERT_EQ(bytes[31], record.age);
+        // The single-field readers agree with the whole decode.
+        ASSERT_EQ(record.surname.View(), StoredSurname(bytes));
+        ASSERT_EQ(record.counts, StoredCounts(bytes));
     }
 }
 

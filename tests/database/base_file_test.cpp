@@ -7,9 +7,9 @@
 #include <sstream>
 #include <sys/resource.h>
 
-#include "tests/support/base_fixture.h"
 #include "database/base_file.h"
 #include "platform/keyboard.h"
+#include "tests/support/base_fixture.h"
 
 namespace {
 
@@ -206,6 +206,39 @@ TEST_F(BaseFileTest, OperationsRefuseIndicesWithoutARecord) {
     EXPECT_EQ(BaseImage(2, 0, 30), ReadFile(BaseFileName));
 }
 
+TEST_F(BaseFileTest, ScansVisitRecordsInOrderAcrossBlocksAndStopWhenAsked) {
+    const std::string image = BaseImage(700, 0, 40);
+    WriteFile(BaseFileName, image);
+    ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    struct Case {
+        int first;
+        int last;
+        int stopAt; // -1: never
+        IoResult result;
+        int visited;
+    };
+    const Case cases[] = {
+        {0, 699, -1, IoOk, 700},          {5, 22, -1, IoOk, 18},
+        {650, 699, 660, IoOk, 11},        {3, 2, -1, IoOk, 0},
+        {699, 700, -1, IoReadPastEnd, 0}, {-1, 3, -1, IoReadPastEnd, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last));
+        int visited = 0;
+        int expected = c.first;
+        IoResult result = ScanBaseRecords(
+            int16_t(c.first), int16_t(c.last),
+            [&](int16_t n, std::span<const uint8_t, BaseRecordSize> bytes) {
+                EXPECT_EQ(expected++, n);
+                EXPECT_EQ(RecordAt(image, n), std::string(bytes.begin(), bytes.end()));
+                ++visited;
+                return n != c.stopAt;
+            });
+        EXPECT_EQ(c.result, result);
+        EXPECT_EQ(c.visited, visited);
+    }
+}
+
 TEST_F(BaseFileTest, RecordsOfAnyBytesAreReadWhole) {
     std::mt19937 random(11);
     std::string image(5 * 177 + 20, '\0');
@@ -276,6 +309,14 @@ TEST_F(BaseFileTest, RecordsBeyondTheLastIndexAreNeverTouched) {
     std::string image = BaseImage(0, MaxBaseRecords) + BaseImage(3, 0);
     WriteFile(BaseFileName, image);
     EXPECT_EQ(-1, ScanLastLive());
+    ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    int visited = 0;
+    EXPECT_EQ(IoOk, ScanBaseRecords(MaxBaseRecords - 7, MaxBaseRecords, [&](int16_t, auto) {
+                  ++visited;
+                  return true;
+              }));
+    EXPECT_EQ(7, visited);
+    CloseBaseFile();
     PrepareExamination();
     ASSERT_TRUE(AppendBaseRecord());
     const std::string after = ReadFile(BaseFileName);

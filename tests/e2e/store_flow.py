@@ -46,6 +46,15 @@ def install_lp(cwd):
     return bin_dir
 
 
+def start_shell_with_lp():
+    """tavmain in a fresh directory with the text bases and the stand-in lp first on PATH."""
+    cwd = tmuxlib.work_dir("tavmain", "tav1.txt", "tav.txt")
+    bin_dir = install_lp(cwd)
+    env = tmuxlib.sanitizer_env(cwd)
+    env["PATH"] = bin_dir + os.pathsep + os.environ.get("PATH", "")
+    return cwd, tmuxlib.Tmux("./tavmain", cwd, env=env)
+
+
 def check_record(record, counts):
     assert len(record) == 177, len(record)
     assert record[0] == 8 and record[3] == ord("/") and record[6] == ord("/"), record[:9]
@@ -58,11 +67,7 @@ def check_record(record, counts):
 
 
 def main():
-    cwd = tmuxlib.work_dir("tavmain", "tav1.txt", "tav.txt")
-    bin_dir = install_lp(cwd)
-    env = tmuxlib.sanitizer_env(cwd)
-    env["PATH"] = bin_dir + os.pathsep + os.environ.get("PATH", "")
-    tmux = tmuxlib.Tmux("./tavmain", cwd, env=env)
+    cwd, tmux = start_shell_with_lp()
     try:
         tmux.wait_for("ВЫХОД")
         open_results(tmux)

@@ -31,15 +31,6 @@ std::string MenuItemSeen(std::size_t screen, int item) {
     return row;
 }
 
-bool SeenOnAnyScreen(const std::string& text) {
-    for (std::size_t i = 0; i < HeadlessScreensSeen(); ++i) {
-        HeadlessRecallScreen(i);
-        if (ScreenText().find(text) != std::string::npos)
-            return true;
-    }
-    return false;
-}
-
 class ResultsScreenTest : public BaseFileTest {
   protected:
     std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";

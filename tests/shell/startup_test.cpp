@@ -85,6 +85,7 @@ TEST_F(StartupTest, StartShellDrawsTheTitleScreenAndSetsTheState) {
     ExamState.ProfessionMode = false;
     StartShell();
     EXPECT_EQ("24/05/07", ExamState.Current.date.Text());
+    EXPECT_EQ("24/05/07", ExamState.RunDate.Text());
     EXPECT_EQ(1, ExamState.MenuChoice);
     EXPECT_TRUE(ExamState.ProfessionMode);
     EXPECT_FALSE(ExamState.SecondPlan);

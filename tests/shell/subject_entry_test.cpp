@@ -210,7 +210,9 @@ TEST_F(SubjectEntryTest, SexTakesOnlyCapitalCyrillicEmAndZhe) {
 }
 
 TEST_F(SubjectEntryTest, EnteringASubjectStartsTheExaminationAfresh) {
-    ExamState.Current.date.Assign("24/05/07");
+    // The date of a record loaded from the database gives way to the date of the run.
+    ExamState.RunDate.Assign("24/05/07");
+    ExamState.Current.date.Assign("94/03/11");
     ExamState.ResultsReady = true;
     HeadlessTypeText("ИВАНОВ А Н\r");
     HeadlessTypeText("40");

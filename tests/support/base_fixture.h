@@ -111,6 +111,16 @@ inline std::string LastWaitRow(int row = 12) {
     return ScreenRowText(row);
 }
 
+// Whether any screen that waited for a key showed the text.
+inline bool SeenOnAnyScreen(const std::string& text) {
+    for (std::size_t i = 0; i < HeadlessScreensSeen(); ++i) {
+        HeadlessRecallScreen(i);
+        if (ScreenText().find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 class BaseFileTest : public testing::Test {
   protected:
     void SetUp() override {

@@ -1,0 +1,282 @@
+// The browser's screen and keys: paging, search, deletion, the information line, Enter and F1.
+#include "browser/browse_base.h"
+
+#include <algorithm>
+#include <string>
+
+#include "browser/browse_page.h"
+#include "browser/show_formula.h"
+#include "browser/texts.h"
+#include "common/choice_count_file.h"
+#include "common/exam_state.h"
+#include "database/base_file.h"
+#include "platform/keyboard.h"
+#include "platform/text_screen.h"
+#include "scoring/report.h"
+#include "scoring/results_screen.h"
+#include "textui/dialogs.h"
+#include "textui/window_stack.h"
+
+namespace {
+
+constexpr int RefusalHz = 100;
+constexpr std::size_t InfoLength = 80;
+// Key codes as the browser reads them: an extended key is 500 plus its scan code.
+constexpr int ExtendedBase = 500;
+constexpr int KeyDown = ExtendedBase + ScanCode::Down, KeyUp = ExtendedBase + ScanCode::Up,
+              KeyPgDn = ExtendedBase + ScanCode::PgDn, KeyPgUp = ExtendedBase + ScanCode::PgUp,
+              KeyHome = ExtendedBase + ScanCode::Home, KeyEnd = ExtendedBase + ScanCode::End,
+              KeyIns = ExtendedBase + ScanCode::Ins, KeyDel = ExtendedBase + ScanCode::Del,
+              KeyF1 = ExtendedBase + ScanCode::F1, KeyEnter = KeyCode::Enter, KeyEsc = KeyCode::Esc,
+              KeyEditInfo = '1';
+
+struct Browser {
+    int16_t last = -1;  // the last live record
+    int16_t cursor = 0; // the selected record
+    BrowsePage page;
+};
+
+// What a key leaves to do: draw the page in memory again, read it from the file first, or
+// leave (the browser's windows are closed then).
+enum class Next { Redraw, Refill, Leave };
+
+void Tell(std::string_view text) {
+    uint8_t key = 0;
+    MessageBox(false, key, text);
+}
+
+void ShowCoded(std::string_view text, int code) {
+    uint8_t key = 0;
+    MessageBox(true, key, std::string(text) + std::to_string(code));
+}
+
+void OpenBrowserWindows(int16_t last) {
+    OpenBox(80, 4, 1, 22, 0, 3, 15, "");
+    GotoXY(1, 1);
+    WriteText(KeyHelpFirst);
+    GotoXY(1, 2);
+    WriteText(std::string(KeyHelpSecond) + std::to_string(last + 1));
+    OpenBox(80, 3, 1, 1, 2, 6, 15, BaseTitle);
+    WriteText(ColumnHeader);
+    OpenBox(80, 20, 1, 3, 1, 1, 14, "");
+}
+
+void CloseBrowserWindows() {
+    PopWindow(); // the list
+    PopWindow(); // the column header
+    PopWindow(); // the key help
+}
+
+void Refill(Browser& browser) {
+    if (IoResult read = FillPage(browser.page, browser.page.start, browser.last); read != IoOk)
+        ShowBaseError(read);
+}
+
+int ReadBrowserKey() {
+    uint8_t code = ReadKey();
+    if (code == KeyCode::Extended)
+        return ExtendedBase + ReadKey();
+    return code;
+}
+
+// The rows in their colours, then the cursor row's information while the examiner decides.
+int DrawListAndReadKey(const Browser& browser) {
+    const int cursorRow = browser.cursor - browser.page.start;
+    for (int r = 0; r < PageRows; ++r) {
+        GotoXY(1, r + 1);
+        if (r == cursorRow)
+            SetColors(1, 14);
+        else
+            SetColors(3, 15);
+        WriteText(browser.page.rows[std::size_t(r)]);
+    }
+    const std::string& info = browser.page.infos[std::size_t(cursorRow)];
+    OpenBox(10, int(info.size() / 8) + 3, 69, 3, 0, 1, 14, InfoTitle);
+    WriteText(info);
+    WaitForKeyCode();
+    PopWindow();
+    return ReadBrowserKey();
+}
+
+void MoveDown(Browser& b) {
+    if (b.cursor < b.last && b.cursor - b.page.start + 1 < PageRows)
+        ++b.cursor;
+}
+
+void MoveUp(Browser& b) {
+    if (b.cursor > 0 && b.cursor - b.page.start + 1 > 1)
+        --b.cursor;
+}
+
+void PageDown(Browser& b) {
+    int cursor = b.cursor + PageRows;
+    if (cursor > b.last)
+        cursor = b.last;
+    b.cursor = b.page.start = int16_t(cursor);
+}
+
+void PageUp(Browser& b) {
+    b.cursor = b.page.start = int16_t(std::max(0, b.cursor - PageRows));
+}
+
+void GoHome(Browser& b) {
+    b.cursor = b.page.start = 0;
+}
+
+void GoEnd(Browser& b) {
+    b.cursor = b.page.start = int16_t(std::max(0, b.last - (PageRows - 1)));
+}
+
+// Enter: the stored examination becomes the current one and its report is shown again.
+// Pending results are given up only when the examiner does not answer Esc; nothing changes
+// until the record is read and its counts are written.
+void ShowStoredExamination(const Browser& browser) {
+    if (ExamState.ResultsUnsaved) {
+        uint8_t key = 0;
+        MessageBox(true, key, UnsavedLoadQuestion);
+        if (key == KeyCode::Esc)
+            return;
+    }
+    BaseRecord record;
+    if (IoResult read = ReadBaseRecord(browser.cursor, record); read != IoOk) {
+        ShowBaseError(read);
+        return;
+    }
+    if (IoResult written = WriteChoiceCountFile(record.counts); written != IoOk) {
+        ShowCoded(CountsWriteFailed, written);
+        return;
+    }
+    ExamState.Current = record;
+    // Stored already; and a new examination starts with the subject entry again, so that
+    // nothing of the loaded record is tested or stored under a new subject's name.
+    ExamState.ResultsUnsaved = false;
+    ExamState.SubjectEntered = false;
+    if (BuildReport())
+        ShowResults();
+}
+
+// Ins: forward from the record after the cursor; the first whole, exact match wins.
+void SearchSurname(Browser& browser) {
+    OpenBox(47, 3, 30, 10, 6, 0, 15, SearchTitle);
+    WriteText(SearchPrompt);
+    const std::string surname = ReadLine();
+    PopWindow();
+    int16_t found = -1;
+    if (IoResult read = FindSurname(browser.cursor, browser.last, surname, found); read != IoOk) {
+        ShowBaseError(read);
+    } else if (found >= 0) {
+        browser.cursor = browser.page.start = found;
+    } else {
+        Tell(NoSuchSurname);
+    }
+}
+
+// Del, confirmed with Enter. The cursor then stands on the record that followed; when the
+// last record went, on the new last one.
+Next DeleteSelected(Browser& browser) {
+    uint8_t key = 0;
+    MessageBox(true, key, ConfirmDeletion);
+    if (key != KeyCode::Enter)
+        return Next::Redraw;
+    int16_t last = browser.last;
+    if (IoResult deleted = DeleteBaseRecord(browser.cursor, browser.last, last); deleted != IoOk) {
+        ShowBaseError(deleted);
+        return Next::Refill;
+    }
+    CloseBrowserWindows();
+    if (IoResult scanned = LastLiveIndex(last); scanned != IoOk)
+        ShowBaseError(scanned);
+    browser.last = last;
+    if (browser.last < 0) {
+        Tell(BaseEmptyMessage);
+        return Next::Leave;
+    }
+    browser.cursor = std::min(browser.cursor, browser.last);
+    browser.page.start = std::min(browser.page.start, browser.cursor);
+    OpenBrowserWindows(browser.last);
+    return Next::Refill;
+}
+
+// "1": the old line shown above, the new one typed below; an empty line empties it.
+// False when the record could not be read, and nothing was asked.
+bool EditInfo(const Browser& browser) {
+    BaseRecord record;
+    if (IoResult read = ReadBaseRecord(browser.cursor, record); read != IoOk) {
+        ShowBaseError(read);
+        return false;
+    }
+    OpenBox(80, 4, 1, 8, 1, 0, 14, OldInfoTitle);
+    WriteText(record.info.View());
+    OpenBox(80, 4, 1, 12, 1, 0, 15, NewInfoTitle);
+    const std::string info = ReadLineCut(InfoLength);
+    if (IoResult written = RewriteBaseInfo(browser.cursor, info); written != IoOk)
+        ShowBaseError(written);
+    PopWindow();
+    PopWindow();
+    return true;
+}
+
+Next HandleKey(Browser& browser, int key) {
+    switch (key) {
+    case KeyDown:
+        MoveDown(browser);
+        return Next::Redraw;
+    case KeyUp:
+        MoveUp(browser);
+        return Next::Redraw;
+    case KeyPgDn:
+        PageDown(browser);
+        return Next::Refill;
+    case KeyPgUp:
+        PageUp(browser);
+        return Next::Refill;
+    case KeyHome:
+        GoHome(browser);
+        return Next::Refill;
+    case KeyEnd:
+        GoEnd(browser);
+        return Next::Refill;
+    case KeyEnter:
+        ShowStoredExamination(browser);
+        return Next::Redraw;
+    case KeyIns:
+        SearchSurname(browser);
+        return Next::Refill;
+    case KeyDel:
+        return DeleteSelected(browser);
+    case KeyEditInfo:
+        return EditInfo(browser) ? Next::Refill : Next::Redraw;
+    case KeyF1:
+        ShowFormula(browser.cursor, browser.last);
+        return Next::Redraw;
+    case KeyEsc:
+        CloseBrowserWindows();
+        return Next::Leave;
+    default:
+        Beep(RefusalHz);
+        return Next::Redraw;
+    }
+}
+
+} // namespace
+
+void BrowseBase() {
+    if (!OpenBaseFile(MissingBasePolicy::CreateAndAnnounce))
+        return;
+    Browser browser;
+    if (IoResult scanned = LastLiveIndex(browser.last); scanned != IoOk) {
+        ShowBaseError(scanned);
+        return;
+    }
+    if (browser.last < 0) {
+        Tell(BaseEmptyMessage);
+        return;
+    }
+    OpenBrowserWindows(browser.last);
+    Next next = Next::Refill;
+    while (next != Next::Leave) {
+        if (next == Next::Refill)
+            Refill(browser);
+        next = HandleKey(browser, DrawListAndReadKey(browser));
+    }
+}

@@ -1,0 +1,106 @@
+// F1 in the browser: one pass over the live records, the formula file, its window and printout.
+#include "browser/show_formula.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "browser/formula.h"
+#include "browser/formula_texts.h"
+#include "common/text_reader.h"
+#include "common/text_writer.h"
+#include "database/base_file.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+#include "platform/text_screen.h"
+#include "scoring/results_texts.h"
+#include "textui/dialogs.h"
+#include "textui/window_stack.h"
+
+namespace {
+
+constexpr std::string_view LineEnd = "\r\n";
+
+void ShowCoded(std::string_view text, int code) {
+    uint8_t key = 0;
+    MessageBox(true, key, std::string(text) + std::to_string(code));
+}
+
+// One key, an extended one with its scan code, so nothing of it reaches the browser.
+uint8_t ReadWholeKey() {
+    uint8_t code = ReadKey();
+    if (code == KeyCode::Extended)
+        ReadKey();
+    return code;
+}
+
+void PrintFormula() {
+    std::string text;
+    if (IoResult read = ReadFormulaFile(text); read != IoOk) {
+        ShowCoded(FormulaFileFailed, read);
+        return;
+    }
+    if (int printed = PrintText(text); printed != 0)
+        ShowCoded(PrintFailed, printed);
+}
+
+} // namespace
+
+// The subject is the selected record's surname, compared whole and exact; the record is read
+// into a buffer of its own, so the current examination stays as it is.
+IoResult CountSubjectExaminations(int16_t cursor, int16_t last, FormulaCounters& counters, int& n) {
+    BaseRecord selected;
+    if (IoResult read = ReadBaseRecord(cursor, selected); read != IoOk)
+        return read;
+    const std::string_view surname = selected.surname.View();
+    return ScanBaseRecords(0, last, [&](int16_t, std::span<const uint8_t, BaseRecordSize> bytes) {
+        if (StoredSurname(bytes) == surname) {
+            ++n;
+            CountExamination(counters, StoredCounts(bytes));
+        }
+        return true;
+    });
+}
+
+IoResult WriteFormulaFile(const std::vector<std::string>& lines) {
+    TextWriter file;
+    if (IoResult created = CreateTextFile(file, FormulaFileName); created != IoOk)
+        return created;
+    for (const std::string& line : lines)
+        WriteFileLine(file, line);
+    return CloseTextFile(file);
+}
+
+IoResult ReadFormulaFile(std::string& text) {
+    TextReader file;
+    if (IoResult opened = OpenTextFile(file, FormulaFileName); opened != IoOk)
+        return opened;
+    std::string_view line;
+    while (NextTextLine(file, line))
+        (text += line) += LineEnd;
+    return file.error;
+}
+
+void ShowFormula(int16_t cursor, int16_t last) {
+    FormulaCounters counters;
+    int n = 0;
+    if (IoResult read = CountSubjectExaminations(cursor, last, counters, n); read != IoOk) {
+        ShowBaseError(read);
+        return;
+    }
+    if (IoResult written = WriteFormulaFile(FormulaLines(counters, n)); written != IoOk) {
+        ShowCoded(FormulaFileFailed, written);
+        return;
+    }
+    std::string text;
+    if (IoResult read = ReadFormulaFile(text); read != IoOk) {
+        ShowCoded(FormulaFileFailed, read);
+        return;
+    }
+    OpenBox(60, 13, 10, 5, 1, 1, 14, "");
+    WriteText(text);
+    WriteText(FormulaKeys);
+    if (ReadWholeKey() == '1')
+        PrintFormula();
+    PopWindow();
+}

@@ -1,0 +1,23 @@
+// The formula window of F1 in the browser: the selected subject's examinations summed up.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "browser/formula.h"
+#include "common/io_result.h"
+
+inline constexpr const char* FormulaFileName = "tav.frm";
+
+// Counts every live record (0..last) whose surname is that of record cursor, in one pass.
+IoResult CountSubjectExaminations(int16_t cursor, int16_t last, FormulaCounters& counters, int& n);
+// Writes the lines as "tav.frm", replacing an old one.
+IoResult WriteFormulaFile(const std::vector<std::string>& lines);
+// "tav.frm" as it lies on the disk, each line ended by a line break: what the window and the
+// printer are given, so both show what the file holds.
+IoResult ReadFormulaFile(std::string& text);
+// Counts every live record (0..last) of the selected record's subject, writes the formula
+// to "tav.frm", shows it from the file and prints it on "1". The current examination,
+// its flags, "tav.dat" and the report stay as they are. Failures are shown with their code.
+void ShowFormula(int16_t cursor, int16_t last);

@@ -1,0 +1,31 @@
+// Texts of the database browser, in CP866. The p of "выбоp", "фоpмула", "Возp." and "стаpая"
+// is the Latin letter, as the browser has always shown it.
+#pragma once
+
+#include "common/cp866.h"
+
+inline constexpr std::string_view BaseEmptyMessage = "   БАЗА ПУСТА   "_cp;
+inline constexpr std::string_view BaseTitle = " БАЗА ДАННЫХ ТЕСТА  Сонди "_cp;
+inline constexpr std::string_view ColumnHeader =
+    " N     Дата        Фамилия         Возp. Пол   Факторы"_cp;
+// Key help: the arrows are the PC characters 24 and 25; the count follows the second line.
+inline constexpr std::string_view KeyHelpFirst =
+    " \x18\x19,PgUp,PgDn,Home,End-выбоp записи   DEL-удаление   INS-поиск   ENTER-выбоp"_cp;
+inline constexpr std::string_view KeyHelpSecond =
+    " <ESC>-выход   1-изменение доп.инф.  F1-фоpмула       записей:"_cp;
+inline constexpr std::string_view InfoTitle = "доп.инф"_cp;
+
+inline constexpr std::string_view SearchTitle = "поиск по фамилии"_cp;
+inline constexpr std::string_view SearchPrompt = " ФАМИЛИЯ  <ИВАНОВ А Н>: "_cp;
+inline constexpr std::string_view NoSuchSurname = "НЕТ ТАКОЙ ФАМИЛИИ"_cp;
+
+inline constexpr std::string_view ConfirmDeletion = "НАЖМИТЕ  ENTER  ДЛЯ ПОДТВЕРЖДЕНИЯ УДАЛЕНИЯ"_cp;
+
+inline constexpr std::string_view OldInfoTitle = "стаpая доп.инф"_cp;
+inline constexpr std::string_view NewInfoTitle = "новая доп.инф"_cp;
+
+// Asked before a stored examination takes the place of results not yet stored.
+inline constexpr std::string_view UnsavedLoadQuestion =
+    "ДАННЫЕ НЕ ЗАПИСАНЫ В БАЗУ!   <ESC> - ОТМЕНА ВВОДА"_cp;
+// Followed by the error code.
+inline constexpr std::string_view CountsWriteFailed = "ОШИБКА ЗАПИСИ tav.dat, КОД "_cp;

@@ -1,0 +1,519 @@
+// The browser on the headless screen: paging, the rows and windows, search, deletion, the
+// information line, Enter, and failures of the file behind its back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "browser/browse_page.h"
+#include "common/choice_count_file.h"
+#include "common/exam_state.h"
+#include "tests/browser/browser_screen.h"
+
+namespace {
+
+using namespace browser_test;
+namespace fs = std::filesystem;
+
+using BrowseBaseTest = BrowserTest;
+
+std::string Utf8OfCp(const std::string& cp866) {
+    return Cp866ToUtf8(cp866);
+}
+
+// The list's page start and cursor as wait screen i showed them.
+std::pair<int, int> StartAndCursorSeen(std::size_t screen) {
+    HeadlessRecallScreen(screen);
+    int start = FirstRowNumber() - 1;
+    return {start, start + CursorRow() - 1};
+}
+
+struct Step {
+    std::string key;
+    int start;
+    int cursor;
+};
+
+struct PagingCase {
+    const char* name;
+    int records;
+    std::vector<Step> steps;
+};
+
+TEST_F(BrowseBaseTest, PagingAndTheCursor) {
+    std::vector<Step> downToRow18;
+    for (int i = 1; i <= 17; ++i)
+        downToRow18.push_back({Down, 0, i});
+    downToRow18.push_back({Down, 0, 17});
+    downToRow18.push_back({Up, 0, 16});
+    const PagingCase cases[] = {
+        {"one record",
+         1,
+         {{Up, 0, 0}, {Down, 0, 0}, {PgUp, 0, 0}, {Home, 0, 0}, {End, 0, 0}, {PgDn, 0, 0}}},
+        {"40 records, pages down to the last record",
+         40,
+         {{PgDn, 18, 18}, {PgDn, 36, 36}, {PgDn, 39, 39}, {Down, 39, 39}, {Home, 0, 0}}},
+        {"40 records, End and back",
+         40,
+         {{End, 22, 22}, {Up, 22, 22}, {Down, 22, 23}, {PgUp, 5, 5}, {PgUp, 0, 0}}},
+        {"40 records, PgUp from 5",
+         40,
+         {{Down, 0, 1}, {Down, 0, 2}, {Down, 0, 3}, {Down, 0, 4}, {Down, 0, 5}, {PgUp, 0, 0}}},
+        {"40 records, Down stops on row 18", 40, downToRow18},
+        {"40 records, Up stops on row 1", 40, {{PgDn, 18, 18}, {Up, 18, 18}, {Down, 18, 19}}},
+    };
+    for (const PagingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallHeadless();
+        WriteFile(BaseFileName, Image(LiveRecords(c.records)));
+        std::vector<std::string> keys;
+        for (const Step& step : c.steps)
+            keys.push_back(step.key);
+        keys.push_back(Esc);
+        Browse(keys);
+        ASSERT_EQ(c.steps.size() + 1, HeadlessScreensSeen());
+        EXPECT_EQ(std::make_pair(0, 0), StartAndCursorSeen(0));
+        for (std::size_t i = 0; i < c.steps.size(); ++i)
+            EXPECT_EQ(std::make_pair(c.steps[i].start, c.steps[i].cursor),
+                      StartAndCursorSeen(i + 1))
+                << "after key " << i + 1;
+        EXPECT_TRUE(std::find(HeadlessSoundLog().begin(), HeadlessSoundLog().end(), "tone 100") ==
+                    HeadlessSoundLog().end());
+        CloseBaseFile();
+    }
+}
+
+TEST_F(BrowseBaseTest, ThePageOfTheLastRecordShowsItAloneWithBlankRowsBelow) {
+    WriteFile(BaseFileName, Image(LiveRecords(40)));
+    Browse({PgDn + PgDn + PgDn, Esc});
+    HeadlessRecallScreen(1);
+    EXPECT_EQ("40  ", ListRow(1).substr(0, 4));
+    EXPECT_EQ(1, CursorRow());
+    // Row 2 is partly under the record-information window, which ends at column 68.
+    EXPECT_EQ(std::string(67, ' '), ScreenSlice(2, 68, 5));
+    for (int x = 2; x <= 68; ++x)
+        ASSERT_EQ(RowAttr, AttrAt(x, 5)) << x;
+    for (int r = 3; r <= 18; ++r) {
+        EXPECT_EQ(std::string(77, ' '), ListRow(r)) << r;
+        for (int x = 2; x <= 78; ++x)
+            ASSERT_EQ(RowAttr, AttrAt(x, 3 + r)) << x << "," << r;
+    }
+}
+
+TEST_F(BrowseBaseTest, TheScreenColumnByColumnAndColourByColour) {
+    std::vector<BaseRecord> records = LiveRecords(40);
+    records[0].info.Assign("");
+    BaseRecord& seventh = records[6];
+    seventh.date.Assign("94/03/11");
+    seventh.surname.Assign("ИВАНОВ А Н"_cp);
+    seventh.age = 35;
+    seventh.sex = 0x8C;
+    seventh.counts.fill(0);
+    WriteFile(BaseFileName, Image(records));
+    Browse({Esc});
+    HeadlessRecallScreen(0);
+
+    // Row 7: number, date, surname, age, sex and the 32 counts in their columns.
+    EXPECT_EQ("7   94/03/11   ИВАНОВ А Н           35   М " + std::string(32, '0') + "  ",
+              ListRow(7));
+    for (int x = 2; x <= 78; ++x)
+        ASSERT_EQ(RowAttr, AttrAt(x, 10)) << x;
+    EXPECT_EQ(0x1E, AttrAt(79, 10)); // the list's own background behind the row text
+    // The cursor row, outside the record-information window.
+    for (int x = 2; x <= 68; ++x)
+        ASSERT_EQ(CursorAttr, AttrAt(x, 4)) << x;
+    EXPECT_EQ(1, CursorRow());
+
+    // Header window: title on the green frame, the column names on brown.
+    EXPECT_EQ("  БАЗА ДАННЫХ ТЕСТА  Сонди  ", ScreenSlice(27, 54, 1));
+    EXPECT_EQ(0x72, AttrAt(27, 1));
+    EXPECT_EQ(0x27, AttrAt(1, 1));
+    EXPECT_EQ(" N     Дата        Фамилия         Возp. Пол   Факторы" + std::string(24, ' '),
+              ScreenSlice(2, 79, 2));
+    EXPECT_EQ(0x6F, AttrAt(2, 2));
+    // The list's frame lies over the header's bottom line and the key help's top line.
+    EXPECT_EQ("╔", ScreenSlice(1, 1, 3));
+    EXPECT_EQ(0x17, AttrAt(1, 3));
+    EXPECT_EQ("╚", ScreenSlice(1, 1, 22));
+    EXPECT_EQ(0x17, AttrAt(40, 22));
+
+    // Key help with the number of records.
+    EXPECT_EQ(" ↑↓,PgUp,PgDn,Home,End-выбоp записи   DEL-удаление   INS-поиск   ENTER-выбоp  ",
+              ScreenSlice(2, 79, 23));
+    EXPECT_EQ(" <ESC>-выход   1-изменение доп.инф.  F1-фоpмула       записей:40" +
+                  std::string(14, ' '),
+              ScreenSlice(2, 79, 24));
+    EXPECT_EQ(0x3F, AttrAt(2, 23));
+    EXPECT_EQ(0x3F, AttrAt(79, 24));
+    EXPECT_EQ("╚", ScreenSlice(1, 1, 25));
+    EXPECT_EQ(0x07, AttrAt(1, 25));
+
+    // The empty information line: a window of height 3 at column 69, row 3.
+    EXPECT_EQ("╔ доп.инф╗", ScreenSlice(69, 78, 3));
+    EXPECT_EQ("║        ║", ScreenSlice(69, 78, 4));
+    EXPECT_EQ("╚════════╝", ScreenSlice(69, 78, 5));
+    EXPECT_EQ(0x07, AttrAt(69, 4));
+    EXPECT_EQ(0x70, AttrAt(71, 3));
+    EXPECT_EQ(0x1E, AttrAt(70, 4));
+}
+
+TEST_F(BrowseBaseTest, TheInformationWindowGrowsWithTheLine) {
+    const std::string alphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
+    const std::string long80 = (alphabet + alphabet + alphabet).substr(0, 80);
+    struct Case {
+        std::string info;
+        int height;
+    };
+    const Case cases[] = {{"", 3},
+                          {"1234567", 3},
+                          {"12345678", 4},
+                          {long80.substr(0, 72), 12},
+                          {long80.substr(0, 78), 12},
+                          {long80, 12}};
+    std::vector<BaseRecord> records = LiveRecords(6);
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        records[i].info.Assign(cases[i].info);
+        keys.push_back(Down);
+    }
+    keys.back() = Esc;
+    WriteFile(BaseFileName, Image(records));
+    Browse(keys);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        HeadlessRecallScreen(i);
+        const int bottom = 3 + cases[i].height - 1;
+        EXPECT_EQ("╚════════╝", ScreenSlice(69, 78, bottom));
+        EXPECT_NE("╚════════╝", ScreenSlice(69, 78, bottom - 1));
+        // The line wraps at the window's 8 columns; a long one shows its first 78 characters.
+        std::string shown;
+        for (int row = 4; row < bottom; ++row)
+            shown += ScreenSlice(70, 77, row);
+        std::string expected = cases[i].info.substr(0, 78);
+        expected.resize(std::size_t(cases[i].height - 2) * 8, ' ');
+        EXPECT_EQ(expected, shown);
+        EXPECT_EQ(int(i) + 1, CursorRow());
+    }
+    // A smaller window leaves the rows it no longer covers as the list drew them.
+    HeadlessRecallScreen(1);
+    EXPECT_EQ(Utf8OfCp(BrowseRowText(3, records[3])), ListRow(4));
+    EXPECT_EQ(RowAttr, AttrAt(78, 7));
+}
+
+std::string Typed(std::string_view utf8) {
+    return Utf8ToCp866(utf8) + "\r";
+}
+
+TEST_F(BrowseBaseTest, SearchGoesForwardAndMatchesTheWholeSurnameExactly) {
+    const char* surnames[] = {"ИВАНОВ А Н", "ПЕТРОВ П П",  "ИВАНОВ А. Н.",
+                              "иванов а н", "ИВАНОВ  А Н", "ИВАНОВ А Н ",
+                              "ИВАНОВ А Н", "СИДОРОВ С С", "ИВАНОВ А Н"};
+    std::vector<BaseRecord> records;
+    for (const char* surname : surnames)
+        records.push_back(SubjectRecord(surname));
+    WriteFile(BaseFileName, Image(records));
+    Browse({Ins, Typed("ИВАНОВ А Н"), Ins, Typed("ИВАНОВ А Н"), Ins, Typed("ИВАНОВ А Н"), Home, Ins,
+            Typed("иванов а н"), Esc});
+    // The search window, as the line reader waits.
+    HeadlessRecallScreen(1);
+    EXPECT_EQ("╔═════════════ поиск по фамилии ══════════════╗", ScreenSlice(30, 76, 10));
+    EXPECT_EQ("║ ФАМИЛИЯ  <ИВАНОВ А Н>: " + std::string(21, ' ') + "║", ScreenSlice(30, 76, 11));
+    EXPECT_EQ(0x67, AttrAt(30, 11));
+    EXPECT_EQ(0x0F, AttrAt(31, 11));
+    // Records 0, 2 to 5 are passed over; the next Ins finds the next examination.
+    EXPECT_EQ(std::make_pair(6, 6), StartAndCursorSeen(2));
+    EXPECT_EQ(std::make_pair(8, 8), StartAndCursorSeen(4));
+    // From the last record there is nothing further: the cursor stays.
+    ASSERT_EQ(1u, TimedMessages().size());
+    EXPECT_NE(std::string::npos, TimedMessages()[0].find("НЕТ ТАКОЙ ФАМИЛИИ"));
+    EXPECT_EQ(std::make_pair(8, 8), StartAndCursorSeen(6));
+    EXPECT_EQ(std::make_pair(3, 3), StartAndCursorSeen(9));
+}
+
+TEST_F(BrowseBaseTest, SearchFromTheLastRecordNeverFinds) {
+    WriteFile(BaseFileName, Image({SubjectRecord("ИВАНОВ А Н"), SubjectRecord("ИВАНОВ А Н")}));
+    Browse({Down, Ins, Typed("ИВАНОВ А Н"), Esc});
+    ASSERT_EQ(1u, TimedMessages().size());
+    EXPECT_NE(std::string::npos, TimedMessages()[0].find("НЕТ ТАКОЙ ФАМИЛИИ"));
+    EXPECT_EQ(std::make_pair(0, 1), StartAndCursorSeen(3));
+}
+
+// The file after deleting record n of records: the later ones down by one, and a free
+// slot at the former last live index holding the rest of the record moved last.
+std::string ImageAfterDeleting(std::vector<BaseRecord> records, int n, int live) {
+    BaseRecord freed = records[std::size_t(live - 1)];
+    records.erase(records.begin() + n);
+    freed.date.Assign(FreeSlotMark);
+    records.insert(records.begin() + live - 1, freed);
+    return Image(records);
+}
+
+TEST_F(BrowseBaseTest, DeletingTheFirstOfTwoRecords) {
+    const std::vector<BaseRecord> records = LiveRecords(2);
+    WriteFile(BaseFileName, Image(records));
+    Browse({Del, Enter, Esc});
+    EXPECT_EQ(ImageAfterDeleting(records, 0, 2), ReadFile(BaseFileName));
+    EXPECT_TRUE(SeenOnAnyScreen("НАЖМИТЕ  ENTER  ДЛЯ ПОДТВЕРЖДЕНИЯ УДАЛЕНИЯ"));
+    // The cursor stands on the former record 1, now record 0; the help counts 1 record.
+    HeadlessRecallScreen(2);
+    EXPECT_EQ(Utf8OfCp(BrowseRowText(0, records[1]).substr(0, 67)), ScreenSlice(2, 68, 4));
+    EXPECT_EQ(1, CursorRow());
+    EXPECT_EQ(std::string(77, ' '), ListRow(3));
+    EXPECT_NE(std::string::npos, ScreenRowText(24).find("записей:1 "));
+}
+
+TEST_F(BrowseBaseTest, DeletingTheOnlyRecordLeavesAnEmptyBase) {
+    const std::vector<BaseRecord> records = LiveRecords(1);
+    WriteFile(BaseFileName, Image(records));
+    Browse({Del, Enter});
+    EXPECT_EQ(ImageAfterDeleting(records, 0, 1), ReadFile(BaseFileName));
+    ASSERT_EQ(1u, TimedMessages().size());
+    EXPECT_NE(std::string::npos, TimedMessages()[0].find("   БАЗА ПУСТА   "));
+    EXPECT_TRUE(ExamState.DatabaseOpen);
+    // The next call says so again and returns without a key.
+    Browse({});
+    ASSERT_EQ(2u, TimedMessages().size());
+    EXPECT_NE(std::string::npos, TimedMessages()[1].find("   БАЗА ПУСТА   "));
+}
+
+TEST_F(BrowseBaseTest, DeletingTheLastRecordMovesTheCursorToTheNewLast) {
+    struct Case {
+        const char* name;
+        int records;
+        std::string keys;
+        std::pair<int, int> after; // page start and cursor
+    };
+    const Case cases[] = {
+        {"on the same page", 3, Down + Down, {0, 1}},
+        {"alone on its page", 19, PgDn, {17, 17}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallHeadless();
+        const std::vector<BaseRecord> records = LiveRecords(c.records);
+        WriteFile(BaseFileName, Image(records));
+        // Del on the new last record asks again, since it is live; Esc cancels.
+        Browse({c.keys, Del, Enter, Del, Esc, Esc});
+        EXPECT_EQ(c.after, StartAndCursorSeen(3));
+        EXPECT_EQ(ImageAfterDeleting(records, c.records - 1, c.records), ReadFile(BaseFileName));
+        CloseBaseFile();
+    }
+}
+
+TEST_F(BrowseBaseTest, ADeletionNotConfirmedWithEnterChangesNothing) {
+    const std::string image = Image(LiveRecords(3));
+    WriteFile(BaseFileName, image);
+    Browse({Del, Esc, Del, "x", Del, Down, Esc});
+    EXPECT_EQ(image, ReadFile(BaseFileName));
+    for (std::size_t screen : {1u, 3u, 5u}) {
+        HeadlessRecallScreen(screen);
+        EXPECT_NE(std::string::npos, ScreenRowText(12).find("НАЖМИТЕ  ENTER")) << screen;
+    }
+    EXPECT_EQ(std::make_pair(0, 0), StartAndCursorSeen(6));
+}
+
+TEST_F(BrowseBaseTest, TheInformationLineIsRewrittenInPlace) {
+    std::vector<BaseRecord> records = LiveRecords(3);
+    records[1].info.Assign(Utf8ToCp866("старая строка"));
+    WriteFile(BaseFileName, Image(records));
+    const std::string typed = Utf8ToCp866("новая строка ") + std::string(80, 'z');
+    Browse({Down, "1", typed + "\r", "1", "\r", Esc});
+    // Old line above, new line typed below, the row's window redrawn from the file.
+    HeadlessRecallScreen(2);
+    EXPECT_EQ("╔", ScreenSlice(1, 1, 8));
+    EXPECT_NE(std::string::npos, ScreenRowText(8).find(" стаpая доп.инф "));
+    EXPECT_EQ("старая строка", ScreenSlice(2, 14, 9));
+    EXPECT_EQ(0x0E, AttrAt(2, 9));
+    EXPECT_NE(std::string::npos, ScreenRowText(12).find(" новая доп.инф "));
+    EXPECT_EQ(0x0F, AttrAt(2, 13));
+    HeadlessRecallScreen(3);
+    EXPECT_EQ("новая ст", ScreenSlice(70, 77, 4));
+    EXPECT_EQ(2, CursorRow());
+    HeadlessRecallScreen(4);
+    EXPECT_EQ(Cp866ToUtf8(typed.substr(0, 78)), ScreenSlice(2, 79, 9));
+    // An empty line empties the field.
+    records[1].info.Assign("");
+    EXPECT_EQ(Image(records), ReadFile(BaseFileName));
+    HeadlessRecallScreen(5);
+    EXPECT_EQ("╚════════╝", ScreenSlice(69, 78, 5));
+}
+
+TEST_F(BrowseBaseTest, KeysWithoutMeaningBeep) {
+    WriteFile(BaseFileName, Image(LiveRecords(2)));
+    Browse({"x", ExtendedKey(ScanCode::Left), "2", Esc});
+    const auto& log = HeadlessSoundLog();
+    EXPECT_EQ(3, std::count(log.begin(), log.end(), "tone 100"));
+    EXPECT_EQ(std::make_pair(0, 0), StartAndCursorSeen(3));
+}
+
+// A text base with one section for every profile, so any report has a body.
+void WriteTextBases() {
+    WriteFile("tav1.txt", Utf8ToCp866("*00. h+. h-. s+. s-. e+. e-. hy+. hy-. k+. k-. p+. p-. "
+                                      "d+. d-. m+. m-.\r\nТЕКСТ\r\n"));
+}
+
+class StoredExaminationTest : public BrowserTest {
+  protected:
+    std::vector<BaseRecord> records = LiveRecords(3);
+
+    void SetUp() override {
+        BrowserTest::SetUp();
+        WriteTextBases();
+        records[1].date.Assign("93/12/31");
+        records[1].surname.Assign(Utf8ToCp866("СТАРЫЙ С С"));
+        WriteFile(BaseFileName, Image(records));
+        ExamState.RunDate.Assign("24/05/07");
+    }
+    // The results screen: Esc leaves the viewer, the store says it is stored, then return.
+    static std::vector<std::string> ResultsScreenKeys() { return {Esc, Down + Enter, Up + Enter}; }
+};
+
+TEST_F(StoredExaminationTest, EnterRebuildsTheReportFromTheStoredCounts) {
+    ExamState.SubjectEntered = true;
+    std::vector<std::string> keys = {Down, Enter};
+    for (const std::string& k : ResultsScreenKeys())
+        keys.push_back(k);
+    keys.push_back(Esc);
+    Browse(keys);
+    EXPECT_EQ(Bytes(records[1]), Bytes(ExamState.Current));
+    const ChoiceCountBytes counts = EncodeChoiceCounts(records[1].counts);
+    EXPECT_EQ(std::string(counts.begin(), counts.end()), ReadFile("tav.dat"));
+    EXPECT_EQ(records[1].counts, ExamState.Counts);
+    const std::string report = ReadFile("tav.RAB");
+    EXPECT_EQ(0u,
+              report.find(Utf8ToCp866("   Велартон\r\n\r\n Дата 93/12/31   Фамилия:СТАРЫЙ С С")));
+    ASSERT_EQ(1u, TimedMessages().size());
+    EXPECT_NE(std::string::npos, TimedMessages()[0].find(" УЖЕ ЗАПИСАНО "));
+    EXPECT_FALSE(ExamState.ResultsUnsaved);
+    EXPECT_FALSE(ExamState.SubjectEntered);
+    EXPECT_EQ("24/05/07", ExamState.RunDate.View());
+    EXPECT_EQ(Image(records), ReadFile(BaseFileName));
+    // Back in the list on the same record.
+    EXPECT_EQ(std::make_pair(0, 1), StartAndCursorSeen(HeadlessScreensSeen() - 1));
+}
+
+TEST_F(StoredExaminationTest, ADamagedRecordIsShownWithoutHarm) {
+    records[0].counts = {};
+    records[0].counts[0] = 32767;
+    records[0].counts[1] = -32768;
+    records[0].counts[2] = 7;
+    records[0].counts[17] = -1;
+    WriteFile(BaseFileName, Image(records));
+    std::vector<std::string> keys = {Enter};
+    for (const std::string& k : ResultsScreenKeys())
+        keys.push_back(k);
+    keys.push_back(Esc);
+    Browse(keys);
+    EXPECT_EQ(records[0].counts, ExamState.Counts);
+    EXPECT_EQ(0u, ReadFile("tav.RAB").find(Utf8ToCp866("   Велартон")));
+}
+
+TEST_F(StoredExaminationTest, UnsavedResultsAreGivenUpOnlyAfterTheQuestion) {
+    PrepareExamination();
+    const BaseRecord pending = ExamState.Current;
+    std::vector<std::string> keys = {Enter, Esc, Enter, " "};
+    for (const std::string& k : ResultsScreenKeys())
+        keys.push_back(k);
+    keys.push_back(Esc);
+    Browse(keys);
+    HeadlessRecallScreen(1);
+    EXPECT_NE(std::string::npos,
+              ScreenRowText(12).find("ДАННЫЕ НЕ ЗАПИСАНЫ В БАЗУ!   <ESC> - ОТМЕНА ВВОДА"));
+    HeadlessRecallScreen(2);
+    EXPECT_EQ(std::string::npos, ScreenText().find("ДАННЫЕ НЕ ЗАПИСАНЫ")); // back in the list
+    // The second Enter went on: record 0 is the current examination now.
+    EXPECT_EQ(Bytes(records[0]), Bytes(ExamState.Current));
+    EXPECT_NE(Bytes(pending), Bytes(ExamState.Current));
+    EXPECT_FALSE(ExamState.ResultsUnsaved);
+    EXPECT_FALSE(ExamState.SubjectEntered);
+    EXPECT_TRUE(ExamState.ResultsReady);
+}
+
+TEST_F(StoredExaminationTest, EscAtTheQuestionKeepsThePendingResults) {
+    PrepareExamination();
+    const BaseRecord pending = ExamState.Current;
+    const ChoiceCounts counts = ExamState.Counts;
+    Browse({Enter, Esc, Esc});
+    EXPECT_EQ(Bytes(pending), Bytes(ExamState.Current));
+    EXPECT_EQ(counts, ExamState.Counts);
+    EXPECT_TRUE(ExamState.ResultsUnsaved && ExamState.SubjectEntered && ExamState.ResultsReady);
+    EXPECT_FALSE(fs::exists("tav.dat"));
+    EXPECT_FALSE(fs::exists("tav.RAB"));
+}
+
+TEST_F(StoredExaminationTest, CountsThatCannotBeWrittenLeaveTheExaminationAsItWas) {
+    PrepareExamination();
+    const BaseRecord pending = ExamState.Current;
+    fs::create_directory("tav.dat");
+    Browse({Enter, " ", " ", Esc});
+    EXPECT_TRUE(SeenOnAnyScreen("ОШИБКА ЗАПИСИ tav.dat, КОД 21"));
+    EXPECT_EQ(Bytes(pending), Bytes(ExamState.Current));
+    EXPECT_TRUE(ExamState.ResultsUnsaved && ExamState.SubjectEntered);
+}
+
+// Runs action once, just before batch k of the keys is typed: the file changes behind the
+// browser's back.
+void BeforeBatch(std::size_t k, void (*action)()) {
+    static void (*pending)() = nullptr;
+    static std::size_t at = 0;
+    static void (*collect)(int) = nullptr;
+    pending = action;
+    at = k;
+    collect = Machine.collectKeys;
+    Machine.collectKeys = [](int waitMs) {
+        if (pending && HeadlessScreensSeen() == at && waitMs != 0) {
+            auto run = pending;
+            pending = nullptr;
+            run();
+        }
+        collect(waitMs);
+    };
+}
+
+TEST_F(BrowseBaseTest, FailuresOfTheFileAreShownAndTheBrowserGoesOn) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys;
+        std::size_t cutBefore;
+        const char* shown;
+    };
+    // 40 records on entry, then the file is cut to 30; the cursor on record 30 needs End
+    // and eight times Down.
+    const std::string toRecord30 = End + Down + Down + Down + Down + Down + Down + Down + Down;
+    const Case cases[] = {
+        {"a page", {PgDn, " ", Esc}, 0, "КОД 100"},
+        {"the search", {Ins, Typed("НИКТО Н Н"), " ", Esc}, 0, "КОД 100"},
+        {"the deletion", {Del, Enter, " ", Esc}, 0, "КОД 22"},
+        {"the information line", {toRecord30, "1", " ", Esc}, 1, "КОД 100"},
+        {"F1", {toRecord30, F1, " ", Esc}, 1, "КОД 100"},
+        {"Enter", {toRecord30, Enter, " ", Esc}, 1, "КОД 100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallHeadless();
+        const std::string image = Image(LiveRecords(40));
+        WriteFile(BaseFileName, image);
+        BeforeBatch(c.cutBefore, [] { fs::resize_file(BaseFileName, 30 * BaseRecordSize); });
+        Browse(c.keys);
+        EXPECT_TRUE(SeenOnAnyScreen(std::string("ОШИБКА ФАЙЛА tav.BAZ, ") + c.shown));
+        EXPECT_EQ(image.substr(0, 30 * BaseRecordSize), ReadFile(BaseFileName));
+        EXPECT_FALSE(fs::exists("tav.dat"));
+        EXPECT_FALSE(fs::exists("tav.frm"));
+        CloseBaseFile();
+    }
+}
+
+TEST_F(BrowseBaseTest, MovingWithinThePageReadsNothing) {
+    WriteFile(BaseFileName, Image(LiveRecords(20)));
+    // The file is gone to its last byte, unknown to the browser: only a read would notice.
+    BeforeBatch(0, [] { fs::resize_file(BaseFileName, 0); });
+    Browse({Down, Down, Up, "x", Esc});
+    EXPECT_FALSE(SeenOnAnyScreen("ОШИБКА"));
+    EXPECT_EQ(std::make_pair(0, 1), StartAndCursorSeen(4));
+    HeadlessRecallScreen(4);
+    EXPECT_EQ("18  ", ListRow(18).substr(0, 4));
+}
+
+} // namespace
