@@ -7,3 +7,6 @@ using IoResult = int;
 inline constexpr IoResult IoOk = 0;
 inline constexpr IoResult IoFileMissing = 2;
 inline constexpr IoResult IoReadPastEnd = 100;
+// The name is a directory, a device, a FIFO or a socket: the programs read and write
+// regular files only.
+inline constexpr IoResult IoNotRegularFile = 21;

@@ -1,0 +1,18 @@
+// The test build's seam in the file layer: the Nth file operation from now fails.
+#pragma once
+
+#include "common/io_result.h"
+
+enum class FileOperation { Open, Read, Write, Truncate, Flush, Size, Close, Rename, Remove };
+
+// Counts every operation of the layer and decides whether this one fails, and with what.
+// An implementation of the layer calls it first thing in every operation; it answers IoOk
+// always unless the build defines TAV_FILE_FAULTS.
+IoResult TakeFileFault(FileOperation operation);
+
+// The nth operation from now (1 is the next one) fails with code; n = 0 disarms the seam.
+void InjectFileFault(int n, IoResult code);
+// Operations counted since the seam was last armed or disarmed.
+int FileOperationsCounted();
+// Whether the armed fault has been taken.
+bool FileFaultTaken();
