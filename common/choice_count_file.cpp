@@ -2,86 +2,42 @@
 #include "common/choice_count_file.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
-// Writes every byte, across short writes; the system's code on failure.
-IoResult WriteAll(int fd, const uint8_t* bytes, std::size_t size) {
-    while (size > 0) {
-        ssize_t written = ::write(fd, bytes, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (written == 0)
-            return EIO;
-        bytes += written;
-        size -= std::size_t(written);
-    }
-    return IoOk;
-}
-
-// Reads up to size bytes, stopping early only at the end of the file.
-IoResult ReadUpTo(int fd, uint8_t* bytes, std::size_t size, std::size_t& got) {
-    got = 0;
-    while (got < size) {
-        ssize_t n = ::read(fd, bytes + got, size - got);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            break;
-        got += std::size_t(n);
-    }
-    return IoOk;
-}
-
-IoResult OpenForWriting(const std::string& path, int& fd) {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    return fd < 0 ? errno : IoOk;
-}
-
-IoResult CloseFd(int& fd) {
-    if (fd < 0)
-        return IoOk;
-    int result = ::close(fd);
-    fd = -1;
-    return result < 0 ? errno : IoOk;
-}
-
-// Replaces the whole file: the bytes go to a new file beside it, which is then renamed
-// over the old one, so a failure at any step leaves the old content as it was.
-IoResult ReplaceWholeFile(const std::string& path, const uint8_t* bytes, std::size_t size) {
-    const std::string fresh = path + ".new";
-    int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return errno;
-    IoResult result = WriteAll(fd, bytes, size);
-    if (result == IoOk && ::fsync(fd) < 0)
-        result = errno;
-    IoResult closed = CloseFd(fd);
-    if (result == IoOk)
-        result = closed;
-    if (result == IoOk && std::rename(fresh.c_str(), path.c_str()) < 0)
-        result = errno;
-    if (result != IoOk)
-        ::unlink(fresh.c_str());
-    return result;
-}
-
-// Writes records first to last of the counts at the file's current end.
-IoResult WriteRecords(int fd, const ChoiceCounts& counts, int first, int last) {
+// Writes records first to last of the counts at their own place; a burst that fails is
+// cut off again, so no reader ever finds part of a round.
+IoResult WriteRecords(FileHandle& file, const ChoiceCounts& counts, int first, int last) {
     ChoiceCountBytes image = EncodeChoiceCounts(counts);
-    return WriteAll(fd, image.data() + 2 * first, std::size_t(2 * (last - first + 1)));
+    const int64_t offset = 2 * first;
+    IoResult written = WriteFileAt(file, offset, image.data() + offset,
+                                   std::size_t(2 * (last - first + 1)));
+    if (written != IoOk) {
+        // The write's code is the one shown; a failed cut leaves a short file, refused too.
+        [[maybe_unused]] IoResult cut = TruncateFile(file, offset);
+    }
+    return written;
+}
+
+// The one way a whole file is replaced: its bytes beside it, flushed, renamed over it.
+IoResult ReplaceWholeFile(const std::string& path, const uint8_t* bytes, std::size_t size) {
+    ReplacementFile replacement;
+    if (IoResult begun = BeginReplacement(replacement, path); begun != IoOk)
+        return begun;
+    if (IoResult written = WriteFileAt(replacement.file, 0, bytes, size); written != IoOk) {
+        AbandonReplacement(replacement);
+        return written;
+    }
+    return CommitReplacement(replacement);
 }
 
 constexpr std::size_t SnapshotLimit = 1 << 20;
+
+IoResult FlushAndClose(FileHandle& file) {
+    IoResult flushed = FlushFile(file);
+    IoResult closed = CloseFile(file);
+    return flushed != IoOk ? flushed : closed;
+}
 
 } // namespace
 
@@ -109,13 +65,13 @@ IoResult WriteChoiceCountFile(const ChoiceCounts& counts, const std::string& pat
 }
 
 IoResult ReadChoiceCountFile(ChoiceCounts& counts, const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? IoFileMissing : errno;
+    FileHandle file;
+    if (IoResult opened = OpenFile(file, path, FileAccess::Read); opened != IoOk)
+        return opened;
     ChoiceCountBytes image = {};
     std::size_t got = 0;
-    IoResult read = ReadUpTo(fd, image.data(), image.size(), got);
-    IoResult closed = CloseFd(fd);
+    IoResult read = ReadFileAt(file, 0, image.data(), image.size(), got);
+    IoResult closed = CloseFile(file);
     if (read != IoOk)
         return read;
     if (IoResult decoded = DecodeChoiceCounts(std::span(image.data(), got), counts);
@@ -126,24 +82,23 @@ IoResult ReadChoiceCountFile(ChoiceCounts& counts, const std::string& path) {
 
 IoResult TakeChoiceCountSnapshot(ChoiceCountSnapshot& snapshot, const std::string& path) {
     snapshot = {};
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? IoOk : errno;
-    IoResult result = IoOk;
-    for (;;) {
-        std::size_t had = snapshot.bytes.size();
-        snapshot.bytes.resize(had + 4096);
+    FileHandle file;
+    IoResult result = OpenFile(file, path, FileAccess::Read);
+    if (result == IoFileMissing)
+        return IoOk;
+    if (result != IoOk)
+        return result;
+    int64_t size = 0;
+    result = FileSize(file, size);
+    if (result == IoOk && size > int64_t(SnapshotLimit))
+        result = EFBIG;
+    if (result == IoOk) {
+        snapshot.bytes.resize(std::size_t(size));
         std::size_t got = 0;
-        result = ReadUpTo(fd, snapshot.bytes.data() + had, 4096, got);
-        snapshot.bytes.resize(had + got);
-        if (result != IoOk || got == 0)
-            break;
-        if (snapshot.bytes.size() > SnapshotLimit) {
-            result = EFBIG;
-            break;
-        }
+        result = ReadFileAt(file, 0, snapshot.bytes.data(), snapshot.bytes.size(), got);
+        snapshot.bytes.resize(got);
     }
-    IoResult closed = CloseFd(fd);
+    IoResult closed = CloseFile(file);
     if (result == IoOk)
         result = closed;
     snapshot.present = result == IoOk;
@@ -155,34 +110,27 @@ IoResult TakeChoiceCountSnapshot(ChoiceCountSnapshot& snapshot, const std::strin
 IoResult RestoreChoiceCountSnapshot(const ChoiceCountSnapshot& snapshot, const std::string& path) {
     if (snapshot.present)
         return ReplaceWholeFile(path, snapshot.bytes.data(), snapshot.bytes.size());
-    if (::unlink(path.c_str()) < 0 && errno != ENOENT)
-        return errno;
-    return IoOk;
-}
-
-ChoiceCountFile::~ChoiceCountFile() {
-    CloseFd(fd);
+    IoResult removed = RemoveFile(path);
+    return removed == IoFileMissing ? IoOk : removed;
 }
 
 IoResult CreateChoiceCountFile(ChoiceCountFile& file, const std::string& path) {
-    CloseFd(file.fd);
-    return OpenForWriting(path, file.fd);
+    if (FileIsOpen(file.file)) {
+        [[maybe_unused]] IoResult earlier = CloseFile(file.file);
+    }
+    return OpenFile(file.file, path, FileAccess::MakeEmpty);
 }
 
 IoResult WriteMainRoundCounts(ChoiceCountFile& file, const ChoiceCounts& counts) {
-    if (file.fd < 0)
-        return EBADF;
-    return WriteRecords(file.fd, counts, 0, MainRoundRecords - 1);
+    return WriteRecords(file.file, counts, 0, MainRoundRecords - 1);
 }
 
 IoResult WriteComparativeCounts(ChoiceCountFile& file, const ChoiceCounts& counts) {
-    if (file.fd < 0)
-        return EBADF;
-    IoResult written = WriteRecords(file.fd, counts, MainRoundRecords, ChoiceCountRecords - 1);
-    IoResult closed = CloseFd(file.fd);
+    IoResult written = WriteRecords(file.file, counts, MainRoundRecords, ChoiceCountRecords - 1);
+    IoResult closed = FlushAndClose(file.file);
     return written != IoOk ? written : closed;
 }
 
 IoResult CloseChoiceCountFile(ChoiceCountFile& file) {
-    return CloseFd(file.fd);
+    return CloseFile(file.file);
 }

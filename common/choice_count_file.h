@@ -11,6 +11,7 @@
 
 #include "common/choice_counts.h"
 #include "common/io_result.h"
+#include "platform/file.h"
 
 inline constexpr const char* ChoiceCountFileName = "tav.dat";
 inline constexpr int ChoiceCountRecords = 32;
@@ -48,20 +49,16 @@ IoResult RestoreChoiceCountSnapshot(const ChoiceCountSnapshot& snapshot,
 
 // The file kept open by the presenter between its two rounds.
 struct ChoiceCountFile {
-    int fd = -1;
-
-    ChoiceCountFile() = default;
-    ChoiceCountFile(const ChoiceCountFile&) = delete;
-    ChoiceCountFile& operator=(const ChoiceCountFile&) = delete;
-    ~ChoiceCountFile();
+    FileHandle file;
 };
 
 // Creates the file empty (or truncates it) before the first series is shown.
 IoResult CreateChoiceCountFile(ChoiceCountFile& file,
                                const std::string& path = ChoiceCountFileName);
-// Appends records 0 to 15 once the main round is complete; the file stays open.
+// Appends records 0 to 15 once the main round is complete; the file stays open. A failed
+// burst is taken back, so the file holds whole rounds only.
 IoResult WriteMainRoundCounts(ChoiceCountFile& file, const ChoiceCounts& counts);
-// Appends records 16 to 31 once the comparative round is complete, and closes the file.
+// Appends records 16 to 31 once the comparative round is complete, flushes and closes.
 IoResult WriteComparativeCounts(ChoiceCountFile& file, const ChoiceCounts& counts);
 // Closes the file early (a run stopped midway leaves what was written so far).
 IoResult CloseChoiceCountFile(ChoiceCountFile& file);

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -17,20 +15,19 @@ constexpr char EndOfText = 26;
 bool Refill(TextReader& reader) {
     reader.pos = 0;
     reader.end = 0;
-    if (reader.fd < 0 || reader.physicalEnd || reader.stopped)
+    if (!FileIsOpen(reader.file) || reader.physicalEnd || reader.stopped ||
+        reader.error != IoOk)
         return false;
     char* block = reader.buffer.get();
-    ssize_t n = 0;
-    do {
-        n = ::read(reader.fd, block, TextBlockBytes);
-    } while (n < 0 && errno == EINTR);
-    if (n <= 0) {
-        if (n < 0)
-            reader.error = errno;
+    std::size_t got = 0;
+    IoResult result = ReadFileAt(reader.file, reader.offset, block, TextBlockBytes, got);
+    if (result != IoOk || got == 0) {
+        reader.error = result;
         reader.physicalEnd = true;
         return false;
     }
-    reader.end = std::size_t(n);
+    reader.offset += int64_t(got);
+    reader.end = got;
     if (const void* stop = std::memchr(block, EndOfText, reader.end)) {
         reader.end = std::size_t(static_cast<const char*>(stop) - block);
         reader.stopped = true;
@@ -149,10 +146,8 @@ TextReader::~TextReader() {
 
 IoResult OpenTextFile(TextReader& reader, const std::string& path) {
     CloseTextFile(reader);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? IoFileMissing : errno;
-    reader.fd = fd;
+    if (IoResult opened = OpenFile(reader.file, path, FileAccess::Read); opened != IoOk)
+        return opened;
     reader.error = IoOk;
     if (!reader.buffer)
         reader.buffer.reset(new (std::align_val_t(TextBlockAlignment)) char[TextBlockBytes]);
@@ -160,19 +155,20 @@ IoResult OpenTextFile(TextReader& reader, const std::string& path) {
 }
 
 IoResult RewindTextFile(TextReader& reader) {
-    if (reader.fd < 0)
-        return EBADF;
-    if (::lseek(reader.fd, 0, SEEK_SET) < 0)
-        return errno;
     reader.pos = reader.end = 0;
     reader.physicalEnd = reader.stopped = reader.skipLineFeed = false;
-    return IoOk;
+    reader.offset = 0;
+    if (!FileIsOpen(reader.file)) {
+        // Nothing to read: the text ends at once, and the reader says why.
+        reader.error = EBADF;
+        return EBADF;
+    }
+    return reader.error;
 }
 
 void CloseTextFile(TextReader& reader) {
-    if (reader.fd >= 0)
-        ::close(reader.fd);
-    reader.fd = -1;
+    // Reading is over: what a close says cannot change what was read.
+    [[maybe_unused]] IoResult closed = CloseFile(reader.file);
     reader.pos = reader.end = 0;
 }
 

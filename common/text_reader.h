@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/io_result.h"
+#include "platform/file.h"
 
 // A line ends at a carriage return (a line feed right after it is skipped); the text ends
 // at the physical end of the file or at the first character 26. A line keeps its first
@@ -18,7 +19,9 @@ struct TextBlockRelease {
 };
 
 struct TextReader {
-    int fd = -1;
+    FileHandle file;
+    // Where the next block is read from.
+    int64_t offset = 0;
     std::unique_ptr<char[], TextBlockRelease> buffer;
     std::size_t pos = 0;
     std::size_t end = 0;
@@ -29,7 +32,8 @@ struct TextReader {
     bool skipLineFeed = false;
     // The line being read when it runs over the end of the buffer.
     std::string carry;
-    // The first read error since opening; the text is taken to end there.
+    // The first read error since opening (a failed rewind included); the text is taken to
+    // end there.
     IoResult error = IoOk;
 
     TextReader() = default;
@@ -44,9 +48,10 @@ inline constexpr std::size_t TextLineMax = 255;
 inline constexpr std::size_t TextBlockBytes = 128 * 1024;
 inline constexpr std::size_t TextBlockAlignment = 4096;
 
-// IoFileMissing when there is no such file, errno for any other failure.
+// IoFileMissing when there is no such file, IoNotRegularFile for anything but a regular
+// file, errno for any other failure.
 IoResult OpenTextFile(TextReader& reader, const std::string& path);
-// Back to the beginning of the text.
+// Back to the beginning of the text; a failure is also kept in error.
 IoResult RewindTextFile(TextReader& reader);
 void CloseTextFile(TextReader& reader);
 

@@ -8,35 +8,36 @@
 
 #include "common/io_result.h"
 #include "common/text_reader.h"
+#include "platform/file.h"
 
 // Lines are gathered in a page-aligned block and the file takes whole blocks, so that the
 // kernel copies between aligned places (it copies several times slower otherwise).
 inline constexpr std::size_t TextWriterBlockBytes = 128 * 1024;
 
+// The file is written beside the old one and takes its place only when it is complete.
 struct TextWriter {
-    int fd = -1;
+    ReplacementFile output;
     std::unique_ptr<char[], TextBlockRelease> pending;
     std::size_t pendingBytes = 0;
-    // Bytes handed to the file so far; the file is cut to this length when it closes.
+    // Bytes handed to the file so far.
     long long written = 0;
-    // Only a regular file can be cut; a device takes the lines as they come.
-    bool regular = false;
-    // The length of the old content; it needs cutting only when the new one is shorter.
-    long long oldSize = 0;
     // The first write error; later writes are dropped and closing reports it.
     IoResult error = IoOk;
 
     TextWriter() = default;
     TextWriter(const TextWriter&) = delete;
     TextWriter& operator=(const TextWriter&) = delete;
+    // A writer not closed gives its text up: the old file stays.
     ~TextWriter();
 };
 
-// Creates the file, or replaces the content of an existing one; errno on failure.
+// Starts the new content of the file; errno, or IoNotRegularFile when the name stands for
+// something that is not a regular file.
 IoResult CreateTextFile(TextWriter& writer, const std::string& path);
 // Text without a line end.
 void WriteFileText(TextWriter& writer, std::string_view text);
 // Text and the line end.
 void WriteFileLine(TextWriter& writer, std::string_view line = {});
-// Writes what is pending and closes; the first error of the file's life, or 0.
+// Writes what is pending and puts the new file in place of the old one; the first error
+// of the file's life, or 0. After an error the old file is left as it was.
 IoResult CloseTextFile(TextWriter& writer);

@@ -5,13 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "common/exam_state.h"
+#include "platform/file.h"
 #include "database/base_file_texts.h"
 #include "textui/dialogs.h"
 
@@ -23,66 +21,41 @@ constexpr int FirstScanBlock = 16;
 constexpr int LargestScanBlock = 512;
 
 struct {
-    int fd = -1;
+    FileHandle file;
+    // A store whose outcome could not be told (the record written, then a flush or a close
+    // failed and the slot could not be read back): a retry of the same examination looks
+    // there first, so that it never stores the record twice.
+    int uncertainSlot = -1;
+    BaseRecordBytes uncertainRecord = {};
 } baseFile = {};
 
-off_t RecordOffset(int n) {
-    return off_t(n) * BaseRecordSize;
+int64_t RecordOffset(int n) {
+    return int64_t(n) * BaseRecordSize;
 }
 
-IoResult FileSize(off_t& size) {
-    struct stat info = {};
-    if (::fstat(baseFile.fd, &info) < 0)
-        return errno;
-    size = info.st_size;
-    return IoOk;
+IoResult BaseFileSize(int64_t& size) {
+    return FileSize(baseFile.file, size);
 }
 
 // Whole records only, and no more than an index can name.
 IoResult RecordCount(int& count) {
-    off_t size = 0;
-    if (IoResult result = FileSize(size); result != IoOk)
+    int64_t size = 0;
+    if (IoResult result = BaseFileSize(size); result != IoOk)
         return result;
-    count = int(std::min<off_t>(size / BaseRecordSize, MaxBaseRecords));
+    count = int(std::min<int64_t>(size / BaseRecordSize, MaxBaseRecords));
     return IoOk;
 }
 
 // Reads exactly size bytes at offset; IoReadPastEnd when the file ends first.
-IoResult ReadAt(off_t offset, uint8_t* bytes, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::pread(baseFile.fd, bytes, size, offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return IoReadPastEnd;
-        bytes += n;
-        size -= std::size_t(n);
-        offset += n;
-    }
-    return IoOk;
+IoResult ReadAt(int64_t offset, uint8_t* bytes, std::size_t size) {
+    std::size_t got = 0;
+    if (IoResult result = ReadFileAt(baseFile.file, offset, bytes, size, got); result != IoOk)
+        return result;
+    return got == size ? IoOk : IoReadPastEnd;
 }
 
-IoResult WriteAt(off_t offset, const uint8_t* bytes, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::pwrite(baseFile.fd, bytes, size, offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return EIO;
-        bytes += n;
-        size -= std::size_t(n);
-        offset += n;
-    }
-    return IoOk;
-}
-
-void RestoreLength(off_t size) {
-    // Best effort: what remains of a failed addition is trailing bytes, never a record.
-    [[maybe_unused]] int ignored = ::ftruncate(baseFile.fd, size);
+IoResult WriteAt(int64_t offset, const uint8_t* bytes, std::size_t size) {
+    return WriteFileAt(baseFile.file, offset, bytes, size);
 }
 
 bool AskToCreate() {
@@ -99,11 +72,7 @@ void ShowCodedMessage(std::string_view text, IoResult code) {
 
 IoResult CloseHandle() {
     ExamState.DatabaseOpen = false;
-    if (baseFile.fd < 0)
-        return IoOk;
-    int result = ::close(baseFile.fd);
-    baseFile.fd = -1;
-    return result < 0 ? errno : IoOk;
+    return CloseFile(baseFile.file);
 }
 
 void ClearStoredExamination() {
@@ -115,30 +84,159 @@ void ClearStoredExamination() {
 // Opens the file, or creates it as the policy says; refused is set by a "НЕТ".
 IoResult OpenHandle(MissingBasePolicy policy, bool& refused) {
     refused = false;
-    if (baseFile.fd >= 0) {
+    if (FileIsOpen(baseFile.file)) {
         ExamState.DatabaseOpen = true;
         return IoOk;
     }
-    int fd = ::open(BaseFileName, O_RDWR | O_CLOEXEC);
-    if (fd < 0 && errno != ENOENT)
-        return errno;
-    if (fd < 0) {
+    IoResult opened = OpenFile(baseFile.file, BaseFileName, FileAccess::Update);
+    if (opened != IoOk && opened != IoFileMissing)
+        return opened;
+    if (opened == IoFileMissing) {
         if (policy == MissingBasePolicy::AskBeforeCreate && !AskToCreate()) {
             refused = true;
             return IoOk;
         }
-        // No O_TRUNC: a file that appeared meanwhile keeps its records.
-        fd = ::open(BaseFileName, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0)
-            return errno;
+        // Made only when missing: a file that appeared meanwhile keeps its records.
+        if (IoResult made = OpenFile(baseFile.file, BaseFileName, FileAccess::OpenOrMake);
+            made != IoOk)
+            return made;
         if (policy == MissingBasePolicy::CreateAndAnnounce) {
             uint8_t key = 0;
             MessageBox(false, key, BaseCreatedMessage);
         }
     }
-    baseFile.fd = fd;
     ExamState.DatabaseOpen = true;
     return IoOk;
+}
+
+// The whole file as it stands, bytes behind the last whole record included.
+IoResult ReadWholeFile(std::vector<uint8_t>& image) {
+    int64_t size = 0;
+    if (IoResult result = BaseFileSize(size); result != IoOk)
+        return result;
+    image.resize(std::size_t(size));
+    return ReadAt(0, image.data(), image.size());
+}
+
+// Puts image in the file's place: written beside it, flushed and renamed over it, so that a
+// failure at any step leaves the old file whole. The handle then moves to the new file.
+IoResult ReplaceBaseFile(const std::vector<uint8_t>& image) {
+    ReplacementFile replacement;
+    if (IoResult begun = BeginReplacement(replacement, BaseFileName); begun != IoOk)
+        return begun;
+    if (IoResult written = WriteFileAt(replacement.file, 0, image.data(), image.size());
+        written != IoOk) {
+        AbandonReplacement(replacement);
+        return written;
+    }
+    if (IoResult committed = CommitReplacement(replacement); committed != IoOk)
+        return committed;
+    // The old file is out of use: what its close says changes nothing on disk.
+    [[maybe_unused]] IoResult closed = CloseFile(baseFile.file);
+    IoResult reopened = OpenFile(baseFile.file, BaseFileName, FileAccess::Update);
+    ExamState.DatabaseOpen = reopened == IoOk;
+    return reopened;
+}
+
+// Writes the record into slot n of a file of size bytes. A slot inside the file takes the
+// date last, so until the record is whole the slot keeps its old date (a free slot stays
+// free even when the program is killed between the two writes). On failure the old bytes
+// are put back, or the file cut back to its length.
+IoResult WriteSlot(int n, const BaseRecordBytes& bytes, int64_t size) {
+    const int64_t offset = RecordOffset(n);
+    const auto oldLength = std::size_t(std::clamp<int64_t>(size - offset, 0, BaseRecordSize));
+    BaseRecordBytes old = {};
+    if (IoResult read = ReadAt(offset, old.data(), oldLength); read != IoOk)
+        return read;
+    IoResult written = IoOk;
+    if (oldLength < BaseRecordSize) {
+        written = WriteAt(offset, bytes.data(), bytes.size());
+    } else {
+        constexpr std::size_t Body = BaseRecordOffset::Surname;
+        written = WriteAt(offset + int64_t(Body), bytes.data() + Body, bytes.size() - Body);
+        if (written == IoOk)
+            written = WriteAt(offset, bytes.data(), Body);
+    }
+    if (written == IoOk)
+        return IoOk;
+    // The failure's code is the one shown; what the undoing meets is no news to the user.
+    [[maybe_unused]] IoResult restored = WriteAt(offset, old.data(), oldLength);
+    if (oldLength < BaseRecordSize) {
+        [[maybe_unused]] IoResult cut = TruncateFile(baseFile.file, size);
+    }
+    return written;
+}
+
+// Whether slot n of the file on disk holds the bytes, read through a handle of its own.
+IoResult SlotHolds(int n, const BaseRecordBytes& bytes, bool& holds) {
+    holds = false;
+    FileHandle file;
+    if (IoResult opened = OpenFile(file, BaseFileName, FileAccess::Read); opened != IoOk)
+        return opened;
+    BaseRecordBytes found = {};
+    std::size_t got = 0;
+    IoResult read = ReadFileAt(file, RecordOffset(n), found.data(), found.size(), got);
+    [[maybe_unused]] IoResult closed = CloseFile(file);
+    if (read != IoOk)
+        return read;
+    holds = got == found.size() && found == bytes;
+    return IoOk;
+}
+
+// A retry after a store of unknown outcome: whether that store did land as record last.
+bool EarlierStoreLanded(int16_t last, const BaseRecordBytes& bytes) {
+    if (baseFile.uncertainSlot < 0 || baseFile.uncertainSlot != last ||
+        baseFile.uncertainRecord != bytes)
+        return false;
+    BaseRecordBytes found = {};
+    return ReadAt(RecordOffset(last), found.data(), found.size()) == IoOk && found == bytes;
+}
+
+// The store proper, the file open and last its last live index. The examination is reported
+// stored exactly when its record is in the file: a flush or close that fails after the
+// write leaves the outcome open, and the slot is read back to settle it.
+bool StoreAt(int16_t last, const BaseRecordBytes& bytes) {
+    if (EarlierStoreLanded(last, bytes)) {
+        baseFile.uncertainSlot = -1;
+        IoResult closed = CloseHandle();
+        if (closed != IoOk)
+            ShowCodedMessage(StoredDespiteMessage, closed);
+        ClearStoredExamination();
+        return true;
+    }
+    const int slot = last + 1;
+    int64_t size = 0;
+    IoResult written = BaseFileSize(size);
+    if (written == IoOk)
+        written = WriteSlot(slot, bytes, size);
+    if (written != IoOk) {
+        [[maybe_unused]] IoResult closed = CloseHandle();
+        ShowCodedMessage(StoreFailedMessage, written);
+        return false;
+    }
+    IoResult flushed = FlushFile(baseFile.file);
+    IoResult closed = CloseHandle();
+    IoResult doubt = flushed != IoOk ? flushed : closed;
+    if (doubt == IoOk) {
+        baseFile.uncertainSlot = -1;
+        ClearStoredExamination();
+        return true;
+    }
+    bool holds = false;
+    if (IoResult checked = SlotHolds(slot, bytes, holds); checked != IoOk) {
+        baseFile.uncertainSlot = slot;
+        baseFile.uncertainRecord = bytes;
+        ShowCodedMessage(StoreFailedMessage, doubt);
+        return false;
+    }
+    baseFile.uncertainSlot = -1;
+    if (!holds) {
+        ShowCodedMessage(StoreFailedMessage, doubt);
+        return false;
+    }
+    ShowCodedMessage(StoredDespiteMessage, doubt);
+    ClearStoredExamination();
+    return true;
 }
 
 } // namespace
@@ -169,7 +267,7 @@ void CloseBaseFile() {
 }
 
 IoResult LastLiveIndex(int16_t& last) {
-    if (baseFile.fd < 0)
+    if (!FileIsOpen(baseFile.file))
         return EBADF;
     int count = 0;
     if (IoResult result = RecordCount(count); result != IoOk)
@@ -197,7 +295,7 @@ IoResult LastLiveIndex(int16_t& last) {
 }
 
 IoResult ReadBaseRecord(int16_t n, BaseRecord& record) {
-    if (baseFile.fd < 0)
+    if (!FileIsOpen(baseFile.file))
         return EBADF;
     if (n < 0 || n >= MaxBaseRecords)
         return IoReadPastEnd;
@@ -217,46 +315,37 @@ IoResult ReadBaseRecords(int16_t first, int count, uint8_t* bytes) {
 }
 
 IoResult WriteBaseRecord(int16_t n, const BaseRecord& record) {
-    if (baseFile.fd < 0)
+    if (!FileIsOpen(baseFile.file))
         return EBADF;
-    off_t size = 0;
-    if (IoResult result = FileSize(size); result != IoOk)
+    int64_t size = 0;
+    if (IoResult result = BaseFileSize(size); result != IoOk)
         return result;
     int count = int(size / BaseRecordSize);
     if (n < 0 || n > count)
         return EINVAL;
     if (n >= MaxBaseRecords)
         return EFBIG;
-    BaseRecordBytes bytes = EncodeBaseRecord(record);
-    IoResult written = WriteAt(RecordOffset(n), bytes.data(), bytes.size());
-    if (written != IoOk && RecordOffset(n) + BaseRecordSize > size) {
-        // A record added only in part is dropped: the file keeps its old length.
-        RestoreLength(size);
-    }
-    return written;
+    return WriteSlot(n, EncodeBaseRecord(record), size);
 }
 
 IoResult DeleteBaseRecord(int16_t n, int16_t last, int16_t& newLast) {
-    if (baseFile.fd < 0)
+    if (!FileIsOpen(baseFile.file))
         return EBADF;
     int count = 0;
     if (IoResult result = RecordCount(count); result != IoOk)
         return result;
     if (n < 0 || n > last || last >= count)
         return EINVAL;
-    // Records n+1..last move down by one; the slot at last takes the former record last.
-    const std::size_t moved = std::size_t(last - n) * BaseRecordSize;
-    std::vector<uint8_t> bytes(moved + BaseRecordSize);
-    if (IoResult result = ReadAt(RecordOffset(n + 1), bytes.data(), moved); result != IoOk)
+    std::vector<uint8_t> image;
+    if (IoResult result = ReadWholeFile(image); result != IoOk)
         return result;
-    uint8_t* freed = bytes.data() + moved;
-    if (moved > 0) {
-        std::memcpy(freed, freed - BaseRecordSize, BaseRecordSize);
-    } else if (IoResult result = ReadAt(RecordOffset(n), freed, BaseRecordSize); result != IoOk) {
-        return result;
-    }
-    MarkFreeSlot(std::span<uint8_t, BaseRecordSize>(freed, BaseRecordSize));
-    if (IoResult result = WriteAt(RecordOffset(n), bytes.data(), bytes.size()); result != IoOk)
+    // Records n+1..last move down by one; the slot at last keeps the former record last
+    // (the deleted one itself when n = last) under the free-slot mark.
+    uint8_t* at = image.data() + RecordOffset(n);
+    std::memmove(at, at + BaseRecordSize, std::size_t(last - n) * BaseRecordSize);
+    MarkFreeSlot(std::span<uint8_t, BaseRecordSize>(image.data() + RecordOffset(last),
+                                                     BaseRecordSize));
+    if (IoResult result = ReplaceBaseFile(image); result != IoOk)
         return result;
     newLast = int16_t(last - 1);
     return IoOk;
@@ -276,19 +365,14 @@ bool AppendBaseRecord() {
         MessageBox(true, key, BaseFullMessage);
         return false;
     }
-    if (result == IoOk) {
-        ExamState.Current.counts = ExamState.Counts;
-        result = WriteBaseRecord(int16_t(last + 1), ExamState.Current);
-    }
-    IoResult closed = CloseHandle();
-    if (result == IoOk)
-        result = closed;
     if (result != IoOk) {
+        // Nothing was written.
+        [[maybe_unused]] IoResult closed = CloseHandle();
         ShowCodedMessage(StoreFailedMessage, result);
         return false;
     }
-    ClearStoredExamination();
-    return true;
+    ExamState.Current.counts = ExamState.Counts;
+    return StoreAt(last, EncodeBaseRecord(ExamState.Current));
 }
 
 IoResult LoadBaseRecord(int16_t n) {
@@ -299,8 +383,13 @@ IoResult RewriteBaseInfo(int16_t n, std::string_view info) {
     BaseRecord record;
     if (IoResult result = ReadBaseRecord(n, record); result != IoOk)
         return result;
+    std::vector<uint8_t> image;
+    if (IoResult result = ReadWholeFile(image); result != IoOk)
+        return result;
     record.info.Assign(info);
-    return WriteBaseRecord(n, record);
+    BaseRecordBytes bytes = EncodeBaseRecord(record);
+    std::memcpy(image.data() + RecordOffset(n), bytes.data(), bytes.size());
+    return ReplaceBaseFile(image);
 }
 
 void ShowBaseError(IoResult code) {

@@ -28,28 +28,31 @@ enum class FileAccess {
 // Opens name only when it is a regular file, decided without waiting on it (a FIFO or a
 // device is never waited for). IoFileMissing when there is none, IoNotRegularFile when it
 // is anything but a regular file, the system's code for any other failure.
-IoResult OpenFile(FileHandle& file, const std::string& name, FileAccess access);
+[[nodiscard]] IoResult OpenFile(FileHandle& file, const std::string& name, FileAccess access);
 bool FileIsOpen(const FileHandle& file);
 
 // Up to size bytes at offset; got is less than size only at the end of the file.
-IoResult ReadFileAt(FileHandle& file, int64_t offset, void* bytes, std::size_t size,
+[[nodiscard]] IoResult ReadFileAt(FileHandle& file, int64_t offset, void* bytes, std::size_t size,
                     std::size_t& got);
 // All size bytes at offset, or a code; a failed write may have written part of them.
-IoResult WriteFileAt(FileHandle& file, int64_t offset, const void* bytes, std::size_t size);
-IoResult TruncateFile(FileHandle& file, int64_t size);
+[[nodiscard]] IoResult WriteFileAt(FileHandle& file, int64_t offset, const void* bytes, std::size_t size);
+[[nodiscard]] IoResult TruncateFile(FileHandle& file, int64_t size);
 // Hands everything written to the storage; a failure here means the data may be lost.
-IoResult FlushFile(FileHandle& file);
-IoResult FileSize(FileHandle& file, int64_t& size);
+[[nodiscard]] IoResult FlushFile(FileHandle& file);
+[[nodiscard]] IoResult FileSize(FileHandle& file, int64_t& size);
 // The handle is released whatever the result.
-IoResult CloseFile(FileHandle& file);
+[[nodiscard]] IoResult CloseFile(FileHandle& file);
 
 // Gives from the name to; an existing file of that name is replaced in one step.
-IoResult RenameFile(const std::string& from, const std::string& to);
+[[nodiscard]] IoResult RenameFile(const std::string& from, const std::string& to);
 // IoFileMissing when there is no such file.
-IoResult RemoveFile(const std::string& name);
+[[nodiscard]] IoResult RemoveFile(const std::string& name);
+// The file that name stands for: the target of a symbolic link, otherwise name itself.
+std::string ResolvedFileName(const std::string& name);
 
 // A file that replaces another as a whole: written beside it under another name, flushed,
-// and renamed over it, so a failure at any step leaves the old content in place.
+// and renamed over it, so a failure at any step leaves the old content in place. A name
+// that is a symbolic link keeps it: the file it points to is the one replaced.
 struct ReplacementFile {
     FileHandle file;
     std::string name;
@@ -57,8 +60,8 @@ struct ReplacementFile {
 };
 
 // Opens the empty file beside name that CommitReplacement puts in its place.
-IoResult BeginReplacement(ReplacementFile& replacement, const std::string& name);
+[[nodiscard]] IoResult BeginReplacement(ReplacementFile& replacement, const std::string& name);
 // Flushes, closes and renames; on any failure the new file is removed and name is untouched.
-IoResult CommitReplacement(ReplacementFile& replacement);
+[[nodiscard]] IoResult CommitReplacement(ReplacementFile& replacement);
 // Gives the new content up; name keeps its old content.
 void AbandonReplacement(ReplacementFile& replacement);

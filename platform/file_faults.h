@@ -12,6 +12,8 @@ IoResult TakeFileFault(FileOperation operation);
 
 // The nth operation from now (1 is the next one) fails with code; n = 0 disarms the seam.
 void InjectFileFault(int n, IoResult code);
+// The same, counting only operations of one kind.
+void InjectFileFaultOn(FileOperation operation, int n, IoResult code);
 // Operations counted since the seam was last armed or disarmed.
 int FileOperationsCounted();
 // Whether the armed fault has been taken.

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "platform/file.h"
 #include "platform/graphics.h"
 
 namespace {
@@ -237,22 +237,21 @@ int DisplayPcxFile(const char* name, int x, int y) {
         return PcxResult::NoDisplayType;
     if (kit.displayType != PcxEgaDisplayType || !GraphicsOpen())
         return PcxResult::WrongMode;
-    std::FILE* file = std::fopen(name, "rb");
-    if (file == nullptr)
+    FileHandle file;
+    // A FIFO or a device in a portrait's place is refused, never waited on.
+    if (OpenFile(file, name, FileAccess::Read) != IoOk)
         return PcxResult::CannotOpen;
+    int64_t size = 0;
+    IoResult result = FileSize(file, size);
     std::vector<uint8_t> bytes;
-    std::vector<uint8_t> chunk(65536);
-    bool failed = false;
-    while (bytes.size() < FileReadLimit) {
-        std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + long(got));
-        if (got < chunk.size()) {
-            failed = std::ferror(file) != 0;
-            break;
-        }
+    if (result == IoOk) {
+        bytes.resize(std::size_t(std::clamp<int64_t>(size, 0, int64_t(FileReadLimit))));
+        std::size_t got = 0;
+        result = ReadFileAt(file, 0, bytes.data(), bytes.size(), got);
+        bytes.resize(got);
     }
-    std::fclose(file);
-    if (failed)
+    IoResult closed = CloseFile(file);
+    if (result != IoOk || closed != IoOk)
         return PcxResult::CannotRead;
     return DecodePcx(bytes, x, y);
 }

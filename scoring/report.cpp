@@ -119,8 +119,11 @@ bool BuildReport() {
     ExamState.Counts = counts;
     WriteReportHeader(report);
     WriteInterpretation(base, report);
-    IoResult baseError = base.error;
     CloseTextFile(base);
+    IoResult baseError = base.error;
+    // A text base that failed part of the way gives no report at all: the old one stays.
+    if (baseError != IoOk)
+        AbandonReplacement(report.output);
     IoResult reportError = CloseTextFile(report);
     if (baseError == IoOk && reportError == IoOk)
         return true;

@@ -100,7 +100,12 @@ void ViewTextFile(std::string_view fileName) {
     OpenBox(80, 23, 1, 1, 1, 1, 14, "");
 
     TextReader reader;
-    if (OpenTextFile(reader, viewer.fileName) != IoOk) {
+    if (IoResult opened = OpenTextFile(reader, viewer.fileName); opened != IoOk) {
+        // A directory or a device in the file's place is not a missing file.
+        if (opened != IoFileMissing) {
+            GiveUpUnreadable(viewer, opened);
+            return;
+        }
         Alarm(std::string(NoFile) + viewer.fileName);
         // The exit was cancelled: there is nothing to show.
         CloseViewerWindows();

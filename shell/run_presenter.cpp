@@ -2,12 +2,11 @@
 // for with its console captured, the screen restored, and the outcome judged.
 #include "shell/run_presenter.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <string>
 
 #include "common/choice_count_file.h"
 #include "common/presenter_messages.h"
+#include "platform/file.h"
 #include "platform/program.h"
 #include "shell/entry_texts.h"
 #include "textui/dialogs.h"
@@ -75,11 +74,15 @@ std::string DescribeFailedRun(const ChildOutcome& outcome) {
 }
 
 void DiscardOldCounts() {
-    if (std::remove(ChoiceCountFileName) == 0 || errno == ENOENT)
+    IoResult removed = RemoveFile(ChoiceCountFileName);
+    if (removed == IoOk || removed == IoFileMissing)
         return;
-    // Not removable (a read-only folder): empty it instead, so no old count passes.
-    if (std::FILE* file = std::fopen(ChoiceCountFileName, "wb"))
-        std::fclose(file);
+    // Not removable (a read-only folder): empty it instead, so no old count passes. What
+    // this meets is left to the outcome check, which wants both rounds in the file.
+    FileHandle file;
+    if (OpenFile(file, ChoiceCountFileName, FileAccess::MakeEmpty) == IoOk) {
+        [[maybe_unused]] IoResult closed = CloseFile(file);
+    }
 }
 
 void PutBackOldCounts(const ChoiceCountSnapshot& before, bool taken) {

@@ -2,6 +2,7 @@
 // events as PC key codes, tones through the square-wave speaker.
 #include "platform/sdl/sdl_backend.h"
 
+#include <csignal>
 #include <SDL.h>
 
 #include <algorithm>
@@ -286,6 +287,8 @@ ViewRect CrtViewRect(int windowWidth, int windowHeight) {
 }
 
 void InstallSdlBackend() {
+    // A file size limit makes the count file's write fail with its code, not end the run.
+    signal(SIGXFSZ, SIG_IGN);
     InstallMachine({
         .present = Present,
         .collectKeys = CollectKeys,

@@ -5,11 +5,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <ncursesw/curses.h>
+#include <string>
+#include <termios.h>
 #include <poll.h>
 #include <time.h>
 #include <unistd.h>
@@ -56,9 +59,53 @@ void WakeWaiter() {
     errno = saved;
 }
 
+// Set while curses owns the terminal: a termination signal then restores it on the spot.
+volatile sig_atomic_t TerminalTaken = 0;
+
+// What the handler needs to hand the terminal back with async-signal-safe calls only: the
+// modes the terminal had before curses, and the bytes that leave the program's screen.
+struct {
+    termios modes = {};
+    bool modesSaved = false;
+    char leave[256] = {};
+    std::size_t leaveLength = 0;
+    int savedStderr = -1;
+} exitPath = {};
+
+void AppendCapability(std::string& bytes, const char* name) {
+    const char* value = tigetstr(name);
+    // -1 marks a capability the terminal cancels.
+    if (value != nullptr && reinterpret_cast<intptr_t>(value) != -1)
+        bytes += value;
+}
+
+// CAN first: it ends any escape sequence that the signal cut off half-way.
+void PrepareExitPath() {
+    std::string bytes = "\x18";
+    for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"})
+        AppendCapability(bytes, name);
+    exitPath.leaveLength = std::min(bytes.size(), sizeof exitPath.leave);
+    std::memcpy(exitPath.leave, bytes.data(), exitPath.leaveLength);
+}
+
+// Acted on at once, even in the middle of long work: the terminal is handed back and the
+// program ends. Around a child program it waits until the shell takes the terminal again.
 void OnTerminationSignal(int signal) {
     PendingSignal = signal;
     WakeWaiter();
+    if (!TerminalTaken)
+        return;
+    if (exitPath.modesSaved)
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &exitPath.modes);
+    for (std::size_t done = 0; done < exitPath.leaveLength;) {
+        ssize_t n = write(STDOUT_FILENO, exitPath.leave + done, exitPath.leaveLength - done);
+        if (n <= 0)
+            break;
+        done += std::size_t(n);
+    }
+    if (exitPath.savedStderr >= 0)
+        dup2(exitPath.savedStderr, STDERR_FILENO);
+    _exit(128 + signal);
 }
 
 // curses notes the new size in its own handler; the wait then wakes to fetch KEY_RESIZE.
@@ -99,6 +146,7 @@ void HideStderr() {
     if (term.savedStderr >= 0 || !isatty(STDERR_FILENO))
         return;
     term.savedStderr = dup(STDERR_FILENO);
+    exitPath.savedStderr = term.savedStderr;
     int null = open("/dev/null", O_WRONLY);
     if (null >= 0) {
         dup2(null, STDERR_FILENO);
@@ -109,6 +157,7 @@ void HideStderr() {
 void ShowStderr() {
     if (term.savedStderr < 0)
         return;
+    exitPath.savedStderr = -1;
     dup2(term.savedStderr, STDERR_FILENO);
     close(term.savedStderr);
     term.savedStderr = -1;
@@ -117,6 +166,7 @@ void ShowStderr() {
 void ReleaseTerminal() {
     if (!term.active)
         return;
+    TerminalTaken = 0;
     endwin();
     term.active = false;
     ShowStderr();
@@ -339,6 +389,7 @@ void CatchResizes() {
 }
 
 void TakeTerminal() {
+    exitPath.modesSaved = tcgetattr(STDIN_FILENO, &exitPath.modes) == 0;
     initscr();
     raw();
     noecho();
@@ -352,7 +403,9 @@ void TakeTerminal() {
     }
     term.active = true;
     term.shownValid = false;
+    PrepareExitPath();
     HideStderr();
+    TerminalTaken = 1;
     CatchResizes();
     term.small = !TerminalBigEnough();
     if (term.small)
@@ -370,6 +423,9 @@ void Resume() {
     reset_prog_mode();
     term.active = true;
     HideStderr();
+    TerminalTaken = 1;
+    // A signal that came while the child ran is acted on now.
+    CheckSignal();
     clearok(curscr, TRUE);
     term.shownValid = false;
     Present();
@@ -381,9 +437,10 @@ void Shutdown() {
 }
 
 void UseUtf8Locale() {
-    setlocale(LC_ALL, "");
+    // What the locale comes to is read back from the codeset, not from these results.
+    (void)setlocale(LC_ALL, "");
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
-        setlocale(LC_ALL, "C.UTF-8");
+        (void)setlocale(LC_ALL, "C.UTF-8");
 }
 
 void CatchTerminationSignals() {
@@ -392,6 +449,9 @@ void CatchTerminationSignals() {
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT})
         sigaction(signal, &action, nullptr);
+    // A file size limit makes a write fail with its code (27) instead of ending the shell.
+    // signal() fails only for a number that is no signal.
+    (void)signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace

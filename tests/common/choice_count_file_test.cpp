@@ -121,7 +121,7 @@ TEST(ChoiceCountFile, BurstsLeaveEmptyThenHalfThenWholeFile) {
     EXPECT_EQ(ReadChoiceCountFile(counts), IoReadPastEnd);
 
     ASSERT_EQ(WriteComparativeCounts(file, MixedCounts()), IoOk);
-    EXPECT_EQ(file.fd, -1) << "closed after record 31";
+    EXPECT_FALSE(FileIsOpen(file.file)) << "closed after record 31";
     EXPECT_EQ(ReadFileBytes("tav.dat"), std::string(image.begin(), image.end()));
     EXPECT_EQ(WriteComparativeCounts(file, MixedCounts()), EBADF);
 }

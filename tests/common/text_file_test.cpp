@@ -4,10 +4,12 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "common/text_reader.h"
 #include "common/text_writer.h"
+#include "platform/file_faults.h"
 #include "tests/common/test_files.h"
 
 namespace {
@@ -101,12 +103,28 @@ TEST(TextReader, RewindStartsAgainAndMissingFileGivesCodeTwo) {
 }
 
 TEST(TextReader, ReadErrorEndsTheTextAndIsKept) {
-    std::filesystem::create_directory("dir");
+    WriteFileBytes("text", "one\r\ntwo\r\n");
     TextReader reader;
-    ASSERT_EQ(OpenTextFile(reader, "dir"), IoOk);
+    ASSERT_EQ(OpenTextFile(reader, "text"), IoOk);
+    InjectFileFaultOn(FileOperation::Read, 1, EIO);
     std::string line;
     EXPECT_FALSE(ReadTextLine(reader, line));
-    EXPECT_EQ(reader.error, EISDIR);
+    InjectFileFault(0, IoOk);
+    EXPECT_EQ(reader.error, EIO);
+    // A rewind does not hide the failure: the text stays ended.
+    EXPECT_EQ(RewindTextFile(reader), EIO);
+    EXPECT_FALSE(ReadTextLine(reader, line));
+}
+
+TEST(TextReader, OnlyRegularFilesAreOpenedAndNoneIsWaitedFor) {
+    std::filesystem::create_directory("dir");
+    ASSERT_EQ(mkfifo("fifo", 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", "zero");
+    for (const char* name : {"dir", "fifo", "zero"}) {
+        TextReader reader;
+        EXPECT_EQ(OpenTextFile(reader, name), IoNotRegularFile) << name;
+        EXPECT_TRUE(TextEnded(reader));
+    }
 }
 
 TEST(TextReader, SkippingToMarkedLinesFindsWhatReadingEveryLineFinds) {
@@ -224,13 +242,20 @@ TEST(TextWriter, TruncatesAnOldFileAndReportsTheSystemsCode) {
     {
         TextWriter writer;
         ASSERT_EQ(CreateTextFile(writer, "out"), IoOk);
+        WriteFileLine(writer, "given up");
+    }
+    EXPECT_EQ(ReadFileBytes("out"), "old old old") << "a writer not closed changes nothing";
+    {
+        TextWriter writer;
+        ASSERT_EQ(CreateTextFile(writer, "out"), IoOk);
         WriteFileLine(writer, "new");
+        ASSERT_EQ(CloseTextFile(writer), IoOk);
     }
     EXPECT_EQ(ReadFileBytes("out"), "new\r\n");
 
     std::filesystem::create_directory("dir");
     TextWriter writer;
-    EXPECT_EQ(CreateTextFile(writer, "dir"), EISDIR);
+    EXPECT_EQ(CreateTextFile(writer, "dir"), IoNotRegularFile);
     WriteFileLine(writer, "dropped");
     EXPECT_EQ(CloseTextFile(writer), IoOk);
 }

@@ -359,7 +359,9 @@ TEST_F(BaseFileTest, AFailedStoreIsShownWithItsCodeAndTheExaminationStaysUnsaved
     const FailingFileCase cases[] = {
         {"a directory in the file's place", [] { fs::create_directory(BaseFileName); }, " ",
          "КОД 21", 0},
-        {"a full disk", [] { fs::create_symlink("/dev/full", BaseFileName); }, " ", "КОД 28", 0},
+        // Devices are refused before anything is written.
+        {"a link to a device", [] { fs::create_symlink("/dev/full", BaseFileName); }, " ",
+         "КОД 21", 0},
         // The link leads nowhere: "ДА" tries to create the file and cannot.
         {"a file that cannot be created",
          [] { fs::create_symlink("missing-dir/tav.BAZ", BaseFileName); }, "\0\x50\r ", "КОД 2", 0},

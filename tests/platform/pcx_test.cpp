@@ -14,6 +14,7 @@
 
 #include "platform/graphics.h"
 #include "platform/headless/headless_graphics.h"
+#include "platform/file_faults.h"
 #include "platform/pcx.h"
 
 namespace {
@@ -219,8 +220,15 @@ TEST_F(PcxTest, DamagedFilesGiveTheirResultAndWriteNothingBadly) {
 
 TEST_F(PcxTest, MissingOrUnreadableFiles) {
     EXPECT_EQ(DisplayPcxFile("r35.pcx", 0, 0), PcxResult::CannotOpen);
+    // Only a regular file is opened: a directory or a FIFO in its place is never read.
     ASSERT_EQ(mkdir("r11.pcx", 0700), 0);
-    EXPECT_EQ(DisplayPcxFile("r11.pcx", 0, 0), PcxResult::CannotRead);
+    EXPECT_EQ(DisplayPcxFile("r11.pcx", 0, 0), PcxResult::CannotOpen);
+    ASSERT_EQ(mkfifo("r12.pcx", 0600), 0);
+    EXPECT_EQ(DisplayPcxFile("r12.pcx", 0, 0), PcxResult::CannotOpen);
+    WriteBytes("r13.pcx", std::vector<uint8_t>(200, 0x0A));
+    InjectFileFaultOn(FileOperation::Read, 1, EIO);
+    EXPECT_EQ(DisplayPcxFile("r13.pcx", 0, 0), PcxResult::CannotRead);
+    InjectFileFault(0, IoOk);
 }
 
 // A picture far wider and taller than the screen: what fits is drawn, the rest only decoded.

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "common/choice_counts.h"
+#include "platform/file_faults.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_graphics.h"
@@ -485,17 +486,17 @@ TEST_F(PresenterRun, ChoiceCountFileThatCannotBeCreatedEndsTheRunBeforeAnyPictur
 }
 
 TEST_F(PresenterRun, MainRoundCountsThatCannotBeWrittenEndTheRunBeforeTheComparativeRound) {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
-    std::filesystem::create_symlink("/dev/full", "tav.dat");
     TypeSeries(2 * SeriesCount);
+    InjectFileFaultOn(FileOperation::Write, 1, ENOSPC);
 
     PresenterOutcome outcome = RunPortraitTest();
+    InjectFileFault(0, IoOk);
 
     EXPECT_EQ(outcome.end, PresenterEnd::FileError);
     EXPECT_EQ(outcome.fileError, ENOSPC);
     EXPECT_EQ(PresenterExitCode(outcome), ENOSPC);
     EXPECT_EQ(film.frames.size(), std::size_t(SeriesCount)) << "no comparative screen shown";
+    EXPECT_TRUE(FileBytes("tav.dat").empty()) << "the part written is taken back";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/file_faults.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_graphics.h"
 
@@ -17,6 +18,7 @@ class FreshMachine : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override {
         InstallHeadless();
         InstallHeadlessGraphics();
+        InjectFileFault(0, IoOk);
         home = std::filesystem::current_path();
         std::string pattern = (std::filesystem::temp_directory_path() / "tav-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) {

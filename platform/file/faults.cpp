@@ -1,0 +1,50 @@
+// The fault seam of the file layer; it takes effect only in a build with TAV_FILE_FAULTS.
+#include "platform/file_faults.h"
+
+namespace {
+
+struct {
+    int countdown = 0;
+    IoResult code = IoOk;
+    bool onlyOne = false;
+    FileOperation only = FileOperation::Open;
+    int counted = 0;
+    bool taken = false;
+} seam = {};
+
+} // namespace
+
+IoResult TakeFileFault([[maybe_unused]] FileOperation operation) {
+#ifdef TAV_FILE_FAULTS
+    ++seam.counted;
+    if (seam.onlyOne && operation != seam.only)
+        return IoOk;
+    if (seam.countdown > 0 && --seam.countdown == 0) {
+        seam.taken = true;
+        return seam.code;
+    }
+#endif
+    return IoOk;
+}
+
+void InjectFileFault(int n, IoResult code) {
+    seam.countdown = n > 0 ? n : 0;
+    seam.code = code;
+    seam.counted = 0;
+    seam.taken = false;
+    seam.onlyOne = false;
+}
+
+void InjectFileFaultOn(FileOperation operation, int n, IoResult code) {
+    InjectFileFault(n, code);
+    seam.onlyOne = true;
+    seam.only = operation;
+}
+
+int FileOperationsCounted() {
+    return seam.counted;
+}
+
+bool FileFaultTaken() {
+    return seam.taken;
+}
