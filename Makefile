@@ -1,7 +1,11 @@
-# The README's commands: make run, make test, make bench, make package, make contact-sheet.
+# The README's commands: make run, make test, make bench, make package, make contact-sheet,
+# make lint, make fuzz.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps run test bench package contact-sheet clean
+# Seconds each fuzz target runs for in make fuzz.
+FUZZ_SECONDS ?= 60
+
+.PHONY: deps run test bench package contact-sheet fuzz lint clean
 
 deps:
 	@scripts/install-deps.sh
@@ -40,6 +44,11 @@ contact-sheet: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS) --target tav_portrait_sheet
 	@echo "build/release/portrait_sheet.png"
+
+fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS) --target fuzzers
+	scripts/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

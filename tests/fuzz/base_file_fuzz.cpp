@@ -1,0 +1,109 @@
+// Fuzz target of the database file: any bytes as tav.BAZ, scanned, read, stored into and
+// deleted from, each result checked against the same operation done on the bytes in memory.
+#include <algorithm>
+#include <cstring>
+#include <span>
+#include <string>
+
+#include "common/exam_state.h"
+#include "database/base_file.h"
+#include "platform/headless/headless.h"
+#include "tests/fuzz/fuzz_files.h"
+
+namespace {
+
+using Image = std::string;
+
+bool FreeSlotAt(const Image& image, int n) {
+    const auto* record = reinterpret_cast<const uint8_t*>(image.data()) + std::size_t(n) * 177;
+    std::size_t length = std::min<std::size_t>(record[0], 8);
+    return std::string_view(reinterpret_cast<const char*>(record) + 1, length) == FreeSlotMark;
+}
+
+int ExpectedLastLive(const Image& image) {
+    int count = std::min<int>(int(image.size() / BaseRecordSize), MaxBaseRecords);
+    int last = count - 1;
+    while (last >= 0 && FreeSlotAt(image, last))
+        --last;
+    return last;
+}
+
+std::span<const uint8_t, BaseRecordSize> RecordBytes(const Image& image, int n) {
+    return std::span<const uint8_t, BaseRecordSize>(
+        reinterpret_cast<const uint8_t*>(image.data()) + std::size_t(n) * BaseRecordSize,
+        BaseRecordSize);
+}
+
+void CheckReads(const Image& image, int last) {
+    for (int n = 0; n <= last; ++n) {
+        BaseRecord record;
+        Require(ReadBaseRecord(int16_t(n), record) == IoOk);
+        BaseRecord decoded = DecodeBaseRecord(RecordBytes(image, n));
+        Require(EncodeBaseRecord(record) == EncodeBaseRecord(decoded));
+        Require(record.surname.View().size() <= 20 && record.info.View().size() <= 80 &&
+                record.date.View().size() <= 8);
+        // What is written back reads back the same.
+        Require(EncodeBaseRecord(DecodeBaseRecord(EncodeBaseRecord(record))) ==
+                EncodeBaseRecord(record));
+    }
+    BaseRecord beyond;
+    Require(ReadBaseRecord(int16_t(image.size() / BaseRecordSize), beyond) == IoReadPastEnd);
+}
+
+// The store writes behind the last live record and nowhere else.
+void CheckStore(const Image& image, int last) {
+    ExamState.Current.date.Assign("94/03/11");
+    ExamState.Current.surname.Assign("FUZZ");
+    ExamState.Counts.fill(3);
+    ExamState.ResultsUnsaved = ExamState.SubjectEntered = ExamState.ResultsReady = true;
+    Require(AppendBaseRecord());
+    Require(!ExamState.ResultsUnsaved && !ExamState.DatabaseOpen);
+    Image after = ReadWholeFile(BaseFileName);
+    BaseRecord stored = ExamState.Current;
+    stored.counts = ExamState.Counts;
+    BaseRecordBytes bytes = EncodeBaseRecord(stored);
+    Image expected = image;
+    std::size_t at = std::size_t(last + 1) * BaseRecordSize;
+    if (expected.size() < at + BaseRecordSize)
+        expected.resize(at + BaseRecordSize);
+    std::memcpy(expected.data() + at, bytes.data(), bytes.size());
+    Require(after == expected);
+}
+
+// Deleting record 0 moves the others down and frees slot last; the length stays.
+void CheckDelete(const Image& image, int last) {
+    Image expected = image;
+    std::memmove(expected.data(), expected.data() + BaseRecordSize,
+                 std::size_t(last) * BaseRecordSize);
+    std::memcpy(expected.data() + std::size_t(last) * BaseRecordSize + 1, FreeSlotMark.data(), 8);
+    expected[std::size_t(last) * BaseRecordSize] = 8;
+    int16_t newLast = 0;
+    Require(DeleteBaseRecord(0, int16_t(last), newLast) == IoOk && newLast == last - 1);
+    CloseBaseFile();
+    Require(ReadWholeFile(BaseFileName) == expected);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    EnterFuzzFolder();
+    InstallHeadless();
+    ExamState = ExamStateRecord{};
+    const Image image(reinterpret_cast<const char*>(data), size);
+    WriteInputFile(BaseFileName, data, size);
+
+    Require(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    int16_t last = 99;
+    Require(LastLiveIndex(last) == IoOk);
+    Require(last == ExpectedLastLive(image));
+    CheckReads(image, last);
+    CloseBaseFile();
+
+    CheckStore(image, last);
+    if (last >= 0) {
+        WriteInputFile(BaseFileName, data, size);
+        Require(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+        CheckDelete(image, last);
+    }
+    return 0;
+}
