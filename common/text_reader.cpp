@@ -141,11 +141,11 @@ void TextBlockRelease::operator()(char* block) const {
 }
 
 TextReader::~TextReader() {
-    CloseTextFile(*this);
+    [[maybe_unused]] IoResult closed = CloseTextFile(*this);
 }
 
 IoResult OpenTextFile(TextReader& reader, const std::string& path) {
-    CloseTextFile(reader);
+    [[maybe_unused]] IoResult earlier = CloseTextFile(reader);
     if (IoResult opened = OpenFile(reader.file, path, FileAccess::Read); opened != IoOk)
         return opened;
     reader.error = IoOk;
@@ -166,10 +166,12 @@ IoResult RewindTextFile(TextReader& reader) {
     return reader.error;
 }
 
-void CloseTextFile(TextReader& reader) {
-    // Reading is over: what a close says cannot change what was read.
-    [[maybe_unused]] IoResult closed = CloseFile(reader.file);
+IoResult CloseTextFile(TextReader& reader) {
+    IoResult closed = CloseFile(reader.file);
+    if (reader.error == IoOk)
+        reader.error = closed;
     reader.pos = reader.end = 0;
+    return closed;
 }
 
 bool TextEnded(TextReader& reader) {

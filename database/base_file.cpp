@@ -118,9 +118,7 @@ IoResult ReadWholeFile(std::vector<uint8_t>& image) {
     return ReadAt(0, image.data(), image.size());
 }
 
-// Puts image in the file's place: written beside it, flushed and renamed over it, so that a
-// failure at any step leaves the old file whole. The handle then moves to the new file.
-IoResult ReplaceBaseFile(const std::vector<uint8_t>& image) {
+IoResult WriteReplacement(const std::vector<uint8_t>& image) {
     ReplacementFile replacement;
     if (IoResult begun = BeginReplacement(replacement, BaseFileName); begun != IoOk)
         return begun;
@@ -129,13 +127,20 @@ IoResult ReplaceBaseFile(const std::vector<uint8_t>& image) {
         AbandonReplacement(replacement);
         return written;
     }
-    if (IoResult committed = CommitReplacement(replacement); committed != IoOk)
-        return committed;
-    // The old file is out of use: what its close says changes nothing on disk.
-    [[maybe_unused]] IoResult closed = CloseFile(baseFile.file);
+    return CommitReplacement(replacement);
+}
+
+// Puts image in the file's place: written beside it, flushed and renamed over it, so that a
+// failure at any step leaves the old file whole. The handle is given up first, so that
+// what its close reports is heard before anything changes; afterwards it is taken again on
+// whichever file now has the name.
+IoResult ReplaceBaseFile(const std::vector<uint8_t>& image) {
+    IoResult result = CloseFile(baseFile.file);
+    if (result == IoOk)
+        result = WriteReplacement(image);
     IoResult reopened = OpenFile(baseFile.file, BaseFileName, FileAccess::Update);
     ExamState.DatabaseOpen = reopened == IoOk;
-    return reopened;
+    return result != IoOk ? result : reopened;
 }
 
 // Writes the record into slot n of a file of size bytes. A slot inside the file takes the

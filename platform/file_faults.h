@@ -10,8 +10,9 @@ enum class FileOperation { Open, Read, Write, Truncate, Flush, Size, Close, Rena
 // always unless the build defines TAV_FILE_FAULTS.
 IoResult TakeFileFault(FileOperation operation);
 
-// The nth operation from now (1 is the next one) fails with code; n = 0 disarms the seam.
-void InjectFileFault(int n, IoResult code);
+// The nth operation from now (1 is the next one) fails with code, and so do the count - 1
+// operations after it; n = 0 disarms the seam.
+void InjectFileFault(int n, IoResult code, int count = 1);
 // The same, counting only operations of one kind.
 void InjectFileFaultOn(FileOperation operation, int n, IoResult code);
 // Operations counted since the seam was last armed or disarmed.

@@ -45,6 +45,7 @@ IoResult ComposePrintout(std::string& text) {
         text += line;
         text += LineEnd;
     }
+    CloseTextFile(reader);
     return reader.error;
 }
 

@@ -48,6 +48,7 @@ IoResult ShowPage(const Viewer& viewer) {
         WriteText(line);
         WriteText("\r\n");
     }
+    CloseTextFile(reader);
     return reader.error;
 }
 

@@ -5,6 +5,7 @@ namespace {
 
 struct {
     int countdown = 0;
+    int failing = 0;
     IoResult code = IoOk;
     bool onlyOne = false;
     FileOperation only = FileOperation::Open;
@@ -21,14 +22,17 @@ IoResult TakeFileFault([[maybe_unused]] FileOperation operation) {
         return IoOk;
     if (seam.countdown > 0 && --seam.countdown == 0) {
         seam.taken = true;
+        if (--seam.failing > 0)
+            seam.countdown = 1;
         return seam.code;
     }
 #endif
     return IoOk;
 }
 
-void InjectFileFault(int n, IoResult code) {
+void InjectFileFault(int n, IoResult code, int count) {
     seam.countdown = n > 0 ? n : 0;
+    seam.failing = count;
     seam.code = code;
     seam.counted = 0;
     seam.taken = false;

@@ -13,15 +13,14 @@ void DropTemporary(const ReplacementFile& replacement) {
     [[maybe_unused]] IoResult removed = RemoveFile(replacement.temporary);
 }
 
-// Refuses a name that stands for a directory, a device or a FIFO before anything is written;
-// a name that cannot be looked at otherwise is left for the rename to decide.
+// Refuses a name that stands for a directory, a device or a FIFO before anything is written.
 IoResult CheckReplaceable(const std::string& name) {
     FileHandle old;
     IoResult opened = OpenFile(old, name, FileAccess::Read);
-    if (opened == IoNotRegularFile)
-        return opened;
-    if (opened != IoOk)
+    if (opened == IoFileMissing)
         return IoOk;
+    if (opened != IoOk)
+        return opened;
     return CloseFile(old);
 }
 

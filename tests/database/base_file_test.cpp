@@ -6,8 +6,10 @@
 #include <random>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "database/base_file.h"
+#include "platform/file_faults.h"
 #include "platform/keyboard.h"
 #include "tests/support/base_fixture.h"
 
@@ -359,9 +361,12 @@ TEST_F(BaseFileTest, AFailedStoreIsShownWithItsCodeAndTheExaminationStaysUnsaved
     const FailingFileCase cases[] = {
         {"a directory in the file's place", [] { fs::create_directory(BaseFileName); }, " ",
          "КОД 21", 0},
-        // Devices are refused before anything is written.
-        {"a link to a device", [] { fs::create_symlink("/dev/full", BaseFileName); }, " ",
+        // Devices and FIFOs are refused before anything is written, and never waited on.
+        {"a link to a full device", [] { fs::create_symlink("/dev/full", BaseFileName); }, " ",
          "КОД 21", 0},
+        {"a link to an endless device", [] { fs::create_symlink("/dev/zero", BaseFileName); },
+         " ", "КОД 21", 0},
+        {"a FIFO", [] { ASSERT_EQ(0, mkfifo(BaseFileName, 0600)); }, " ", "КОД 21", 0},
         // The link leads nowhere: "ДА" tries to create the file and cannot.
         {"a file that cannot be created",
          [] { fs::create_symlink("missing-dir/tav.BAZ", BaseFileName); }, "\0\x50\r ", "КОД 2", 0},
@@ -403,6 +408,89 @@ TEST_F(BaseFileTest, TheBrowsersOpenShowsAFailureWithItsCode) {
     EXPECT_FALSE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
     EXPECT_FALSE(ExamState.DatabaseOpen);
     EXPECT_NE(std::string::npos, LastWaitRow().find("ОШИБКА ФАЙЛА tav.BAZ, КОД 21"));
+}
+
+// The operations a clean store of the prepared examination takes, its last one the close.
+int StoreOperations() {
+    const std::string image = ReadFile(BaseFileName);
+    InjectFileFault(0, IoOk);
+    EXPECT_TRUE(AppendBaseRecord());
+    int count = FileOperationsCounted();
+    WriteFile(BaseFileName, image);
+    PrepareExamination();
+    return count;
+}
+
+TEST_F(BaseFileTest, AStoreWhoseCloseFailsAfterTheWriteIsReportedStoredAndNotStoredAgain) {
+    WriteFile(BaseFileName, BaseImage(2, 1));
+    PrepareExamination();
+    const std::string stored = BaseImage(2, 0) + Bytes(StoredExamination());
+    const int close = StoreOperations();
+
+    // The record is in the file: the examination is stored, and the examiner hears of the
+    // failure with its code.
+    HeadlessType(" ");
+    InjectFileFault(close, EIO);
+    EXPECT_TRUE(AppendBaseRecord());
+    EXPECT_FALSE(ExamState.ResultsUnsaved);
+    EXPECT_EQ(stored, ReadFile(BaseFileName));
+    EXPECT_NE(std::string::npos, LastWaitRow().find("ЗАПИСАНО, НО ОШИБКА ФАЙЛА tav.BAZ, КОД 5"));
+
+    // The close fails and so does the look back at the slot: not known to be stored, so the
+    // results stay unsaved; the retry finds its record in place and writes nothing more.
+    WriteFile(BaseFileName, BaseImage(2, 1));
+    PrepareExamination();
+    HeadlessType(" ");
+    InjectFileFault(close, EIO, 2);
+    EXPECT_FALSE(AppendBaseRecord());
+    EXPECT_TRUE(ExamState.ResultsUnsaved);
+    EXPECT_NE(std::string::npos, LastWaitRow().find("НЕ ЗАПИСАНО! ОШИБКА ФАЙЛА tav.BAZ, КОД 5"));
+    EXPECT_TRUE(AppendBaseRecord());
+    EXPECT_FALSE(ExamState.ResultsUnsaved);
+    EXPECT_EQ(stored, ReadFile(BaseFileName)) << "stored once";
+}
+
+TEST_F(BaseFileTest, AFailedFlushIsSettledByReadingTheSlotBack) {
+    WriteFile(BaseFileName, BaseImage(3, 0));
+    PrepareExamination();
+    HeadlessType(" ");
+    InjectFileFaultOn(FileOperation::Flush, 1, EIO);
+    EXPECT_TRUE(AppendBaseRecord());
+    EXPECT_FALSE(ExamState.ResultsUnsaved);
+    EXPECT_EQ(BaseImage(3, 0) + Bytes(StoredExamination()), ReadFile(BaseFileName));
+}
+
+TEST_F(BaseFileTest, AStoreCutShortIsTakenBackByteForByte) {
+    // Half of the record lands, then the disk is full: a free slot gets its old bytes back,
+    // and an added record its old length.
+    for (int freeSlots : {1, 0}) {
+        SCOPED_TRACE(freeSlots);
+        const std::string image = BaseImage(2, freeSlots, 40);
+        WriteFile(BaseFileName, image);
+        PrepareExamination();
+        HeadlessType(" ");
+        InjectFileFaultOn(FileOperation::Write, 1, ENOSPC);
+        EXPECT_FALSE(AppendBaseRecord());
+        ExpectExaminationKept();
+        EXPECT_EQ(image, ReadFile(BaseFileName));
+        EXPECT_NE(std::string::npos, LastWaitRow().find("КОД 28"));
+    }
+}
+
+TEST_F(BaseFileTest, AReplacedFileKeepsItsLinkAndALinkedFileIsReplaced) {
+    fs::create_directory("elsewhere");
+    WriteFile("elsewhere/tav.BAZ", BaseImage(3, 0));
+    fs::create_symlink("elsewhere/tav.BAZ", BaseFileName);
+    ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    int16_t last = 0;
+    ASSERT_EQ(IoOk, DeleteBaseRecord(0, 2, last));
+    ASSERT_EQ(IoOk, RewriteBaseInfo(0, "x"));
+    CloseBaseFile();
+    EXPECT_TRUE(fs::is_symlink(BaseFileName));
+    const std::string after = ReadFile("elsewhere/tav.BAZ");
+    EXPECT_EQ(3u * 177, after.size());
+    EXPECT_TRUE(FreeAt(after, 2));
+    EXPECT_FALSE(fs::exists("elsewhere/tav.BAZ.new"));
 }
 
 } // namespace

@@ -1,0 +1,263 @@
+// Every writing action with its Nth file operation failed, for every N until the action
+// completes untouched: each failure is told with its code, and every file the action writes
+// is left byte for byte as it was before or as it is after a clean run, never in between.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/choice_count_file.h"
+#include "common/cp866.h"
+#include "common/exam_state.h"
+#include "database/base_file.h"
+#include "platform/file_faults.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/headless_graphics.h"
+#include "platform/keyboard.h"
+#include "presenter/presenter.h"
+#include "scoring/report.h"
+#include "shell/manual_entry.h"
+#include "tests/presenter/portrait_fixture.h"
+#include "tests/scoring/message_capture.h"
+#include "tests/support/base_fixture.h"
+
+namespace {
+
+using namespace base_fixture;
+namespace fs = std::filesystem;
+
+// The files an action may write, each as its bytes or absent.
+using Snapshot = std::map<std::string, std::optional<std::string>>;
+
+Snapshot Take(const std::vector<std::string>& names) {
+    Snapshot snapshot;
+    for (const std::string& name : names)
+        snapshot[name] = fs::exists(name) ? std::optional(ReadFile(name)) : std::nullopt;
+    return snapshot;
+}
+
+struct Outcome {
+    bool succeeded = false;
+    // The code the action handed back, or the one its message showed.
+    std::string told;
+    // The presenter's message for a portrait it could not show carries no code.
+    bool toldWithoutCode = false;
+};
+
+struct Action {
+    const char* name;
+    std::vector<std::string> files;
+    void (*prepare)();
+    Outcome (*run)();
+    // Further states a stopped run may leave besides before and after (the presenter's
+    // rounds), as the bytes of each file.
+    std::vector<Snapshot> (*stopStates)(const Snapshot& after) = nullptr;
+};
+
+std::string Shown(const MessageCapture& capture) {
+    std::string all;
+    for (const std::string& message : capture.messages)
+        all += message + "\n";
+    return all;
+}
+
+// Three live records and two free slots behind them: a store fills a free slot.
+void PrepareBase() {
+    WriteFile(BaseFileName, BaseImage(3, 2));
+    PrepareExamination();
+}
+
+// Every record live: a store adds one at the end.
+void PrepareFullBase() {
+    WriteFile(BaseFileName, BaseImage(4, 0, 30));
+    PrepareExamination();
+}
+
+Outcome Store() {
+    MessageCapture capture;
+    HeadlessType(" ");
+    Outcome outcome;
+    outcome.succeeded = AppendBaseRecord();
+    // The flags tell the truth: stored exactly when the examination is no longer unsaved.
+    EXPECT_EQ(outcome.succeeded, !ExamState.ResultsUnsaved);
+    EXPECT_EQ(outcome.succeeded, !ExamState.SubjectEntered);
+    EXPECT_FALSE(ExamState.DatabaseOpen);
+    outcome.told = Shown(capture);
+    return outcome;
+}
+
+// The browser's part of a deletion and of an edit: the file opened, the operation, its code.
+Outcome WithOpenBase(IoResult (*operation)()) {
+    MessageCapture capture;
+    HeadlessType(" ");
+    Outcome outcome;
+    if (!OpenBaseFile(MissingBasePolicy::CreateAndAnnounce)) {
+        outcome.told = Shown(capture);
+        return outcome;
+    }
+    IoResult result = operation();
+    outcome.succeeded = result == IoOk;
+    CloseBaseFile();
+    outcome.told = Shown(capture) + "КОД " + std::to_string(result);
+    return outcome;
+}
+
+Outcome Delete() {
+    return WithOpenBase([] {
+        int16_t newLast = 0;
+        IoResult result = DeleteBaseRecord(1, 2, newLast);
+        EXPECT_TRUE(result != IoOk || newLast == 1);
+        return result;
+    });
+}
+
+Outcome EditInfo() {
+    return WithOpenBase([] { return RewriteBaseInfo(2, "новая строка"_cp); });
+}
+
+void PrepareCounts() {
+    WriteFile(ChoiceCountFileName, std::string(64, '\x01'));
+}
+
+Outcome EnterCounts() {
+    MessageCapture capture;
+    // 3 liked of h, 2 disliked of s, then End; a failure's message waits for a key.
+    HeadlessType("3" + ExtendedKey(ScanCode::Right) + ExtendedKey(ScanCode::Down) + "2" +
+                 ExtendedKey(ScanCode::End));
+    HeadlessType(" ");
+    Outcome outcome;
+    outcome.succeeded = EnterCountsManually();
+    outcome.told = Shown(capture);
+    return outcome;
+}
+
+void PrepareReport() {
+    ExamState = ExamStateRecord{};
+    ExamState.Current = LiveRecord(5);
+    ExamState.ProfessionMode = true;
+    ChoiceCounts counts = {};
+    counts[0] = 4;
+    counts[15] = 5;
+    ASSERT_EQ(WriteChoiceCountFile(counts), IoOk);
+    WriteFile("tav1.txt", "*00.\r\nnothing\r\n*h+.\r\nh text\r\n&h always\r\n*m-.\r\nm text\r\n");
+    WriteFile("tav.RAB", "the report of the examination before\r\n");
+}
+
+Outcome Report() {
+    MessageCapture capture;
+    HeadlessType(" ");
+    Outcome outcome;
+    outcome.succeeded = BuildReport();
+    outcome.told = Shown(capture);
+    return outcome;
+}
+
+// From the first portrait: liked, disliked, liked, disliked along the row, then End.
+const std::string FirstFourMarked =
+    " " + ExtendedKey(ScanCode::Right) + "  " + ExtendedKey(ScanCode::Right) + " " +
+    ExtendedKey(ScanCode::Right) + "  " + ExtendedKey(ScanCode::End);
+
+void PreparePresenter() {
+    InstallHeadlessGraphics();
+    ASSERT_EQ(WriteFixturePortraits(), 0);
+    for (int series = 0; series < 12; ++series)
+        HeadlessType(FirstFourMarked);
+}
+
+Outcome Present() {
+    PresenterOutcome outcome = RunPortraitTest();
+    return {outcome.end == PresenterEnd::Finished, PresenterEndMessage(outcome),
+            outcome.end == PresenterEnd::MissingPortrait};
+}
+
+// A run stopped in the main round leaves an empty file, in the comparative round the main
+// round's 32 bytes.
+std::vector<Snapshot> PresenterStops(const Snapshot& after) {
+    const std::string whole = after.at(ChoiceCountFileName).value_or("");
+    return {{{ChoiceCountFileName, ""}}, {{ChoiceCountFileName, whole.substr(0, 32)}}};
+}
+
+const Action Actions[] = {
+    {"store into a free slot", {BaseFileName}, PrepareBase, Store},
+    {"store at the end", {BaseFileName}, PrepareFullBase, Store},
+    {"delete", {BaseFileName}, PrepareBase, Delete},
+    {"edit of the information line", {BaseFileName}, PrepareBase, EditInfo},
+    {"manual entry", {ChoiceCountFileName}, PrepareCounts, EnterCounts},
+    {"report", {"tav.RAB"}, PrepareReport, Report},
+    {"the presenter's two bursts", {ChoiceCountFileName}, PreparePresenter, Present,
+     PresenterStops},
+};
+
+void Fresh(const Action& action) {
+    InstallHeadless();
+    for (const auto& entry : fs::directory_iterator("."))
+        fs::remove_all(entry.path());
+    action.prepare();
+}
+
+// Nothing is left beside the files: no new content that was never renamed into place.
+bool NoFileBeside() {
+    for (const auto& entry : fs::directory_iterator("."))
+        if (entry.path().extension() == ".new")
+            return false;
+    return true;
+}
+
+using FaultSweepTest = BaseFileTest;
+
+TEST_F(FaultSweepTest, EveryFileOperationFailedInTurnLeavesFilesAsBeforeOrAfterAndIsTold) {
+    for (const Action& action : Actions) {
+        SCOPED_TRACE(action.name);
+        Fresh(action);
+        const Snapshot before = Take(action.files);
+        ASSERT_TRUE(action.run().succeeded);
+        const Snapshot after = Take(action.files);
+        ASSERT_NE(before, after);
+        const std::vector<Snapshot> stops =
+            action.stopStates ? action.stopStates(after) : std::vector<Snapshot>{};
+
+        int injected = 0;
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE("operation " + std::to_string(n));
+            // Both the disk that fails and the disk that is full, in turn.
+            const IoResult code = n % 2 == 1 ? EIO : ENOSPC;
+            Fresh(action);
+            ASSERT_EQ(Take(action.files), before);
+            InjectFileFault(n, code);
+            Outcome outcome = action.run();
+            const bool taken = FileFaultTaken();
+            InjectFileFault(0, IoOk);
+            const Snapshot left = Take(action.files);
+            EXPECT_TRUE(NoFileBeside());
+            if (!taken) {
+                EXPECT_TRUE(outcome.succeeded);
+                EXPECT_EQ(left, after);
+                break;
+            }
+            ++injected;
+            const bool stopped = std::find(stops.begin(), stops.end(), left) != stops.end();
+            EXPECT_TRUE(left == before || left == after || stopped);
+            EXPECT_FALSE(outcome.told.empty());
+            EXPECT_TRUE(outcome.told.find(std::to_string(code)) != std::string::npos ||
+                        outcome.toldWithoutCode)
+                << "told: " << outcome.told;
+            // Success is claimed only with the new content in place, failure only without it.
+            if (outcome.succeeded) {
+                EXPECT_EQ(left, after);
+            } else if (left == after) {
+                EXPECT_FALSE(action.files[0] == BaseFileName && action.run == Store)
+                    << "a store in the file is reported stored";
+            }
+            ASSERT_LT(n, 2000) << "the action never completes";
+        }
+        std::printf("[ sweep    ] %s: %d faults injected, each told, files as before or after\n",
+                    action.name, injected);
+        EXPECT_GT(injected, 0);
+    }
+}
+
+} // namespace
