@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,39 @@ TEST_F(ReportTest, UnreadableCountsFileIsReportedAndChangesNothing) {
         EXPECT_EQ(capture.messages, std::vector<std::string>{c.message}) << c.name;
         EXPECT_EQ(ReadFileBytes("tav.RAB"), "old report\r\n") << c.name;
         ExpectStateMarked();
+    }
+}
+
+TEST_F(ReportTest, FilesThatNeverEndOrNeverOpenAreRefusedWithoutWaiting) {
+    struct Case {
+        const char* name;
+        const char* file;
+        bool fifo; // else a link to the endless /dev/zero
+        const char* message;
+    };
+    const Case cases[] = {
+        {"endless text base", "tav1.txt", false, "ОШИБКА ЧТЕНИЯ tav*.txt, КОД 21"},
+        {"text base FIFO", "tav1.txt", true, "ОШИБКА ЧТЕНИЯ tav*.txt, КОД 21"},
+        {"endless report", "tav.RAB", false, "ОШИБКА ЗАПИСИ tav.RAB, КОД 21"},
+        {"report FIFO", "tav.RAB", true, "ОШИБКА ЗАПИСИ tav.RAB, КОД 21"},
+        {"endless counts", "tav.dat", false, "ОШИБКА ЧТЕНИЯ tav.dat, КОД 21"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageCapture capture;
+        ASSERT_EQ(WriteChoiceCountFile(CountsOf(StrongMain, StrongComparative)), IoOk);
+        std::filesystem::remove(c.file);
+        if (c.fifo)
+            ASSERT_EQ(mkfifo(c.file, 0600), 0);
+        else
+            std::filesystem::create_symlink("/dev/zero", c.file);
+        MarkState();
+        HeadlessType(" ");
+        EXPECT_FALSE(BuildReport());
+        EXPECT_EQ(capture.messages, std::vector<std::string>{c.message});
+        ExpectStateMarked();
+        std::filesystem::remove(c.file);
+        WriteFileBytes("tav1.txt", "*h+.\r\ntext\r\n");
     }
 }
 

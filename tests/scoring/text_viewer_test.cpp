@@ -1,11 +1,14 @@
 // The text viewer in the headless machine: the page, the arrows at both ends, Esc.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
 #include "tests/support/base_fixture.h"
+#include "platform/file_faults.h"
 #include "platform/keyboard.h"
 #include "scoring/text_viewer.h"
 #include "textui/dialogs.h"
@@ -150,18 +153,42 @@ TEST(TextViewerTest, AMissingFileRaisesTheAlarmAndACancelledExitReturnsAtOnce) {
     EXPECT_TRUE(WindowStack == nullptr);
 }
 
-TEST(TextViewerTest, AFileThatOpensButCannotBeReadIsShownWithItsCode) {
-    static int exits;
-    exits = 0;
-    ExitProgramHook = [] { ++exits; };
-    std::filesystem::create_directory("tav.doc");
-    HeadlessType(" ");
-    ViewTextFile("tav.doc");
-    ExitProgramHook = nullptr;
-    EXPECT_EQ(0, exits);
-    EXPECT_NE(std::string::npos, base_fixture::LastWaitRow().find("ОШИБКА ЧТЕНИЯ tav.doc, КОД 21"));
-    EXPECT_TRUE(WindowStack == nullptr);
-    EXPECT_TRUE(HeadlessScriptExhausted());
+TEST(TextViewerTest, AFileThatCannotBeReadIsShownWithItsCode) {
+    struct Case {
+        const char* name;
+        void (*make)();
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a directory", [] { std::filesystem::create_directory("tav.doc"); }, "КОД 21"},
+        {"an endless device", [] { std::filesystem::create_symlink("/dev/zero", "tav.doc"); },
+         "КОД 21"},
+        {"a FIFO", [] { ASSERT_EQ(0, mkfifo("tav.doc", 0600)); }, "КОД 21"},
+        // Opens, then fails on the first read.
+        {"a failing disk",
+         [] {
+             WriteFile("tav.doc", "text\r\n");
+             InjectFileFaultOn(FileOperation::Read, 1, EIO);
+         },
+         "КОД 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        static int exits;
+        exits = 0;
+        ExitProgramHook = [] { ++exits; };
+        std::filesystem::remove_all("tav.doc");
+        c.make();
+        HeadlessType(" ");
+        ViewTextFile("tav.doc");
+        InjectFileFault(0, IoOk);
+        ExitProgramHook = nullptr;
+        EXPECT_EQ(0, exits);
+        EXPECT_NE(std::string::npos,
+                  base_fixture::LastWaitRow().find(std::string("ОШИБКА ЧТЕНИЯ tav.doc, ") + c.shown));
+        EXPECT_TRUE(WindowStack == nullptr);
+        EXPECT_TRUE(HeadlessScriptExhausted());
+    }
 }
 
 TEST(TextViewerTest, TheNameIsCutToNineCharacters) {
