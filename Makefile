@@ -50,5 +50,8 @@ fuzz: deps
 	cmake --build --preset fuzz -j $(JOBS) --target fuzzers
 	scripts/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)
 
+lint: deps
+	JOBS=$(JOBS) scripts/lint.sh
+
 clean:
 	rm -rf build

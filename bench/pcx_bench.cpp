@@ -115,7 +115,8 @@ void BM_DisplayPortraitFile(benchmark::State& state) {
         start = std::chrono::steady_clock::now();
         std::FILE* raw = std::fopen(path.c_str(), "rb");
         benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), raw));
-        std::fclose(raw);
+        if (std::fclose(raw) != 0)
+            state.SkipWithError("the baseline's file did not close");
         read += Seconds(start);
     }
     state.counters["vs_file_read"] = read > 0 ? display / read : 0;

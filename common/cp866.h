@@ -117,6 +117,13 @@ inline std::string Utf8ToCp866(std::string_view text) {
 }
 
 // A UTF-8 literal turned into CP866 bytes at compile time: "ВНИМАНИЕ!"_cp.
+#ifdef __CPPCHECK__
+// The static analyser cannot read class-type template parameters; it is shown the literal's
+// bytes as they stand, which is all it needs to follow the code.
+constexpr std::string_view operator""_cp(const char* text, std::size_t length) {
+    return {text, length};
+}
+#else
 template <std::size_t N> struct Utf8Literal {
     char text[N] = {};
     constexpr Utf8Literal(const char (&source)[N]) {
@@ -148,3 +155,4 @@ template <Utf8Literal Source> struct Cp866Literal {
 template <Utf8Literal Source> constexpr std::string_view operator""_cp() {
     return {Cp866Literal<Source>::Bytes.data(), Cp866Literal<Source>::Length};
 }
+#endif

@@ -13,7 +13,8 @@ int main() {
     PresenterOutcome outcome = RunPortraitTest();
     // The console is a UTF-8 terminal here; the messages are kept in CP866 like every text.
     std::string message = Cp866ToUtf8(PresenterEndMessage(outcome));
-    std::fputs(message.c_str(), stdout);
-    std::fflush(stdout);
+    // The exit code carries the outcome; the message is for a person reading the console.
+    (void)std::fputs(message.c_str(), stdout);
+    (void)std::fflush(stdout);
     HaltProgram(PresenterExitCode(outcome));
 }

@@ -8,6 +8,7 @@ packages=(
     tmux xvfb xdotool x11-apps x11-utils console-data netpbm python3 python3-pil imagemagick cups-client
     dpkg-dev man-db lintian desktop-file-utils xterm
     dialog
+    clang clang-tidy cppcheck
 )
 
 missing=()

@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     if (!converted.error.empty()) {
         std::fprintf(stderr, "%s: %s\n", inputName, converted.error.c_str());
         // No stale copy of an earlier conversion may stay behind for the install.
-        std::remove(outputName);
+        (void)std::remove(outputName); // a half-written output is not left for the build
         return 1;
     }
     std::ofstream output(outputName, std::ios::binary | std::ios::trunc);
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     output.close();
     if (!output) {
         std::fprintf(stderr, "%s: cannot write\n", outputName);
-        std::remove(outputName);
+        (void)std::remove(outputName); // a half-written output is not left for the build
         return 1;
     }
     return 0;

@@ -288,7 +288,7 @@ ViewRect CrtViewRect(int windowWidth, int windowHeight) {
 
 void InstallSdlBackend() {
     // A file size limit makes the count file's write fail with its code, not end the run.
-    signal(SIGXFSZ, SIG_IGN);
+    (void)signal(SIGXFSZ, SIG_IGN);
     InstallMachine({
         .present = Present,
         .collectKeys = CollectKeys,
