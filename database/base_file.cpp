@@ -19,6 +19,9 @@ namespace {
 // record is live costs one small read, a file of free slots about one sequential read.
 constexpr int FirstScanBlock = 16;
 constexpr int LargestScanBlock = 512;
+// The system copies a write into the file a page at a time, and a process killed meanwhile
+// stops only between pages: a write that stays inside one page lands whole or not at all.
+constexpr int64_t PageBytes = 4096;
 
 struct {
     FileHandle file;
@@ -172,6 +175,31 @@ IoResult WriteSlot(int n, const BaseRecordBytes& bytes, int64_t size) {
     return written;
 }
 
+bool CrossesPage(int64_t from, int64_t size) {
+    return from / PageBytes != (from + size - 1) / PageBytes;
+}
+
+// Whether a kill could leave slot n torn when it is written in place: a record added at the
+// end must land whole, and in a slot inside the file the date, written last, must.
+bool SlotWriteCouldTear(int n, int64_t size) {
+    const int64_t offset = RecordOffset(n);
+    if (offset + BaseRecordSize > size)
+        return CrossesPage(offset, BaseRecordSize);
+    return CrossesPage(offset, int64_t(BaseRecordOffset::Surname));
+}
+
+// The store written as a replacement of the whole file, for a slot that lies across a page.
+IoResult StoreByReplacement(int n, const BaseRecordBytes& bytes) {
+    std::vector<uint8_t> image;
+    if (IoResult read = ReadWholeFile(image); read != IoOk)
+        return read;
+    const auto offset = std::size_t(RecordOffset(n));
+    if (image.size() < offset + bytes.size())
+        image.resize(offset + bytes.size());
+    std::memcpy(image.data() + offset, bytes.data(), bytes.size());
+    return ReplaceBaseFile(image);
+}
+
 // Whether slot n of the file on disk holds the bytes, read through a handle of its own.
 IoResult SlotHolds(int n, const BaseRecordBytes& bytes, bool& holds) {
     holds = false;
@@ -212,14 +240,17 @@ bool StoreAt(int16_t last, const BaseRecordBytes& bytes) {
     const int slot = last + 1;
     int64_t size = 0;
     IoResult written = BaseFileSize(size);
+    const bool replacing = written == IoOk && SlotWriteCouldTear(slot, size);
     if (written == IoOk)
-        written = WriteSlot(slot, bytes, size);
-    if (written != IoOk) {
+        written = replacing ? StoreByReplacement(slot, bytes) : WriteSlot(slot, bytes, size);
+    if (written != IoOk && !replacing) {
+        // Written in place and taken back.
         [[maybe_unused]] IoResult closed = CloseHandle();
         ShowCodedMessage(StoreFailedMessage, written);
         return false;
     }
-    IoResult flushed = FlushFile(baseFile.file);
+    // A replacement that failed may have failed after its rename; it was flushed before.
+    IoResult flushed = written != IoOk || replacing ? written : FlushFile(baseFile.file);
     IoResult closed = CloseHandle();
     IoResult doubt = flushed != IoOk ? flushed : closed;
     if (doubt == IoOk) {

@@ -15,6 +15,14 @@ IoResult TakeFileFault(FileOperation operation);
 void InjectFileFault(int n, IoResult code, int count = 1);
 // The same, counting only operations of one kind.
 void InjectFileFaultOn(FileOperation operation, int n, IoResult code);
+// The nth operation from now ends the process with SIGKILL: a write after landing what lies
+// before its first page edge (as the system stops a killed write only between pages), any
+// other operation before it runs. 0 disarms it.
+void KillAtFileOperation(int n);
+// What TakeFileFault answers when the process is to die there; then call DieAtFileOperation.
+inline constexpr IoResult FileKillDue = -9;
+[[noreturn]] void DieAtFileOperation();
+
 // Operations counted since the seam was last armed or disarmed.
 int FileOperationsCounted();
 // Whether the armed fault has been taken.

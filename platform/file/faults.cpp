@@ -1,6 +1,9 @@
 // The fault seam of the file layer; it takes effect only in a build with TAV_FILE_FAULTS.
 #include "platform/file_faults.h"
 
+#include <csignal>
+#include <cstdlib>
+
 namespace {
 
 struct {
@@ -11,6 +14,7 @@ struct {
     FileOperation only = FileOperation::Open;
     int counted = 0;
     bool taken = false;
+    int killCountdown = 0;
 } seam = {};
 
 } // namespace
@@ -18,6 +22,8 @@ struct {
 IoResult TakeFileFault([[maybe_unused]] FileOperation operation) {
 #ifdef TAV_FILE_FAULTS
     ++seam.counted;
+    if (seam.killCountdown > 0 && --seam.killCountdown == 0)
+        return FileKillDue;
     if (seam.onlyOne && operation != seam.only)
         return IoOk;
     if (seam.countdown > 0 && --seam.countdown == 0) {
@@ -43,6 +49,15 @@ void InjectFileFaultOn(FileOperation operation, int n, IoResult code) {
     InjectFileFault(n, code);
     seam.onlyOne = true;
     seam.only = operation;
+}
+
+void KillAtFileOperation(int n) {
+    seam.killCountdown = n > 0 ? n : 0;
+}
+
+void DieAtFileOperation() {
+    std::raise(SIGKILL);
+    std::abort();
 }
 
 int FileOperationsCounted() {

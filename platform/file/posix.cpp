@@ -13,6 +13,14 @@
 
 namespace {
 
+// The seam's verdict on this operation; a kill it asks for happens here.
+IoResult Fault(FileOperation operation) {
+    IoResult fault = TakeFileFault(operation);
+    if (fault == FileKillDue)
+        DieAtFileOperation();
+    return fault;
+}
+
 int Descriptor(const FileHandle& file) {
     return int(file.handle);
 }
@@ -74,7 +82,7 @@ bool FileIsOpen(const FileHandle& file) {
 IoResult OpenFile(FileHandle& file, const std::string& name, FileAccess access) {
     if (FileIsOpen(file))
         return EBUSY;
-    if (IoResult fault = TakeFileFault(FileOperation::Open); fault != IoOk)
+    if (IoResult fault = Fault(FileOperation::Open); fault != IoOk)
         return fault;
     int fd = -1;
     do {
@@ -95,7 +103,7 @@ IoResult ReadFileAt(FileHandle& file, int64_t offset, void* bytes, std::size_t s
     got = 0;
     if (!FileIsOpen(file))
         return EBADF;
-    if (IoResult fault = TakeFileFault(FileOperation::Read); fault != IoOk)
+    if (IoResult fault = Fault(FileOperation::Read); fault != IoOk)
         return fault;
     auto* to = static_cast<char*>(bytes);
     while (got < size) {
@@ -134,8 +142,17 @@ IoResult WriteFileAt(FileHandle& file, int64_t offset, const void* bytes, std::s
         return EBADF;
     const auto* from = static_cast<const char*>(bytes);
     if (IoResult fault = TakeFileFault(FileOperation::Write); fault != IoOk) {
-        // A full disk stops a write part of the way: the first half lands.
         IoResult ignored = IoOk;
+        if (fault == FileKillDue) {
+            // A killed write stops between pages: what lies before the first page edge in
+            // it lands, a write inside one page does not land at all.
+            constexpr int64_t Page = 4096;
+            const int64_t edge = (offset / Page + 1) * Page;
+            if (edge < offset + int64_t(size))
+                WriteWhatFits(Descriptor(file), offset, from, std::size_t(edge - offset), ignored);
+            DieAtFileOperation();
+        }
+        // A full disk stops a write part of the way: the first half lands.
         WriteWhatFits(Descriptor(file), offset, from, size / 2, ignored);
         return fault;
     }
@@ -147,7 +164,7 @@ IoResult WriteFileAt(FileHandle& file, int64_t offset, const void* bytes, std::s
 IoResult TruncateFile(FileHandle& file, int64_t size) {
     if (!FileIsOpen(file))
         return EBADF;
-    if (IoResult fault = TakeFileFault(FileOperation::Truncate); fault != IoOk)
+    if (IoResult fault = Fault(FileOperation::Truncate); fault != IoOk)
         return fault;
     int result = 0;
     do {
@@ -159,7 +176,7 @@ IoResult TruncateFile(FileHandle& file, int64_t size) {
 IoResult FlushFile(FileHandle& file) {
     if (!FileIsOpen(file))
         return EBADF;
-    if (IoResult fault = TakeFileFault(FileOperation::Flush); fault != IoOk)
+    if (IoResult fault = Fault(FileOperation::Flush); fault != IoOk)
         return fault;
     return ::fdatasync(Descriptor(file)) < 0 ? errno : IoOk;
 }
@@ -167,7 +184,7 @@ IoResult FlushFile(FileHandle& file) {
 IoResult FileSize(FileHandle& file, int64_t& size) {
     if (!FileIsOpen(file))
         return EBADF;
-    if (IoResult fault = TakeFileFault(FileOperation::Size); fault != IoOk)
+    if (IoResult fault = Fault(FileOperation::Size); fault != IoOk)
         return fault;
     struct stat status = {};
     if (::fstat(Descriptor(file), &status) < 0)
@@ -181,7 +198,7 @@ IoResult CloseFile(FileHandle& file) {
         return IoOk;
     int fd = Descriptor(file);
     file.handle = -1;
-    IoResult fault = TakeFileFault(FileOperation::Close);
+    IoResult fault = Fault(FileOperation::Close);
     // The descriptor is gone after close() whatever it says; EINTR is no failure on Linux.
     int result = ::close(fd);
     if (fault != IoOk)
@@ -190,13 +207,13 @@ IoResult CloseFile(FileHandle& file) {
 }
 
 IoResult RenameFile(const std::string& from, const std::string& to) {
-    if (IoResult fault = TakeFileFault(FileOperation::Rename); fault != IoOk)
+    if (IoResult fault = Fault(FileOperation::Rename); fault != IoOk)
         return fault;
     return std::rename(from.c_str(), to.c_str()) < 0 ? errno : IoOk;
 }
 
 IoResult RemoveFile(const std::string& name) {
-    if (IoResult fault = TakeFileFault(FileOperation::Remove); fault != IoOk)
+    if (IoResult fault = Fault(FileOperation::Remove); fault != IoOk)
         return fault;
     if (::unlink(name.c_str()) == 0)
         return IoOk;

@@ -77,6 +77,12 @@ void PrepareFullBase() {
     PrepareExamination();
 }
 
+// A record added at 23 lies across a page edge: the store replaces the whole file.
+void PrepareBaseToAPageEdge() {
+    WriteFile(BaseFileName, BaseImage(23, 0));
+    PrepareExamination();
+}
+
 Outcome Store() {
     MessageCapture capture;
     HeadlessType(" ");
@@ -184,6 +190,7 @@ std::vector<Snapshot> PresenterStops(const Snapshot& after) {
 const Action Actions[] = {
     {"store into a free slot", {BaseFileName}, PrepareBase, Store},
     {"store at the end", {BaseFileName}, PrepareFullBase, Store},
+    {"store across a page edge", {BaseFileName}, PrepareBaseToAPageEdge, Store},
     {"delete", {BaseFileName}, PrepareBase, Delete},
     {"edit of the information line", {BaseFileName}, PrepareBase, EditInfo},
     {"manual entry", {ChoiceCountFileName}, PrepareCounts, EnterCounts},
