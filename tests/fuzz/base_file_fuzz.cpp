@@ -14,10 +14,10 @@ namespace {
 
 using Image = std::string;
 
+// A free slot's date is exactly the eight characters "99999999".
 bool FreeSlotAt(const Image& image, int n) {
-    const auto* record = reinterpret_cast<const uint8_t*>(image.data()) + std::size_t(n) * 177;
-    std::size_t length = std::min<std::size_t>(record[0], 8);
-    return std::string_view(reinterpret_cast<const char*>(record) + 1, length) == FreeSlotMark;
+    const std::size_t at = std::size_t(n) * BaseRecordSize;
+    return image[at] == 8 && image.compare(at + 1, 8, FreeSlotMark) == 0;
 }
 
 int ExpectedLastLive(const Image& image) {

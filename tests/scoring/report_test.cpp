@@ -266,8 +266,8 @@ TEST_F(ReportTest, FilesThatNeverEndOrNeverOpenAreRefusedWithoutWaiting) {
         const char* message;
     };
     const Case cases[] = {
-        {"endless text base", "tav1.txt", false, "ОШИБКА ЧТЕНИЯ tav*.txt, КОД 21"},
-        {"text base FIFO", "tav1.txt", true, "ОШИБКА ЧТЕНИЯ tav*.txt, КОД 21"},
+        {"endless text base", "tav1.txt", false, "ОШИБКА ЧТЕНИЯ tav1.txt, КОД 21"},
+        {"text base FIFO", "tav1.txt", true, "ОШИБКА ЧТЕНИЯ tav1.txt, КОД 21"},
         {"endless report", "tav.RAB", false, "ОШИБКА ЗАПИСИ tav.RAB, КОД 21"},
         {"report FIFO", "tav.RAB", true, "ОШИБКА ЗАПИСИ tav.RAB, КОД 21"},
         {"endless counts", "tav.dat", false, "ОШИБКА ЧТЕНИЯ tav.dat, КОД 21"},

@@ -131,10 +131,12 @@ void PrepareCounts() {
 
 Outcome EnterCounts() {
     MessageCapture capture;
-    // 3 liked of h, 2 disliked of s, then End; a failure's message waits for a key.
+    // 3 liked of h, 2 disliked of s, then End; a failure's message waits for a key, and the
+    // grid it leads back to is left with Esc.
     HeadlessType("3" + ExtendedKey(ScanCode::Right) + ExtendedKey(ScanCode::Down) + "2" +
                  ExtendedKey(ScanCode::End));
     HeadlessType(" ");
+    HeadlessType("\x1b");
     Outcome outcome;
     outcome.succeeded = EnterCountsManually();
     outcome.told = Shown(capture);
