@@ -23,7 +23,8 @@ namespace {
 constexpr int IconSeries = 1;
 constexpr int IconPosition = 5;
 // Rows of the rendered face: the 160 display units of the cell on the tall EGA pixels.
-constexpr int FaceRows = int(PortraitSize / PixelAspect + 0.5);
+// A positive constant, rounded at compile time (lround is not constexpr).
+constexpr int FaceRows = int(PortraitSize / PixelAspect + 0.5); // NOLINT(bugprone-incorrect-roundings)
 
 struct Colour {
     double r, g, b;
@@ -143,11 +144,13 @@ int main(int argc, char** argv) {
     ToneImage face =
         RenderPortrait(ChooseFaceTraits(IconSeries, IconPosition), PortraitSize, FaceRows, 4);
     for (int i = 2; i < argc; ++i) {
-        int size = std::atoi(argv[i]);
-        if (size < 8 || size > 1024) {
+        char* end = nullptr;
+        long asked = std::strtol(argv[i], &end, 10);
+        if (*end != '\0' || asked < 8 || asked > 1024) {
             std::fprintf(stderr, "make_icon: bad size %s\n", argv[i]);
             return 2;
         }
+        const int size = int(asked);
         std::string name = std::to_string(size) + "x" + std::to_string(size);
         std::filesystem::path folder = std::filesystem::path(argv[1]) / name / "apps";
         std::error_code made;

@@ -56,7 +56,8 @@ void KillAtFileOperation(int n) {
 }
 
 void DieAtFileOperation() {
-    std::raise(SIGKILL);
+    // raise() fails only for a number that is no signal; abort() makes sure of the end.
+    (void)std::raise(SIGKILL);
     std::abort();
 }
 

@@ -279,7 +279,7 @@ TEST(FreeSlotRuleTest, OnlyTheEightCharactersOfTheMarkMakeAFreeSlot) {
         {"the mark's characters behind length 255", std::string("\xFF") + "99999999", false},
         {"seven nines", std::string("\x07") + "99999999", false},
         {"a date", std::string("\x08") + "94/03/11", false},
-        {"an empty date over the mark's characters", std::string("\x00") + "99999999", false},
+        {"an empty date over the mark's characters", std::string(1, '\0') + "99999999", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

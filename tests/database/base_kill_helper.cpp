@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     if (::write(STDOUT_FILENO, "go", 2) != 2)
         return 1;
     InjectFileFault(0, IoOk);
-    KillAtFileOperation(std::atoi(argv[3]));
+    KillAtFileOperation(int(std::strtol(argv[3], nullptr, 10)));
     bool done = false;
     if (store) {
         done = AppendBaseRecord();

@@ -77,7 +77,7 @@ Run RunHelper(const char* operation, int killAt, std::chrono::microseconds delay
         ssize_t n = read(out[0], said, sizeof said - 1);
         run.took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
         if (n > 5)
-            run.operations = std::atoi(said + 5);
+            run.operations = int(std::strtol(said + 5, nullptr, 10));
     }
     close(out[0]);
     int status = 0;
