@@ -1,0 +1,164 @@
+"""The real tavmain in tmux against hostile files: escape sequences in a text base and in the
+description never reach the terminal as such (the bytes the program writes are checked), a
+description that is a FIFO, an endless device or a directory gives a message and the menu, a
+file-size limit during a store gives the code and keeps the examination unstored, and a
+termination signal in the middle of reading an enormous file ends the shell at once."""
+import os
+import resource
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tmuxlib  # noqa: E402
+from entry_flow import ITEM_5, item_highlighted, open_results  # noqa: E402
+from store_flow import RESULTS_ITEM, narrow_item_highlighted, results_item_highlighted  # noqa: E402
+
+ITEM_8 = ITEM_5 + 3
+# What a text could carry to take over a terminal: a window title (OSC), a status report
+# request and a leave of the alternate screen (CSI), a terminal query (DCS), the 8-bit CSI.
+HOSTILE = [b"\x1b]0;PWNED\x07", b"\x1b[6n", b"\x1b[?1049l", b"\x1bP+q544e\x1b\\", b"\x9b2J"]
+HOSTILE_LINE = b"&" + b" ".join(HOSTILE) + b" end"
+
+
+def shell_pid(tmux):
+    shell = tmux.run("display-message", "-p", "-t", "t", "#{pane_pid}").stdout.strip()
+    with open("/proc/%s/task/%s/children" % (shell, shell)) as f:
+        return int(f.read().split()[0])
+
+
+def start(cwd):
+    tmux = tmuxlib.run_program(cwd, "tavmain")
+    # Everything the program writes to its terminal, byte for byte.
+    tmux.run("pipe-pane", "-o", "-t", "t", "cat >> %s" % os.path.join(cwd, "pty-bytes"))
+    tmux.wait_for("ВЫХОД")
+    return tmux
+
+
+def written(cwd):
+    with open(os.path.join(cwd, "pty-bytes"), "rb") as f:
+        return f.read()
+
+
+def expect_nothing_raw(cwd, where):
+    out = written(cwd)
+    for sequence in HOSTILE:
+        assert sequence not in out, "%r reached the terminal from %s" % (sequence, where)
+
+
+def to_description(tmux):
+    """From the first screen, where the menu has no marks."""
+    tmux.keys("Down", "Down", "Down", "Down", "Down", "Down", "Down")
+    tmux.wait_until(lambda: narrow_item_highlighted(tmux, ITEM_8), "highlight on item 8")
+    tmux.keys("Enter")
+
+
+def escape_sequences_are_shown_as_glyphs():
+    cwd = tmuxlib.work_dir("tavmain", "tav.txt")
+    base = b"*h+. s-. 00.\r\n" + HOSTILE_LINE + b"\r\n&"
+    with open(os.path.join(cwd, "tav1.txt"), "wb") as f:
+        f.write(base + "текст".encode("cp866") + b"\r\n")
+    with open(os.path.join(cwd, "tav.doc"), "wb") as f:
+        f.write(HOSTILE_LINE[1:] + b"\r\n")
+    tmux = start(cwd)
+    try:
+        open_results(tmux)
+        # ESC shows as the PC's arrow glyph; the rest of each sequence as plain text.
+        tmux.wait_for("←]0;PWNED")
+        expect_nothing_raw(cwd, "the report")
+        tmux.keys("Escape")
+        tmux.wait_for("КУДА?")
+        tmux.keys("Enter")
+        tmux.wait_until(lambda: item_highlighted(tmux, ITEM_5 + 1), "main menu on item 6")
+        tmux.keys("Down", "Down")
+        tmux.wait_until(lambda: item_highlighted(tmux, ITEM_8), "highlight on item 8")
+        tmux.keys("Enter")
+        tmux.wait_for("←[6n")
+        expect_nothing_raw(cwd, "the description")
+    finally:
+        tmux.close()
+
+
+def description_that_is_no_regular_file():
+    for kind in ("fifo", "endless device", "directory"):
+        cwd = tmuxlib.work_dir("tavmain")
+        path = os.path.join(cwd, "tav.doc")
+        if kind == "fifo":
+            os.mkfifo(path)
+        elif kind == "endless device":
+            os.symlink("/dev/zero", path)
+        else:
+            os.mkdir(path)
+        tmux = start(cwd)
+        try:
+            to_description(tmux)
+            tmux.wait_for("ОШИБКА ЧТЕНИЯ tav.doc, КОД 21", timeout=10)
+            tmux.keys("Space")
+            tmux.wait_until(lambda: "КОД 21" not in tmux.text()
+                            and narrow_item_highlighted(tmux, ITEM_8), "%s: back to the menu" % kind)
+        finally:
+            tmux.close()
+
+
+def file_size_limit_during_a_store():
+    cwd = tmuxlib.work_dir("tavmain", "tav1.txt", "tav.txt")
+    base = os.path.join(cwd, "tav.BAZ")
+    # Five records, 885 bytes: the sixth crosses a limit of 1024 bytes.
+    with open(base, "wb") as f:
+        f.write((b"\x0894/03/11" + bytes(168)) * 5)
+    tmux = start(cwd)
+    try:
+        open_results(tmux)
+        tmux.keys("Escape")
+        tmux.wait_for("КУДА?")
+        resource.prlimit(shell_pid(tmux), resource.RLIMIT_FSIZE, (1024, resource.RLIM_INFINITY))
+        tmux.keys("Down")
+        tmux.wait_until(lambda: results_item_highlighted(tmux, 2), "highlight on the store")
+        tmux.keys("Enter")
+        tmux.wait_for("НЕ ЗАПИСАНО! ОШИБКА ФАЙЛА tav.BAZ, КОД 27")
+        with open(base, "rb") as f:
+            assert f.read() == (b"\x0894/03/11" + bytes(168)) * 5, "the base changed"
+        tmux.keys("Space")
+        tmux.wait_until(lambda: "ЗАПИСЬ В БАЗУ +" in tmux.rows()[RESULTS_ITEM[2]],
+                        "the examination still unstored")
+        # Without the limit the same examination is stored.
+        resource.prlimit(shell_pid(tmux), resource.RLIMIT_FSIZE,
+                         (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
+        tmux.keys("Enter")
+        tmux.wait_until(lambda: os.path.getsize(base) == 6 * 177, "the store")
+    finally:
+        tmux.close()
+
+
+def termination_in_the_middle_of_long_work():
+    cwd = tmuxlib.work_dir("tavmain")
+    # Twenty gigabytes of nothing, without a line end: the viewer counts its lines for long.
+    with open(os.path.join(cwd, "tav.doc"), "wb") as f:
+        f.truncate(20 << 30)
+    tmux = start(cwd)
+    try:
+        to_description(tmux)
+        pid = shell_pid(tmux)
+        time.sleep(1.0)
+        with open("/proc/%d/stat" % pid) as f:
+            state = f.read().rsplit(")", 1)[1].split()[0]
+        assert state == "R", "not at work (state %s)" % state
+        sent = time.time()
+        os.kill(pid, signal.SIGTERM)
+        status = tmuxlib.exit_status(cwd, timeout=10)
+        assert status == 128 + signal.SIGTERM, "status %r" % status
+        assert time.time() - sent < 3, "took %.1f s to end" % (time.time() - sent)
+        alternate = tmux.run("display-message", "-p", "-t", "t", "#{alternate_on}").stdout.strip()
+        assert alternate == "0", "terminal not restored"
+    finally:
+        tmux.close()
+
+
+if __name__ == "__main__":
+    tmuxlib.run_cases([
+        ("escape sequences shown as glyphs", escape_sequences_are_shown_as_glyphs),
+        ("description that is no regular file", description_that_is_no_regular_file),
+        ("file-size limit during a store", file_size_limit_during_a_store),
+        ("SIGTERM in the middle of long work", termination_in_the_middle_of_long_work),
+    ])
