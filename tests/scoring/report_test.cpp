@@ -291,6 +291,26 @@ TEST_F(ReportTest, FilesThatNeverEndOrNeverOpenAreRefusedWithoutWaiting) {
     }
 }
 
+TEST_F(ReportTest, AHundredMegabyteBaseWithAMegabyteLineIsReadToItsEnd) {
+    // 100 MB of lines before the first key, then a section with a line of a megabyte
+    // without CR, then the section of the last key: the report holds the long line cut to
+    // 255 characters and the text from the very end.
+    const std::string prose = std::string(998, 'p') + "\r\n";
+    std::string base;
+    base.reserve((100u << 20) + (1u << 20) + 100);
+    while (base.size() < (100u << 20))
+        base += prose;
+    base += "*m-.\r\n" + std::string(1 << 20, 'w') + "\r\n*h+.\r\n&the end of the base\r\n";
+    WriteFileBytes("tav1.txt", base);
+    base = {};
+    ChoiceCounts counts = CountsOf(StrongMain, StrongComparative);
+    std::string report = Report(counts, true, false);
+    EXPECT_NE(report.find("\r\n" + std::string(255, 'w') + "\r\n"), std::string::npos);
+    EXPECT_EQ(report.find(std::string(256, 'w')), std::string::npos);
+    EXPECT_NE(report.find("the end of the base\r\n"), std::string::npos);
+    EXPECT_LT(report.size(), 4096u);
+}
+
 TEST_F(ReportTest, ReportThatCannotBeCreatedIsReportedWithTheSystemsCode) {
     MessageCapture capture;
     ASSERT_EQ(WriteChoiceCountFile(CountsOf(StrongMain, StrongComparative)), IoOk);
