@@ -23,19 +23,14 @@ import time
 
 WRITER, HERE = sys.argv[1], sys.argv[2]
 sys.path.insert(0, HERE)
-import mab_screen  # noqa: E402
 import tmuxlib  # noqa: E402
+from mab_drive import (EXPECTED, through_comparative_round, through_main_round,  # noqa: E402
+                       wait_screen)
 
 # Screen rows (0-based) of menu items 2, 5 and 6, and the columns of the menu's window.
 ITEM_2, ITEM_5, ITEM_6 = 11, 14, 15
 MENU_COLUMNS = range(34, 60)
 HIGHLIGHT = 0x0D
-MARK_FOUR = "space Right space space Right space Right space space End".split()
-# Main round: positions 1 and 3 liked, 2 and 4 disliked; comparative: 5 and 7 liked, 6, 8.
-EXPECTED = bytes.fromhex("0100020001000200020001000200010002000100020001000100020001000200"
-                         "0200010002000100010002000100020001000200010002000200010002000100")
-
-
 def highlighted(tmux, row):
     return all(cell.attr == HIGHLIGHT for cell in tmux.cells()[row][36:56])
 
@@ -53,40 +48,6 @@ def enter_subject(tmux):
     tmux.literal("повторное")
     tmux.keys("Enter")
     tmux.wait_for("ДАННЫE ОБСЛЕДУЕМОГО  +")
-
-
-def mab_window(timeout=30.0):
-    """The presenter's window once SDL has settled on it (its first one may be replaced)."""
-    seen, deadline = None, time.time() + timeout
-    while time.time() < deadline:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^mab$"],
-                               capture_output=True, text=True).stdout.split()
-        if found and found[0] == seen:
-            return seen
-        seen = found[0] if found else None
-        time.sleep(0.25)
-    raise AssertionError("no mab window")
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool", *args], check=True)
-
-
-def wait_screen(window, name):
-    if mab_screen.wait(os.environ["DISPLAY"], window, name, 20) != 0:
-        raise AssertionError("mab did not show " + name)
-
-
-def through_main_round():
-    """mab's window, given the screen, with four marks in every series of the main round."""
-    window = mab_window()
-    # With no window manager to make it full-screen, the test gives it the screen.
-    xdotool("windowmove", window, "0", "0", "windowsize", window, "1024", "768",
-            "windowfocus", window)
-    for series in range(1, 7):
-        wait_screen(window, "main:%d" % series)
-        xdotool("key", *MARK_FOUR)
-    return window
 
 
 def cursor(tmux):
@@ -113,10 +74,7 @@ def run_through_presenter():
         before, cursor_before = tmux.cells(), cursor(tmux)
 
         tmux.keys("Enter")
-        window = through_main_round()
-        for series in range(1, 7):
-            wait_screen(window, "comparative:%d" % series)
-            xdotool("key", *MARK_FOUR)
+        through_comparative_round(through_main_round())
 
         tmux.wait_until(lambda: highlighted(tmux, ITEM_5), "the menu back on item 5", 30)
         after = tmux.cells()
