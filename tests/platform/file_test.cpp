@@ -1,0 +1,91 @@
+// The file layer on POSIX: only regular files are opened, none is waited for, and the
+// replacement of a whole file leaves the old one whole whatever fails.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "platform/file.h"
+#include "platform/file_faults.h"
+#include "tests/common/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(FileLayer, OnlyRegularFilesOpenInEveryAccessAndNothingWaits) {
+    fs::create_directory("dir");
+    ASSERT_EQ(0, mkfifo("fifo", 0600));
+    fs::create_symlink("/dev/zero", "zero");
+    int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "socket");
+    ASSERT_EQ(0, bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address));
+    for (const char* name : {"dir", "fifo", "zero", "socket"}) {
+        for (FileAccess access : {FileAccess::Read, FileAccess::Update, FileAccess::OpenOrMake,
+                                  FileAccess::MakeEmpty}) {
+            FileHandle file;
+            EXPECT_EQ(IoNotRegularFile, OpenFile(file, name, access)) << name;
+            EXPECT_FALSE(FileIsOpen(file));
+        }
+    }
+    close(listener);
+    FileHandle missing;
+    EXPECT_EQ(IoFileMissing, OpenFile(missing, "absent", FileAccess::Update));
+}
+
+TEST(FileLayer, AnOpenedFileBlocksAgainAndMakeEmptyEmptiesIt) {
+    WriteFileBytes("data", "0123456789");
+    FileHandle file;
+    ASSERT_EQ(IoOk, OpenFile(file, "data", FileAccess::Update));
+    EXPECT_EQ(0, fcntl(int(file.handle), F_GETFL) & O_NONBLOCK);
+    char bytes[16] = {};
+    std::size_t got = 0;
+    ASSERT_EQ(IoOk, ReadFileAt(file, 8, bytes, sizeof bytes, got));
+    EXPECT_EQ(2u, got) << "short only at the end";
+    ASSERT_EQ(IoOk, WriteFileAt(file, 12, "ab", 2));
+    int64_t size = 0;
+    ASSERT_EQ(IoOk, FileSize(file, size));
+    EXPECT_EQ(14, size);
+    ASSERT_EQ(IoOk, CloseFile(file));
+    ASSERT_EQ(IoOk, OpenFile(file, "data", FileAccess::MakeEmpty));
+    ASSERT_EQ(IoOk, CloseFile(file));
+    EXPECT_EQ("", ReadFileBytes("data"));
+}
+
+TEST(FileLayer, AReplacementThatFailsAnywhereLeavesTheOldFile) {
+    int steps = 0;
+    for (int n = 1;; ++n) {
+        WriteFileBytes("data", "old");
+        InjectFileFault(n, EIO);
+        ReplacementFile replacement;
+        IoResult result = BeginReplacement(replacement, "data");
+        if (result == IoOk)
+            result = WriteFileAt(replacement.file, 0, "new content", 11);
+        if (result == IoOk)
+            result = CommitReplacement(replacement);
+        else
+            AbandonReplacement(replacement);
+        bool taken = FileFaultTaken();
+        InjectFileFault(0, IoOk);
+        EXPECT_FALSE(fs::exists("data.new")) << n;
+        if (!taken) {
+            EXPECT_EQ(IoOk, result);
+            EXPECT_EQ("new content", ReadFileBytes("data"));
+            break;
+        }
+        ++steps;
+        EXPECT_EQ(EIO, result) << n;
+        EXPECT_EQ("old", ReadFileBytes("data")) << n;
+    }
+    EXPECT_EQ(7, steps) << "check, its close, new file, write, flush, close, rename";
+}
+
+} // namespace
