@@ -36,6 +36,11 @@ def start(cwd):
     return tmux
 
 
+def no_sanitizer_errors(cwd):
+    reports = [r for r in tmuxlib.sanitizer_reports(cwd) if "ERROR:" in r or "runtime error" in r]
+    assert not reports, "sanitizer reports:\n" + "\n".join(reports)
+
+
 def written(cwd):
     with open(os.path.join(cwd, "pty-bytes"), "rb") as f:
         return f.read()
@@ -78,6 +83,7 @@ def escape_sequences_are_shown_as_glyphs():
         expect_nothing_raw(cwd, "the description")
     finally:
         tmux.close()
+    no_sanitizer_errors(cwd)
 
 
 def description_that_is_no_regular_file():
@@ -99,6 +105,7 @@ def description_that_is_no_regular_file():
                             and narrow_item_highlighted(tmux, ITEM_8), "%s: back to the menu" % kind)
         finally:
             tmux.close()
+        no_sanitizer_errors(cwd)
 
 
 def file_size_limit_during_a_store():
@@ -129,6 +136,7 @@ def file_size_limit_during_a_store():
         tmux.wait_until(lambda: os.path.getsize(base) == 6 * 177, "the store")
     finally:
         tmux.close()
+    no_sanitizer_errors(cwd)
 
 
 def termination_in_the_middle_of_long_work():
