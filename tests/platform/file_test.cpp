@@ -23,11 +23,14 @@ TEST(FileLayer, OnlyRegularFilesOpenInEveryAccessAndNothingWaits) {
     fs::create_directory("dir");
     ASSERT_EQ(0, mkfifo("fifo", 0600));
     fs::create_symlink("/dev/zero", "zero");
-    int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    struct Socket {
+        int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        ~Socket() { close(fd); }
+    } listener;
     sockaddr_un address = {};
     address.sun_family = AF_UNIX;
     std::snprintf(address.sun_path, sizeof address.sun_path, "socket");
-    ASSERT_EQ(0, bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address));
+    ASSERT_EQ(0, bind(listener.fd, reinterpret_cast<sockaddr*>(&address), sizeof address));
     for (const char* name : {"dir", "fifo", "zero", "socket"}) {
         for (FileAccess access : {FileAccess::Read, FileAccess::Update, FileAccess::OpenOrMake,
                                   FileAccess::MakeEmpty}) {
@@ -36,7 +39,6 @@ TEST(FileLayer, OnlyRegularFilesOpenInEveryAccessAndNothingWaits) {
             EXPECT_FALSE(FileIsOpen(file));
         }
     }
-    close(listener);
     FileHandle missing;
     EXPECT_EQ(IoFileMissing, OpenFile(missing, "absent", FileAccess::Update));
 }
