@@ -47,6 +47,9 @@ bool FileIsOpen(const FileHandle& file);
 [[nodiscard]] IoResult RenameFile(const std::string& from, const std::string& to);
 // IoFileMissing when there is no such file.
 [[nodiscard]] IoResult RemoveFile(const std::string& name);
+// Gives the open file the permissions of the file named like (a replacement keeps those of
+// the file it replaces); nothing changes when there is no such file.
+[[nodiscard]] IoResult MatchFileMode(FileHandle& file, const std::string& like);
 // The file that name stands for: the target of a symbolic link, otherwise name itself.
 std::string ResolvedFileName(const std::string& name);
 

@@ -3,7 +3,7 @@
 
 #include "common/io_result.h"
 
-enum class FileOperation { Open, Read, Write, Truncate, Flush, Size, Close, Rename, Remove };
+enum class FileOperation { Open, Read, Write, Truncate, Flush, Size, Mode, Close, Rename, Remove };
 
 // Counts every operation of the layer and decides whether this one fails, and with what.
 // An implementation of the layer calls it first thing in every operation; it answers IoOk

@@ -220,6 +220,17 @@ IoResult RemoveFile(const std::string& name) {
     return errno == ENOENT ? IoFileMissing : errno;
 }
 
+IoResult MatchFileMode(FileHandle& file, const std::string& like) {
+    if (!FileIsOpen(file))
+        return EBADF;
+    if (IoResult fault = Fault(FileOperation::Mode); fault != IoOk)
+        return fault;
+    struct stat status = {};
+    if (::stat(like.c_str(), &status) < 0)
+        return errno == ENOENT ? IoOk : errno;
+    return ::fchmod(Descriptor(file), status.st_mode & 07777) < 0 ? errno : IoOk;
+}
+
 std::string ResolvedFileName(const std::string& name) {
     struct stat status = {};
     if (::lstat(name.c_str(), &status) < 0 || !S_ISLNK(status.st_mode))

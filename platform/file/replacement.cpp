@@ -34,9 +34,16 @@ IoResult BeginReplacement(ReplacementFile& replacement, const std::string& name)
     replacement.name = target;
     replacement.temporary = TemporaryName(target);
     IoResult opened = OpenFile(replacement.file, replacement.temporary, FileAccess::MakeEmpty);
-    if (opened != IoOk)
+    if (opened != IoOk) {
         replacement.temporary.clear();
-    return opened;
+        return opened;
+    }
+    // Whoever could not read the old file cannot read the new one either.
+    if (IoResult matched = MatchFileMode(replacement.file, target); matched != IoOk) {
+        AbandonReplacement(replacement);
+        return matched;
+    }
+    return IoOk;
 }
 
 IoResult CommitReplacement(ReplacementFile& replacement) {

@@ -62,6 +62,19 @@ TEST(FileLayer, AnOpenedFileBlocksAgainAndMakeEmptyEmptiesIt) {
     EXPECT_EQ("", ReadFileBytes("data"));
 }
 
+TEST(FileLayer, AReplacementKeepsThePermissionsOfTheFileItReplaces) {
+    WriteFileBytes("data", "old");
+    ASSERT_EQ(0, chmod("data", 0600));
+    ReplacementFile replacement;
+    ASSERT_EQ(IoOk, BeginReplacement(replacement, "data"));
+    ASSERT_EQ(IoOk, WriteFileAt(replacement.file, 0, "new", 3));
+    ASSERT_EQ(IoOk, CommitReplacement(replacement));
+    struct stat status = {};
+    ASSERT_EQ(0, stat("data", &status));
+    EXPECT_EQ(0600u, status.st_mode & 07777);
+    EXPECT_EQ("new", ReadFileBytes("data"));
+}
+
 TEST(FileLayer, AReplacementThatFailsAnywhereLeavesTheOldFile) {
     int steps = 0;
     for (int n = 1;; ++n) {
@@ -87,7 +100,7 @@ TEST(FileLayer, AReplacementThatFailsAnywhereLeavesTheOldFile) {
         EXPECT_EQ(EIO, result) << n;
         EXPECT_EQ("old", ReadFileBytes("data")) << n;
     }
-    EXPECT_EQ(7, steps) << "check, its close, new file, write, flush, close, rename";
+    EXPECT_EQ(8, steps) << "check, its close, new file, its mode, write, flush, close, rename";
 }
 
 } // namespace
