@@ -34,6 +34,22 @@ def enter_subject(tmux):
     tmux.wait_for("ДАННЫE ОБСЛЕДУЕМОГО  +")
 
 
+def enter_repeat_subject(tmux):
+    """The subject of the runs with mab: ПЕТРОВ П П, 41, Ж, "повторное"."""
+    tmux.keys("Enter")
+    tmux.wait_for("ФАМИЛИЯ  <ИВАНОВ А Н>:")
+    tmux.literal("ПЕТРОВ П П")
+    tmux.keys("Enter")
+    tmux.wait_for("ВОЗРАСТ:")
+    tmux.literal("41")
+    tmux.wait_for("ПОЛ (М/Ж)")
+    tmux.literal("Ж")
+    tmux.wait_for("ДОПОЛНИТЕЛЬНАЯ ИНФОРМАЦИЯ (1 СТРОКА)")
+    tmux.literal("повторное")
+    tmux.keys("Enter")
+    tmux.wait_for("ДАННЫE ОБСЛЕДУЕМОГО  +")
+
+
 def enter_counts(tmux):
     tmux.keys("Down", "Down", "Enter")
     tmux.wait_for("Факторы. Bвод стрелками и цифрами, выход -END")

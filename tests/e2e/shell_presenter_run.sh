@@ -24,6 +24,7 @@ import time
 WRITER, HERE = sys.argv[1], sys.argv[2]
 sys.path.insert(0, HERE)
 import tmuxlib  # noqa: E402
+from entry_flow import enter_repeat_subject as enter_subject  # noqa: E402
 from mab_drive import (EXPECTED, through_comparative_round, through_main_round,  # noqa: E402
                        wait_screen)
 
@@ -31,23 +32,10 @@ from mab_drive import (EXPECTED, through_comparative_round, through_main_round, 
 ITEM_2, ITEM_5, ITEM_6 = 11, 14, 15
 MENU_COLUMNS = range(34, 60)
 HIGHLIGHT = 0x0D
+
+
 def highlighted(tmux, row):
     return all(cell.attr == HIGHLIGHT for cell in tmux.cells()[row][36:56])
-
-
-def enter_subject(tmux):
-    tmux.keys("Enter")
-    tmux.wait_for("ФАМИЛИЯ  <ИВАНОВ А Н>:")
-    tmux.literal("ПЕТРОВ П П")
-    tmux.keys("Enter")
-    tmux.wait_for("ВОЗРАСТ:")
-    tmux.literal("41")
-    tmux.wait_for("ПОЛ (М/Ж)")
-    tmux.literal("Ж")
-    tmux.wait_for("ДОПОЛНИТЕЛЬНАЯ ИНФОРМАЦИЯ (1 СТРОКА)")
-    tmux.literal("повторное")
-    tmux.keys("Enter")
-    tmux.wait_for("ДАННЫE ОБСЛЕДУЕМОГО  +")
 
 
 def cursor(tmux):

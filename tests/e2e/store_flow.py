@@ -55,6 +55,20 @@ def start_shell_with_lp():
     return cwd, tmuxlib.Tmux("./tavmain", cwd, env=env)
 
 
+def print_report(tmux, cwd):
+    """ПЕЧАТЬ from the results menu's item 1: the rule of underscores and tav.RAB, as UTF-8,
+    to the stand-in spooler."""
+    tmux.keys("Up")
+    tmux.wait_until(lambda: results_item_highlighted(tmux, 3), "highlight on ПЕЧАТЬ")
+    tmux.keys("Enter")
+    received = os.path.join(cwd, "lp-received")
+    tmux.wait_until(lambda: os.path.exists(received), "the print job")
+    with open(os.path.join(cwd, "tav.RAB"), "rb") as f:
+        report = f.read().decode("cp866")
+    with open(received, "rb") as f:
+        assert f.read().decode("utf-8") == "_" * 60 + "\r\n" + report
+
+
 def check_record(record, counts):
     assert len(record) == 177, len(record)
     assert record[0] == 8 and record[3] == ord("/") and record[6] == ord("/"), record[:9]
@@ -78,15 +92,7 @@ def main():
 
         # ПЕЧАТЬ: the spooler gets the rule and the report as UTF-8; its chatter stays off
         # the screen.
-        tmux.keys("Up")
-        tmux.wait_until(lambda: results_item_highlighted(tmux, 3), "highlight on ПЕЧАТЬ")
-        tmux.keys("Enter")
-        received = os.path.join(cwd, "lp-received")
-        tmux.wait_until(lambda: os.path.exists(received), "the print job")
-        with open(os.path.join(cwd, "tav.RAB"), "rb") as f:
-            report = f.read().decode("cp866")
-        with open(received, "rb") as f:
-            assert f.read().decode("utf-8") == "_" * 60 + "\r\n" + report
+        print_report(tmux, cwd)
         time.sleep(0.3)
         assert "request id" not in tmux.text(), tmux.text()
 

@@ -9,9 +9,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxlib  # noqa: E402
+from entry_flow import enter_repeat_subject as enter_subject  # noqa: E402
 from mab_drive import EXPECTED, through_comparative_round, through_main_round  # noqa: E402
-from store_flow import (RESULTS_ITEM, install_lp, results_item_highlighted,  # noqa: E402
-                        wait_file_size)
+from store_flow import (RESULTS_ITEM, install_lp, print_report,  # noqa: E402
+                        results_item_highlighted, wait_file_size)
 
 WRITER = sys.argv[1]
 # Screen rows (0-based) of the main menu's items 1 to 9.
@@ -45,21 +46,6 @@ def check_report_header(data):
         cp("   Фамилия:ПЕТРОВ П П    Пол Ж   Возpаст 41")), lines[2]
     assert lines[3] == cp("   Дополнительная инфоpмация:") and lines[4] == cp("повторное")
     return lines
-
-
-def enter_subject(tmux):
-    tmux.keys("Enter")
-    tmux.wait_for("ФАМИЛИЯ  <ИВАНОВ А Н>:")
-    tmux.literal("ПЕТРОВ П П")
-    tmux.keys("Enter")
-    tmux.wait_for("ВОЗРАСТ:")
-    tmux.literal("41")
-    tmux.wait_for("ПОЛ (М/Ж)")
-    tmux.literal("Ж")
-    tmux.wait_for("ДОПОЛНИТЕЛЬНАЯ ИНФОРМАЦИЯ (1 СТРОКА)")
-    tmux.literal("повторное")
-    tmux.keys("Enter")
-    tmux.wait_for("ДАННЫE ОБСЛЕДУЕМОГО  +")
 
 
 def results(tmux, cwd, here):
@@ -118,13 +104,7 @@ def main():
         tmux.keys("Escape")
         tmux.wait_for("КУДА?")
         assert "ЗАПИСЬ В БАЗУ +" in tmux.rows()[RESULTS_ITEM[2]]
-        tmux.keys("Up")
-        tmux.wait_until(lambda: results_item_highlighted(tmux, 3), "highlight on ПЕЧАТЬ")
-        tmux.keys("Enter")
-        received = os.path.join(cwd, "lp-received")
-        tmux.wait_until(lambda: os.path.exists(received), "the print job")
-        with open(received, "rb") as f:
-            assert f.read().decode("utf-8") == "_" * 60 + "\r\n" + data.decode("cp866")
+        print_report(tmux, cwd)
         tmux.keys("Up", "Up")
         tmux.wait_until(lambda: results_item_highlighted(tmux, 1), "highlight on ВОЗВРАТ")
         tmux.keys("Enter")
