@@ -10,8 +10,8 @@ namespace {
 IoResult WriteRecords(FileHandle& file, const ChoiceCounts& counts, int first, int last) {
     ChoiceCountBytes image = EncodeChoiceCounts(counts);
     const int64_t offset = 2 * first;
-    IoResult written = WriteFileAt(file, offset, image.data() + offset,
-                                   std::size_t(2 * (last - first + 1)));
+    IoResult written =
+        WriteFileAt(file, offset, image.data() + offset, std::size_t(2 * (last - first + 1)));
     if (written != IoOk) {
         // The write's code is the one shown; a failed cut leaves a short file, refused too.
         [[maybe_unused]] IoResult cut = TruncateFile(file, offset);

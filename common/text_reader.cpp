@@ -15,8 +15,7 @@ constexpr char EndOfText = 26;
 bool Refill(TextReader& reader) {
     reader.pos = 0;
     reader.end = 0;
-    if (!FileIsOpen(reader.file) || reader.physicalEnd || reader.stopped ||
-        reader.error != IoOk)
+    if (!FileIsOpen(reader.file) || reader.physicalEnd || reader.stopped || reader.error != IoOk)
         return false;
     char* block = reader.buffer.get();
     std::size_t got = 0;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/exam_state.h"
-#include "platform/file.h"
 #include "database/base_file_texts.h"
+#include "platform/file.h"
 #include "textui/dialogs.h"
 
 namespace {
@@ -379,8 +379,8 @@ IoResult DeleteBaseRecord(int16_t n, int16_t last, int16_t& newLast) {
     // (the deleted one itself when n = last) under the free-slot mark.
     uint8_t* at = image.data() + RecordOffset(n);
     std::memmove(at, at + BaseRecordSize, std::size_t(last - n) * BaseRecordSize);
-    MarkFreeSlot(std::span<uint8_t, BaseRecordSize>(image.data() + RecordOffset(last),
-                                                     BaseRecordSize));
+    MarkFreeSlot(
+        std::span<uint8_t, BaseRecordSize>(image.data() + RecordOffset(last), BaseRecordSize));
     if (IoResult result = ReplaceBaseFile(image); result != IoOk)
         return result;
     newLast = int16_t(last - 1);

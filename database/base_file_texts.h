@@ -11,5 +11,6 @@ inline constexpr std::string_view AnswerYes = "ДА"_cp;
 inline constexpr std::string_view BaseErrorMessage = "ОШИБКА ФАЙЛА tav.BAZ, КОД "_cp;
 inline constexpr std::string_view StoreFailedMessage = "НЕ ЗАПИСАНО! ОШИБКА ФАЙЛА tav.BAZ, КОД "_cp;
 // The record is in the file, but the system reported a failure on the way: the code follows.
-inline constexpr std::string_view StoredDespiteMessage = "ЗАПИСАНО, НО ОШИБКА ФАЙЛА tav.BAZ, КОД "_cp;
+inline constexpr std::string_view StoredDespiteMessage =
+    "ЗАПИСАНО, НО ОШИБКА ФАЙЛА tav.BAZ, КОД "_cp;
 inline constexpr std::string_view BaseFullMessage = "НЕ ЗАПИСАНО! БАЗА ЗАПОЛНЕНА: 32767 ЗАПИСЕЙ"_cp;

@@ -1,4 +1,7 @@
 // The one file layer of both programs: regular files only, explicit offsets, every result a code.
+// An implementation (file/posix.cpp here) provides the operations down to ResolvedFileName and
+// asks TakeFileFault (file_faults.h) first in each; file/replacement.cpp and file/faults.cpp
+// are shared by every implementation.
 #pragma once
 
 #include <cstddef>
@@ -19,10 +22,10 @@ struct FileHandle {
 };
 
 enum class FileAccess {
-    Read,        // an existing file, for reading
-    Update,      // an existing file, for reading and writing
-    OpenOrMake,  // for reading and writing, made empty when missing, content kept
-    MakeEmpty,   // for reading and writing, made empty whether it exists or not
+    Read,       // an existing file, for reading
+    Update,     // an existing file, for reading and writing
+    OpenOrMake, // for reading and writing, made empty when missing, content kept
+    MakeEmpty,  // for reading and writing, made empty whether it exists or not
 };
 
 // Opens name only when it is a regular file, decided without waiting on it (a FIFO or a
@@ -33,9 +36,10 @@ bool FileIsOpen(const FileHandle& file);
 
 // Up to size bytes at offset; got is less than size only at the end of the file.
 [[nodiscard]] IoResult ReadFileAt(FileHandle& file, int64_t offset, void* bytes, std::size_t size,
-                    std::size_t& got);
+                                  std::size_t& got);
 // All size bytes at offset, or a code; a failed write may have written part of them.
-[[nodiscard]] IoResult WriteFileAt(FileHandle& file, int64_t offset, const void* bytes, std::size_t size);
+[[nodiscard]] IoResult WriteFileAt(FileHandle& file, int64_t offset, const void* bytes,
+                                   std::size_t size);
 [[nodiscard]] IoResult TruncateFile(FileHandle& file, int64_t size);
 // Hands everything written to the storage; a failure here means the data may be lost.
 [[nodiscard]] IoResult FlushFile(FileHandle& file);

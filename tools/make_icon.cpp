@@ -24,7 +24,8 @@ constexpr int IconSeries = 1;
 constexpr int IconPosition = 5;
 // Rows of the rendered face: the 160 display units of the cell on the tall EGA pixels.
 // A positive constant, rounded at compile time (lround is not constexpr).
-constexpr int FaceRows = int(PortraitSize / PixelAspect + 0.5); // NOLINT(bugprone-incorrect-roundings)
+constexpr int FaceRows =
+    int(PortraitSize / PixelAspect + 0.5); // NOLINT(bugprone-incorrect-roundings)
 
 struct Colour {
     double r, g, b;

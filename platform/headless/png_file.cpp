@@ -30,7 +30,8 @@ int WritePngFile(const std::string& path, int width, int height, bool alpha,
             writer.info = png_create_info_struct(writer.png);
         // libpng reports its errors by longjmp; nothing here needs unwinding past this point.
         // libpng reports its errors only by jumping back here.
-        if (writer.info != nullptr && setjmp(png_jmpbuf(writer.png)) == 0) { // NOLINT(cert-err52-cpp)
+        if (writer.info != nullptr &&
+            setjmp(png_jmpbuf(writer.png)) == 0) { // NOLINT(cert-err52-cpp)
             png_init_io(writer.png, file);
             png_set_IHDR(writer.png, writer.info, png_uint_32(width), png_uint_32(height), 8,
                          alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,

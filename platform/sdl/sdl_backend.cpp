@@ -2,8 +2,8 @@
 // events as PC key codes, tones through the square-wave speaker.
 #include "platform/sdl/sdl_backend.h"
 
-#include <csignal>
 #include <SDL.h>
+#include <csignal>
 
 #include <algorithm>
 #include <array>

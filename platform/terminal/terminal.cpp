@@ -1,19 +1,19 @@
 // Text screen, keyboard and speaker of the shell on a real terminal.
 #include "platform/terminal/terminal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <ncursesw/curses.h>
+#include <poll.h>
 #include <string>
 #include <termios.h>
-#include <poll.h>
 #include <time.h>
 #include <unistd.h>
 

@@ -364,8 +364,8 @@ TEST_F(BaseFileTest, AFailedStoreIsShownWithItsCodeAndTheExaminationStaysUnsaved
         // Devices and FIFOs are refused before anything is written, and never waited on.
         {"a link to a full device", [] { fs::create_symlink("/dev/full", BaseFileName); }, " ",
          "КОД 21", 0},
-        {"a link to an endless device", [] { fs::create_symlink("/dev/zero", BaseFileName); },
-         " ", "КОД 21", 0},
+        {"a link to an endless device", [] { fs::create_symlink("/dev/zero", BaseFileName); }, " ",
+         "КОД 21", 0},
         {"a FIFO", [] { ASSERT_EQ(0, mkfifo(BaseFileName, 0600)); }, " ", "КОД 21", 0},
         // The link leads nowhere: "ДА" tries to create the file and cannot.
         {"a file that cannot be created",

@@ -52,8 +52,8 @@ Run RunHelper(const char* operation, int killAt, std::chrono::microseconds delay
     posix_spawn_file_actions_addclose(&actions, out[0]);
     std::string folder = std::filesystem::current_path().string();
     std::string at = std::to_string(killAt);
-    char* argv[] = {const_cast<char*>(TAV_KILL_HELPER), folder.data(),
-                    const_cast<char*>(operation), at.data(), nullptr};
+    char* argv[] = {const_cast<char*>(TAV_KILL_HELPER), folder.data(), const_cast<char*>(operation),
+                    at.data(), nullptr};
     // No leak check at the helper's exit: it would only lengthen the run past the operation.
     std::vector<char*> env;
     std::string quiet = "ASAN_OPTIONS=detect_leaks=0";
@@ -164,8 +164,9 @@ TEST(BaseKillTest, AStoreKilledAnywhereLeavesTheFileBeforeOrAfter) {
 TEST(BaseKillTest, ADeletionKilledAnywhereLeavesTheFileBeforeOrAfter) {
     const std::string before = BaseImage(MaxBaseRecords, 0);
     std::string after = before.substr(BaseRecordSize) + RecordAt(before, MaxBaseRecords - 1);
-    after.replace(std::size_t(MaxBaseRecords - 1) * BaseRecordSize, 9, "\x08"
-                                                                          "99999999");
+    after.replace(std::size_t(MaxBaseRecords - 1) * BaseRecordSize, 9,
+                  "\x08"
+                  "99999999");
     KillEverywhere({"delete", before, after}, 40);
 }
 

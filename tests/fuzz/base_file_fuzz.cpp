@@ -29,9 +29,9 @@ int ExpectedLastLive(const Image& image) {
 }
 
 std::span<const uint8_t, BaseRecordSize> RecordBytes(const Image& image, int n) {
-    return std::span<const uint8_t, BaseRecordSize>(
-        reinterpret_cast<const uint8_t*>(image.data()) + std::size_t(n) * BaseRecordSize,
-        BaseRecordSize);
+    return std::span<const uint8_t, BaseRecordSize>(reinterpret_cast<const uint8_t*>(image.data()) +
+                                                        std::size_t(n) * BaseRecordSize,
+                                                    BaseRecordSize);
 }
 
 void CheckReads(const Image& image, int last) {

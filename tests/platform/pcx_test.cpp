@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_faults.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_graphics.h"
-#include "platform/file_faults.h"
 #include "platform/pcx.h"
 
 namespace {

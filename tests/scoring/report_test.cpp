@@ -3,8 +3,8 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "common/choice_count_file.h"

@@ -3,14 +3,14 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
-#include "tests/support/base_fixture.h"
 #include "platform/file_faults.h"
 #include "platform/keyboard.h"
 #include "scoring/text_viewer.h"
+#include "tests/support/base_fixture.h"
 #include "textui/dialogs.h"
 #include "textui/window_stack.h"
 
@@ -184,8 +184,8 @@ TEST(TextViewerTest, AFileThatCannotBeReadIsShownWithItsCode) {
         InjectFileFault(0, IoOk);
         ExitProgramHook = nullptr;
         EXPECT_EQ(0, exits);
-        EXPECT_NE(std::string::npos,
-                  base_fixture::LastWaitRow().find(std::string("ОШИБКА ЧТЕНИЯ tav.doc, ") + c.shown));
+        EXPECT_NE(std::string::npos, base_fixture::LastWaitRow().find(
+                                         std::string("ОШИБКА ЧТЕНИЯ tav.doc, ") + c.shown));
         EXPECT_TRUE(WindowStack == nullptr);
         EXPECT_TRUE(HeadlessScriptExhausted());
     }

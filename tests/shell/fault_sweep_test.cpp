@@ -197,7 +197,10 @@ const Action Actions[] = {
     {"edit of the information line", {BaseFileName}, PrepareBase, EditInfo},
     {"manual entry", {ChoiceCountFileName}, PrepareCounts, EnterCounts},
     {"report", {"tav.RAB"}, PrepareReport, Report},
-    {"the presenter's two bursts", {ChoiceCountFileName}, PreparePresenter, Present,
+    {"the presenter's two bursts",
+     {ChoiceCountFileName},
+     PreparePresenter,
+     Present,
      PresenterStops},
 };
 
