@@ -78,6 +78,7 @@ IoResult ReadFormulaFile(std::string& text) {
     std::string_view line;
     while (NextTextLine(file, line))
         (text += line) += LineEnd;
+    CloseTextFile(file);
     return file.error;
 }
 

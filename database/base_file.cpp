@@ -343,7 +343,7 @@ IoResult ReadBaseRecord(int16_t n, BaseRecord& record) {
 }
 
 IoResult ReadBaseRecords(int16_t first, int count, uint8_t* bytes) {
-    if (baseFile.fd < 0)
+    if (!FileIsOpen(baseFile.file))
         return EBADF;
     if (first < 0 || count < 0 || first + count > MaxBaseRecords)
         return IoReadPastEnd;

@@ -1,5 +1,5 @@
-"""The real tavmain in tmux against hostile files: escape sequences in a text base and in the
-description never reach the terminal as such (the bytes the program writes are checked), a
+"""The real tavmain in tmux against hostile files: escape sequences in a text base, in the
+description and in a stored record never reach the terminal as such (the bytes the program writes are checked), a
 description that is a FIFO, an endless device or a directory gives a message and the menu, a
 file-size limit during a store gives the code and keeps the examination unstored, and a
 termination signal in the middle of reading an enormous file ends the shell at once."""
@@ -86,6 +86,29 @@ def escape_sequences_are_shown_as_glyphs():
     no_sanitizer_errors(cwd)
 
 
+def escape_sequences_in_a_record_are_shown_as_glyphs():
+    cwd = tmuxlib.work_dir("tavmain")
+    surname = b"A\x1b]0;PWNED\x07"
+    info = b" ".join(HOSTILE[1:])
+    record = (b"\x0894/03/11" + bytes([len(surname)]) + surname.ljust(20, b"\0") + b"\x8c\x21" +
+              bytes([len(info)]) + info.ljust(80, b"\0") + bytes(64))
+    assert len(record) == 177
+    with open(os.path.join(cwd, "tav.BAZ"), "wb") as f:
+        f.write(record)
+    tmux = start(cwd)
+    try:
+        tmux.keys("Down", "Down", "Down", "Down", "Down", "Down")
+        tmux.wait_until(lambda: narrow_item_highlighted(tmux, ITEM_5 + 2), "highlight on item 7")
+        tmux.keys("Enter")
+        tmux.wait_for("записей:1")
+        tmux.wait_for("←]0;PWNED")
+        tmux.wait_for("←[6n")
+        expect_nothing_raw(cwd, "the record")
+    finally:
+        tmux.close()
+    no_sanitizer_errors(cwd)
+
+
 def description_that_is_no_regular_file():
     for kind in ("fifo", "endless device", "directory"):
         cwd = tmuxlib.work_dir("tavmain")
@@ -103,6 +126,28 @@ def description_that_is_no_regular_file():
             tmux.keys("Space")
             tmux.wait_until(lambda: "КОД 21" not in tmux.text()
                             and narrow_item_highlighted(tmux, ITEM_8), "%s: back to the menu" % kind)
+        finally:
+            tmux.close()
+        no_sanitizer_errors(cwd)
+
+
+def base_that_is_no_regular_file():
+    for kind in ("fifo", "endless device"):
+        cwd = tmuxlib.work_dir("tavmain")
+        path = os.path.join(cwd, "tav.BAZ")
+        if kind == "fifo":
+            os.mkfifo(path)
+        else:
+            os.symlink("/dev/zero", path)
+        tmux = start(cwd)
+        try:
+            tmux.keys("Down", "Down", "Down", "Down", "Down", "Down")
+            tmux.wait_until(lambda: narrow_item_highlighted(tmux, ITEM_5 + 2), "highlight on item 7")
+            tmux.keys("Enter")
+            tmux.wait_for("ОШИБКА ФАЙЛА tav.BAZ, КОД 21", timeout=10)
+            tmux.keys("Space")
+            tmux.wait_until(lambda: "КОД 21" not in tmux.text()
+                            and narrow_item_highlighted(tmux, ITEM_5 + 2), "%s: the menu" % kind)
         finally:
             tmux.close()
         no_sanitizer_errors(cwd)
@@ -166,7 +211,10 @@ def termination_in_the_middle_of_long_work():
 if __name__ == "__main__":
     tmuxlib.run_cases([
         ("escape sequences shown as glyphs", escape_sequences_are_shown_as_glyphs),
+        ("escape sequences in a record shown as glyphs",
+         escape_sequences_in_a_record_are_shown_as_glyphs),
         ("description that is no regular file", description_that_is_no_regular_file),
+        ("database that is no regular file", base_that_is_no_regular_file),
         ("file-size limit during a store", file_size_limit_during_a_store),
         ("SIGTERM in the middle of long work", termination_in_the_middle_of_long_work),
     ])

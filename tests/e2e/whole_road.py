@@ -2,7 +2,8 @@
 entered, the test run through both rounds in mab's window, the results in the profession
 method, with the second plan and in the psychoanalysis method, the report paged and printed
 through a stand-in lp, the examination stored; every file checked against its layout and
-the screen against the menus' texts at each step."""
+the screen against the menus' texts at each step. Then the database browser: the stored
+examination shown again, its formula (F1), a new information line, and its deletion."""
 import os
 import subprocess
 import sys
@@ -65,6 +66,58 @@ def back_to_menu(tmux, item_now):
     tmux.wait_until(lambda: results_item_highlighted(tmux, 1), "highlight on ВОЗВРАТ")
     tmux.keys("Enter")
     tmux.wait_until(lambda: on_item(tmux, 6), "the main menu on item 6")
+
+
+def browse(tmux, cwd, base, record):
+    """Item 7 from item 6 with the one stored examination, and back on item 7."""
+    move_to(tmux, 6, 7)
+    tmux.keys("Enter")
+    tmux.wait_for("записей:1")
+    assert "БАЗА ДАННЫХ ТЕСТА  Сонди" in tmux.rows()[0]
+    assert tmux.rows()[3][16:26] == "ПЕТРОВ П П", tmux.rows()[3]
+
+    # Enter: the stored examination's counts back in tav.dat and its report again, already
+    # stored.
+    tmux.keys("Enter")
+    tmux.wait_for("Возpаст 41")
+    with open(os.path.join(cwd, "tav.dat"), "rb") as f:
+        assert f.read() == EXPECTED, "tav.dat from the stored record"
+    check_report_header(report(cwd))
+    tmux.keys("Escape")
+    tmux.wait_for("КУДА?")
+    assert "ЗАПИСЬ В БАЗУ +" not in tmux.text()
+    tmux.keys("Enter")
+    tmux.wait_for("записей:1")
+
+    # F1: with one examination of the subject, tav.frm and its window say so.
+    tmux.keys("F1")
+    tmux.wait_for("Только одно исследование, расчет невозможен")
+    with open(os.path.join(cwd, "tav.frm"), "rb") as f:
+        assert f.read() == cp("Только одно исследование, расчет невозможен\r\n")
+    tmux.keys("Escape")
+    tmux.wait_until(lambda: "Только одно" not in tmux.text(), "the formula window closed")
+
+    # "1": a new information line, written into the record in its place.
+    tmux.literal("1")
+    tmux.wait_for("новая доп.инф")
+    tmux.literal("третье")
+    tmux.keys("Enter")
+    tmux.wait_until(lambda: "новая доп.инф" not in tmux.text(), "the edit windows closed")
+    with open(base, "rb") as f:
+        edited = f.read()
+    info = cp("третье")
+    assert len(edited) == 177 and edited[32] == len(info) and edited[33:33 + len(info)] == info
+    assert edited[:32] == record[:32] and edited[113:] == record[113:], "only the line changed"
+
+    # Del, confirmed: the only record becomes a free slot; the file keeps its length.
+    tmux.keys("DC")
+    tmux.wait_for("НАЖМИТЕ  ENTER  ДЛЯ ПОДТВЕРЖДЕНИЯ УДАЛЕНИЯ")
+    tmux.keys("Enter")
+    tmux.wait_for("БАЗА ПУСТА")
+    with open(base, "rb") as f:
+        freed = f.read()
+    assert len(freed) == 177 and freed[:9] == b"\x0899999999" and freed[9:] == edited[9:]
+    tmux.wait_until(lambda: on_item(tmux, 7), "the main menu on item 7")
 
 
 def main():
@@ -151,8 +204,10 @@ def main():
         tmux.keys("Enter")
         tmux.wait_until(lambda: "РЕЗУЛЬТАТЫ  +" not in tmux.text(), "no results left")
 
+        browse(tmux, cwd, base, record)
+
         # Item 9: nothing unstored, so the shell ends at once, its terminal clean.
-        tmux.keys("Down", "Down", "Down")
+        tmux.keys("Down", "Down")
         tmux.wait_until(lambda: "ВЫХОД" in tmux.text(), "the menu")
         tmux.keys("Enter")
         assert tmuxlib.exit_status(cwd) == 0

@@ -1,10 +1,14 @@
-// Fuzz target of the database file: any bytes as tav.BAZ, scanned, read, stored into and
-// deleted from, each result checked against the same operation done on the bytes in memory.
+// Fuzz target of the database file: any bytes as tav.BAZ, scanned, read, paged, searched,
+// summed up in a formula, stored into and deleted from, each result checked against the
+// same operation done on the bytes in memory.
 #include <algorithm>
 #include <cstring>
 #include <span>
 #include <string>
 
+#include "browser/browse_page.h"
+#include "browser/formula.h"
+#include "browser/show_formula.h"
 #include "common/exam_state.h"
 #include "database/base_file.h"
 #include "platform/headless/headless.h"
@@ -48,6 +52,31 @@ void CheckReads(const Image& image, int last) {
     }
     BaseRecord beyond;
     Require(ReadBaseRecord(int16_t(image.size() / BaseRecordSize), beyond) == IoReadPastEnd);
+}
+
+// The browser's readers: a page, the search for record 0's subject after it, its formula.
+void CheckBrowserReads(const Image& image, int last) {
+    BrowsePage page;
+    Require(FillPage(page, 0, int16_t(last)) == IoOk);
+    for (const std::string& row : page.rows)
+        Require(row.size() <= RowWidth);
+    const BaseRecord first = DecodeBaseRecord(RecordBytes(image, 0));
+    int expectedNext = -1;
+    int expectedCount = 0;
+    for (int n = 0; n <= last; ++n) {
+        if (DecodeBaseRecord(RecordBytes(image, n)).surname.View() != first.surname.View())
+            continue;
+        ++expectedCount;
+        if (n > 0 && expectedNext < 0)
+            expectedNext = n;
+    }
+    int16_t found = -2;
+    Require(FindSurname(0, int16_t(last), first.surname.View(), found) == IoOk);
+    Require(found == expectedNext);
+    FormulaCounters counters;
+    int n = 0;
+    Require(CountSubjectExaminations(0, int16_t(last), counters, n) == IoOk && n == expectedCount);
+    Require(!FormulaLines(counters, n).empty());
 }
 
 // The store writes behind the last live record and nowhere else.
@@ -97,6 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Require(LastLiveIndex(last) == IoOk);
     Require(last == ExpectedLastLive(image));
     CheckReads(image, last);
+    if (last >= 0)
+        CheckBrowserReads(image, last);
     CloseBaseFile();
 
     CheckStore(image, last);

@@ -13,6 +13,7 @@
 #include "common/choice_count_file.h"
 #include "common/cp866.h"
 #include "common/exam_state.h"
+#include "browser/show_formula.h"
 #include "database/base_file.h"
 #include "platform/file_faults.h"
 #include "platform/headless/headless.h"
@@ -164,6 +165,15 @@ Outcome Report() {
     return outcome;
 }
 
+void PrepareFormula() {
+    WriteFile("tav.frm", "the formula of an earlier subject\r\n");
+}
+
+Outcome Formula() {
+    IoResult result = WriteFormulaFile({"   line one", "", "  line three"});
+    return {result == IoOk, "КОД " + std::to_string(result)};
+}
+
 // From the first portrait: liked, disliked, liked, disliked along the row, then End.
 const std::string FirstFourMarked =
     " " + ExtendedKey(ScanCode::Right) + "  " + ExtendedKey(ScanCode::Right) + " " +
@@ -197,6 +207,7 @@ const Action Actions[] = {
     {"edit of the information line", {BaseFileName}, PrepareBase, EditInfo},
     {"manual entry", {ChoiceCountFileName}, PrepareCounts, EnterCounts},
     {"report", {"tav.RAB"}, PrepareReport, Report},
+    {"formula", {"tav.frm"}, PrepareFormula, Formula},
     {"the presenter's two bursts",
      {ChoiceCountFileName},
      PreparePresenter,
