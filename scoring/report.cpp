@@ -86,8 +86,8 @@ TextBaseFailure DescribeTextBaseFailure(std::string_view baseName, IoResult code
     return {false, text};
 }
 
-void WriteInterpretation(TextReader& base, TextWriter& report) {
-    if (ExamState.SecondPlan && ReportBadTotals(ExamState.Counts))
+void WriteInterpretation(TextReader& base, TextWriter& report, TotalsCheck check) {
+    if (ExamState.SecondPlan && check(ExamState.Counts))
         return;
     WriteFileLine(report);
     WriteProfileChart(report, MainProfile(ExamState.Counts));
@@ -97,28 +97,20 @@ void WriteInterpretation(TextReader& base, TextWriter& report) {
         PrintMatchingSections(base, report, ExamState.ProfileCodes, true);
 }
 
-bool BuildReport() {
-    ChoiceCounts counts = {};
-    if (IoResult result = ReadChoiceCountFile(counts); result != IoOk) {
-        ShowFileError(CountsReadFailed, result);
-        return false;
-    }
+ReportOutcome WriteReportFile(const ChoiceCounts& counts, const std::string& path,
+                              TotalsCheck check) {
     TextReader base;
     const char* baseName = ExamState.ProfessionMode ? ProfessionBaseName : PsychoanalysisBaseName;
-    if (IoResult opened = OpenTextFile(base, baseName); opened != IoOk) {
-        TellTextBaseFailure(baseName, opened);
-        return false;
-    }
+    if (IoResult opened = OpenTextFile(base, baseName); opened != IoOk)
+        return {ReportFailure::TextBaseOpen, opened};
     TextWriter report;
-    if (IoResult result = CreateTextFile(report, ReportFileName); result != IoOk) {
-        ShowFileError(ReportWriteFailed, result);
-        return false;
-    }
+    if (IoResult result = CreateTextFile(report, path); result != IoOk)
+        return {ReportFailure::ReportWrite, result};
     const ChoiceCounts savedCounts = ExamState.Counts;
     const ProfileCodeSet savedCodes = ExamState.ProfileCodes;
     ExamState.Counts = counts;
     WriteReportHeader(report);
-    WriteInterpretation(base, report);
+    WriteInterpretation(base, report, check);
     CloseTextFile(base);
     IoResult baseError = base.error;
     // A text base that failed part of the way gives no report at all: the old one stays.
@@ -126,12 +118,32 @@ bool BuildReport() {
         AbandonReplacement(report.output);
     IoResult reportError = CloseTextFile(report);
     if (baseError == IoOk && reportError == IoOk)
-        return true;
+        return {};
     ExamState.Counts = savedCounts;
     ExamState.ProfileCodes = savedCodes;
     if (baseError != IoOk)
-        TellTextBaseFailure(baseName, baseError);
-    else
-        ShowFileError(ReportWriteFailed, reportError);
+        return {ReportFailure::TextBaseRead, baseError};
+    return {ReportFailure::ReportWrite, reportError};
+}
+
+bool BuildReport() {
+    ChoiceCounts counts = {};
+    if (IoResult result = ReadChoiceCountFile(counts); result != IoOk) {
+        ShowFileError(CountsReadFailed, result);
+        return false;
+    }
+    ReportOutcome outcome = WriteReportFile(counts, ReportFileName, ReportBadTotals);
+    const char* baseName = ExamState.ProfessionMode ? ProfessionBaseName : PsychoanalysisBaseName;
+    switch (outcome.failure) {
+    case ReportFailure::None:
+        return true;
+    case ReportFailure::TextBaseOpen:
+    case ReportFailure::TextBaseRead:
+        TellTextBaseFailure(baseName, outcome.code);
+        return false;
+    case ReportFailure::ReportWrite:
+        ShowFileError(ReportWriteFailed, outcome.code);
+        return false;
+    }
     return false;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/choice_counts.h"
+#include "common/io_result.h"
 #include "common/text_reader.h"
 #include "common/text_writer.h"
 
@@ -23,5 +25,22 @@ struct TextBaseFailure {
 };
 TextBaseFailure DescribeTextBaseFailure(std::string_view baseName, IoResult code);
 
+// Tells of every factor whose counts break the totals rule; true when any did.
+using TotalsCheck = bool (*)(const ChoiceCounts& counts);
+
 // Everything after the header: the charts and the texts of the chosen method.
-void WriteInterpretation(TextReader& base, TextWriter& report);
+void WriteInterpretation(TextReader& base, TextWriter& report, TotalsCheck check);
+
+// Which file stopped a report, with its code.
+enum class ReportFailure { None, TextBaseOpen, TextBaseRead, ReportWrite };
+struct ReportOutcome {
+    ReportFailure failure = ReportFailure::None;
+    IoResult code = IoOk;
+};
+
+// The report of counts for the subject in ExamState.Current, by the current method and
+// second-plan flag, with the text base of the current directory, written to path. On
+// success the counts and their profile codes become the working ones; on failure they
+// stay as they were. The text base is opened before path is created.
+ReportOutcome WriteReportFile(const ChoiceCounts& counts, const std::string& path,
+                              TotalsCheck check);

@@ -1,0 +1,155 @@
+// tavtool check: the soundness of a database file, one line per finding.
+#include <string>
+
+#include "common/base_record.h"
+#include "common/cp866.h"
+#include "database/base_file.h"
+#include "database/base_image.h"
+#include "shell/subject_entry.h"
+#include "tavtool/commands.h"
+#include "tavtool/exit_codes.h"
+#include "tavtool/messages.h"
+#include "tavtool/record_text.h"
+
+namespace {
+
+constexpr uint8_t SexMale = 0x8C, SexFemale = 0x86;
+constexpr int HighestAge = 129;
+
+struct Findings {
+    Output& out;
+    int count = 0;
+
+    void Say(long long record, long long offset, std::string_view text) {
+        ++count;
+        if (record >= 0) {
+            out.Put("record ");
+            out.PutNumber(record);
+            out.Put(", ");
+        }
+        out.Put("offset ");
+        out.PutNumber(offset);
+        out.Put(": ");
+        out.Put(text);
+        out.Put('\n');
+    }
+};
+
+std::string Shown(std::string_view cp866) {
+    return "\"" + Cp866ToUtf8(cp866) + "\"";
+}
+
+void CheckLengths(Findings& findings, int n, const uint8_t* bytes) {
+    struct Field {
+        std::size_t offset;
+        std::size_t width;
+        std::string_view name;
+    };
+    constexpr Field fields[] = {{BaseRecordOffset::Date, 8, "date"},
+                                {BaseRecordOffset::Surname, 20, "surname"},
+                                {BaseRecordOffset::Info, 80, "info"}};
+    const long long base = (long long)n * BaseRecordSize;
+    for (const Field& field : fields)
+        if (bytes[field.offset] > field.width)
+            findings.Say(n, base + (long long)field.offset,
+                         std::string(field.name) + " length byte " +
+                             std::to_string(bytes[field.offset]) + " exceeds its width " +
+                             std::to_string(field.width));
+}
+
+void CheckSubject(Findings& findings, int n, const BaseRecord& record) {
+    const long long base = (long long)n * BaseRecordSize;
+    StoredDate date;
+    if (!ParseStoredDate(record.date.View(), date))
+        findings.Say(n, base + BaseRecordOffset::Date,
+                     "date " + Shown(record.date.View()) + " is not a day written YY/MM/DD");
+    if (!SurnameAcceptable(record.surname.View()))
+        findings.Say(n, base + BaseRecordOffset::Surname,
+                     "surname " + Shown(record.surname.View()) + " breaks the entry rule");
+    if (record.sex != SexMale && record.sex != SexFemale)
+        findings.Say(n, base + BaseRecordOffset::Sex,
+                     "sex byte " + std::to_string(record.sex) + " is neither М nor Ж");
+    if (record.age > HighestAge)
+        findings.Say(n, base + BaseRecordOffset::Age,
+                     "age " + std::to_string(record.age) + " is above 129");
+}
+
+void CheckCounts(Findings& findings, int n, const BaseRecord& record) {
+    const long long base = (long long)n * BaseRecordSize;
+    bool inRange = true;
+    for (std::size_t i = 0; i < record.counts.size(); ++i) {
+        if (record.counts[i] >= 0 && record.counts[i] <= 6)
+            continue;
+        inRange = false;
+        findings.Say(n, base + (long long)(BaseRecordOffset::Counts + 2 * i),
+                     "count " + CountColumnNames()[i] + " is " + std::to_string(record.counts[i]) +
+                         ", outside 0 to 6");
+    }
+    // Counts out of range break the totals as well; one finding for them is enough.
+    if (!inRange)
+        return;
+    for (int factor = 0; factor < FactorCount; ++factor) {
+        int total = record.counts[LikedIndex(factor)] + record.counts[DislikedIndex(factor)] +
+                    record.counts[ComparativeLikedIndex(factor)] +
+                    record.counts[ComparativeDislikedIndex(factor)];
+        if (total != 6)
+            findings.Say(n, base + (long long)(BaseRecordOffset::Counts + 4 * factor),
+                         "the four counts of factor " + std::string(FactorNames[factor]) +
+                             " add up to " + std::to_string(total) + ", not 6");
+    }
+}
+
+void PutSummary(Output& out, const BaseImage& image, int freeSlots, long long trailing) {
+    out.Put("records: ");
+    out.PutNumber(image.records);
+    out.Put(", live: ");
+    out.PutNumber(image.lastLive + 1);
+    out.Put(", free slots: ");
+    out.PutNumber(freeSlots);
+    out.Put(", trailing bytes: ");
+    out.PutNumber(trailing);
+    out.Put('\n');
+}
+
+} // namespace
+
+int CheckBase(const std::string& basePath, Output& out, Output& err) {
+    BaseImage image;
+    if (IoResult result = ReadBaseImage(basePath, image); result != IoOk)
+        return SayFileError(err, "cannot read", basePath, result);
+    Findings findings{out};
+    int freeSlots = 0;
+    for (int n = 0; n < image.records; ++n) {
+        const uint8_t* bytes = BaseImageRecord(image, n);
+        if (IsFreeSlot(BaseRecordView(bytes))) {
+            ++freeSlots;
+            if (n < image.lastLive)
+                findings.Say(n, (long long)n * BaseRecordSize,
+                             "free slot before the last live record " +
+                                 std::to_string(image.lastLive));
+            continue;
+        }
+        CheckLengths(findings, n, bytes);
+        BaseRecord record = DecodeBaseRecord(BaseRecordView(bytes));
+        CheckSubject(findings, n, record);
+        CheckCounts(findings, n, record);
+    }
+    const long long named = (long long)image.records * BaseRecordSize;
+    const long long beyond = image.fileSize - named;
+    long long trailing = 0;
+    if (image.records == MaxBaseRecords && beyond >= BaseRecordSize) {
+        findings.Say(-1, named,
+                     std::to_string(beyond / BaseRecordSize) +
+                         " records beyond the 32767 an index can name");
+        trailing = beyond % BaseRecordSize;
+    } else {
+        trailing = beyond;
+    }
+    if (trailing > 0)
+        findings.Say(-1, image.fileSize - trailing,
+                     std::to_string(trailing) + " trailing bytes make no whole record");
+    PutSummary(out, image, freeSlots, trailing);
+    if (IoResult result = out.Flush(); result != IoOk)
+        return SayFileError(err, "cannot write", "the output", result);
+    return findings.count > 0 ? ExitFindings : ExitOk;
+}

@@ -1,0 +1,42 @@
+// The subcommands of tavtool: each writes its result to out and its messages to err and
+// gives the program's exit code.
+#pragma once
+
+#include <string>
+
+#include "tavtool/output.h"
+#include "tavtool/table_text.h"
+
+// Every live record as a row of the table, with a header row.
+int ExportBase(const std::string& basePath, TableFormat format, Output& out, Output& err);
+
+// Appends the rows of a table exported earlier (or made alike) behind the last live record.
+int ImportTable(const std::string& tablePath, const std::string& basePath, TableFormat format,
+                bool skipInvalid, Output& out, Output& err);
+
+// One subject's examinations, their signs and the formula over them.
+int ShowSeries(const std::string& surname, const std::string& basePath, Output& out, Output& err);
+
+// The soundness of the file: one line per finding, then a summary.
+int CheckBase(const std::string& basePath, Output& out, Output& err);
+
+// Which live records the statistics take: sex 0 for both (else the CP866 byte), an age range.
+struct StatsFilter {
+    int sex = 0;
+    int minAge = 0;
+    int maxAge = 255;
+};
+// How often each sign occurs for each factor, in the main round and the second plan.
+int ShowStats(const std::string& basePath, const StatsFilter& filter, Output& out, Output& err);
+
+struct ReportRequest {
+    std::string countsPath;
+    bool profession = true;
+    bool secondPlan = false;
+    bool cp866 = false;
+    // The header's subject, in UTF-8; the date defaults to today.
+    std::string date, surname, sex, info;
+    int age = 0;
+};
+// The report for a choice-count file, by the report writer, on out.
+int PrintReport(const ReportRequest& request, Output& out, Output& err);

@@ -1,0 +1,254 @@
+// tavtool import: examinations from a table appended behind the last live record, all or none.
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
+
+#include "common/base_record.h"
+#include "common/cp866.h"
+#include "database/base_file.h"
+#include "database/base_image.h"
+#include "shell/subject_entry.h"
+#include "tavtool/commands.h"
+#include "tavtool/exit_codes.h"
+#include "tavtool/messages.h"
+#include "tavtool/record_text.h"
+
+namespace {
+
+constexpr int HighestAge = 129; // the most the subject entry can take in
+constexpr int HighestCount = 6;
+
+// Where each column the import takes stands in a row; -1 when the header lacks it.
+struct ColumnPlace {
+    int date = -1, dateIso = -1, surname = -1, sex = -1, age = -1, info = -1;
+    std::array<int, 32> counts;
+    ColumnPlace() { counts.fill(-1); }
+};
+
+IoResult ReadWholeFile(const std::string& path, std::string& text) {
+    int fd = path == "-" ? 0 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? IoFileMissing : errno;
+    IoResult result = IoOk;
+    char block[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            result = errno;
+        if (n <= 0)
+            break;
+        text.append(block, std::size_t(n));
+    }
+    if (fd != 0)
+        ::close(fd);
+    return result;
+}
+
+int FindColumn(const std::vector<std::string>& header, std::string_view name) {
+    for (std::size_t i = 0; i < header.size(); ++i)
+        if (header[i] == name)
+            return int(i);
+    return -1;
+}
+
+// The places of the columns; the name of the first one missing, or empty.
+std::string PlaceColumns(const std::vector<std::string>& header, ColumnPlace& place) {
+    struct Required {
+        std::string_view name;
+        int* where;
+    };
+    const Required subject[] = {{"date", &place.date},
+                                {"surname", &place.surname},
+                                {"sex", &place.sex},
+                                {"age", &place.age},
+                                {"info", &place.info}};
+    for (const Required& column : subject)
+        if ((*column.where = FindColumn(header, column.name)) < 0)
+            return std::string(column.name);
+    for (std::size_t i = 0; i < place.counts.size(); ++i)
+        if ((place.counts[i] = FindColumn(header, CountColumnNames()[i])) < 0)
+            return CountColumnNames()[i];
+    place.dateIso = FindColumn(header, "date_iso");
+    return {};
+}
+
+std::optional<int> WholeNumber(std::string_view text, int highest) {
+    if (text.empty() || text.size() > 3)
+        return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value > highest)
+        return std::nullopt;
+    return value;
+}
+
+// The stored form of an ISO date of 1994 to 2050, for a table that gives only that.
+std::string StoredFormOfIso(std::string_view iso) {
+    if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-')
+        return {};
+    std::string stored = std::string(iso.substr(2, 2)) + "/" + std::string(iso.substr(5, 2)) + "/" +
+                         std::string(iso.substr(8, 2));
+    return IsoDate(stored) == iso ? stored : std::string();
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+// The subject's fields of a row; empty when they pass, else why not.
+std::string TakeSubject(const TableRow& row, const ColumnPlace& place, BaseRecord& record) {
+    const auto& f = row.fields;
+    std::string date = f[place.date];
+    if (date.empty() && place.dateIso >= 0)
+        date = StoredFormOfIso(f[place.dateIso]);
+    StoredDate parsed;
+    if (!ParseStoredDate(date, parsed))
+        return "date " + Quoted(f[place.date]) + " is not a day written YY/MM/DD";
+    record.date.Assign(date);
+
+    std::string surname;
+    if (!Utf8ToCp866Exact(f[place.surname], surname))
+        return "surname " + Quoted(f[place.surname]) + " has a character outside code page 866";
+    if (surname.size() > BaseRecord{}.surname.Capacity)
+        return "surname " + Quoted(f[place.surname]) + " is longer than 20 characters";
+    if (!SurnameAcceptable(surname))
+        return "surname " + Quoted(f[place.surname]) +
+               " is not capital Cyrillic letters ending in two initials, as \"ИВАНОВ А Н\"";
+    record.surname.Assign(surname);
+
+    if (f[place.sex] != "М" && f[place.sex] != "Ж")
+        return "sex " + Quoted(f[place.sex]) + " is neither М nor Ж";
+    record.sex = f[place.sex] == "М" ? uint8_t(0x8C) : uint8_t(0x86);
+
+    std::optional<int> age = WholeNumber(f[place.age], HighestAge);
+    if (!age)
+        return "age " + Quoted(f[place.age]) + " is not a whole number from 0 to 129";
+    record.age = uint8_t(*age);
+
+    std::string info;
+    if (!Utf8ToCp866Exact(f[place.info], info))
+        return "info has a character outside code page 866";
+    if (info.size() > BaseRecord{}.info.Capacity)
+        return "info is longer than 80 characters";
+    record.info.Assign(info);
+    return {};
+}
+
+std::string TakeCounts(const TableRow& row, const ColumnPlace& place, BaseRecord& record) {
+    for (std::size_t i = 0; i < place.counts.size(); ++i) {
+        const std::string& text = row.fields[place.counts[i]];
+        std::optional<int> count = WholeNumber(text, HighestCount);
+        if (!count)
+            return CountColumnNames()[i] + " " + Quoted(text) +
+                   " is not a whole number from 0 to 6";
+        record.counts[i] = int16_t(*count);
+    }
+    for (int factor = 0; factor < FactorCount; ++factor) {
+        int total = record.counts[LikedIndex(factor)] + record.counts[DislikedIndex(factor)] +
+                    record.counts[ComparativeLikedIndex(factor)] +
+                    record.counts[ComparativeDislikedIndex(factor)];
+        if (total != 6)
+            return "the four counts of factor " + std::string(FactorNames[factor]) + " add up to " +
+                   std::to_string(total) + ", not 6";
+    }
+    return {};
+}
+
+// The record of a row; empty when it passes every rule, else the reason it does not.
+std::string TakeRow(const TableRow& row, const ColumnPlace& place, std::size_t width,
+                    BaseRecord& record) {
+    if (!row.fault.empty())
+        return row.fault;
+    if (row.fields.size() != width)
+        return "has " + std::to_string(row.fields.size()) + " fields, the header " +
+               std::to_string(width);
+    record = BaseRecord{};
+    std::string reason = TakeSubject(row, place, record);
+    return reason.empty() ? TakeCounts(row, place, record) : reason;
+}
+
+// The file's bytes with the records stored behind the last live one, as a store does:
+// over the free slots first, then at the end (over trailing bytes that make no record).
+std::vector<uint8_t> AppendedImage(BaseImage& image, const std::vector<BaseRecord>& records) {
+    std::vector<uint8_t> bytes = std::move(image.bytes);
+    std::size_t at = std::size_t(image.lastLive + 1) * BaseRecordSize;
+    for (const BaseRecord& record : records) {
+        if (bytes.size() < at + BaseRecordSize)
+            bytes.resize(at + BaseRecordSize);
+        BaseRecordBytes encoded = EncodeBaseRecord(record);
+        std::copy(encoded.begin(), encoded.end(), bytes.begin() + std::ptrdiff_t(at));
+        at += BaseRecordSize;
+    }
+    return bytes;
+}
+
+} // namespace
+
+int ImportTable(const std::string& tablePath, const std::string& basePath, TableFormat format,
+                bool skipInvalid, Output& out, Output& err) {
+    std::string text;
+    if (IoResult result = ReadWholeFile(tablePath, text); result != IoOk)
+        return SayFileError(err, "cannot read", tablePath, result);
+    std::vector<TableRow> rows = ParseTable(text, format);
+    if (rows.empty() || !rows[0].fault.empty()) {
+        SayProblem(err, tablePath + ": no header row");
+        return ExitTrouble;
+    }
+    ColumnPlace place;
+    if (std::string missing = PlaceColumns(rows[0].fields, place); !missing.empty()) {
+        SayProblem(err, tablePath + ": the header has no column \"" + missing + "\"");
+        return ExitTrouble;
+    }
+    std::vector<BaseRecord> accepted;
+    int rejected = 0;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        BaseRecord record;
+        std::string reason = TakeRow(rows[i], place, rows[0].fields.size(), record);
+        if (reason.empty()) {
+            accepted.push_back(record);
+            continue;
+        }
+        ++rejected;
+        SayProblem(err, tablePath + ":" + std::to_string(rows[i].line) + ": " + reason);
+    }
+    if (rejected > 0 && !skipInvalid) {
+        SayProblem(err, std::to_string(rejected) + " rows rejected; nothing imported");
+        return ExitFindings;
+    }
+
+    BaseImage image;
+    if (IoResult result = ReadBaseImage(basePath, image, true); result != IoOk)
+        return SayFileError(err, "cannot read", basePath, result);
+    if (image.fileSize > (long long)image.bytes.size()) {
+        SayProblem(err, basePath + " holds more records than an index can name; nothing imported");
+        return ExitTrouble;
+    }
+    const int first = image.lastLive + 1;
+    if (first + (long long)accepted.size() > MaxBaseRecords) {
+        SayProblem(err, basePath + " would hold more than 32767 records; nothing imported");
+        return ExitFindings;
+    }
+    if (!accepted.empty()) {
+        if (IoResult result = ReplaceBaseFile(basePath, AppendedImage(image, accepted));
+            result != IoOk)
+            return SayFileError(err, "cannot write", basePath, result);
+    }
+    out.PutNumber((long long)accepted.size());
+    out.Put(" records imported");
+    if (!accepted.empty()) {
+        out.Put(" as records ");
+        out.PutNumber(first);
+        out.Put(" to ");
+        out.PutNumber(first + (long long)accepted.size() - 1);
+    }
+    out.Put('\n');
+    out.Flush();
+    return rejected > 0 ? ExitFindings : ExitOk;
+}

@@ -1,0 +1,29 @@
+// Messages of tavtool: problems, and failed file operations with their codes in words.
+#include "tavtool/messages.h"
+
+#include <cstring>
+
+#include "tavtool/exit_codes.h"
+
+namespace {
+
+std::string CodeInWords(IoResult code) {
+    if (code == IoReadPastEnd)
+        return "the file ends too early";
+    return std::strerror(code);
+}
+
+} // namespace
+
+void SayProblem(Output& err, std::string_view text) {
+    err.Put("tavtool: ");
+    err.Put(text);
+    err.Put('\n');
+    err.Flush();
+}
+
+int SayFileError(Output& err, std::string_view doing, const std::string& path, IoResult code) {
+    SayProblem(err, std::string(doing) + " " + path + ": " + CodeInWords(code) + " (code " +
+                        std::to_string(code) + ")");
+    return ExitTrouble;
+}

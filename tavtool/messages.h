@@ -1,0 +1,13 @@
+// Messages of tavtool on standard error.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/io_result.h"
+#include "tavtool/output.h"
+
+// "tavtool: <text>" and a line end.
+void SayProblem(Output& err, std::string_view text);
+// A failed file operation, its code in words; gives ExitTrouble.
+int SayFileError(Output& err, std::string_view doing, const std::string& path, IoResult code);

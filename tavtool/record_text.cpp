@@ -1,0 +1,115 @@
+// Dates, signs, profile codes and column names of stored examinations.
+#include "tavtool/record_text.h"
+
+#include "common/cp866.h"
+#include "scoring/profile.h"
+#include "scoring/profile_chart.h"
+
+namespace {
+
+bool TwoDigits(std::string_view text, std::size_t at, int& value) {
+    char high = text[at], low = text[at + 1];
+    if (high < '0' || high > '9' || low < '0' || low > '9')
+        return false;
+    value = (high - '0') * 10 + (low - '0');
+    return true;
+}
+
+int DaysInMonth(int year, int month) {
+    constexpr int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month == 2 && year % 4 != 0)
+        return 28;
+    return days[month - 1];
+}
+
+std::string CodeLine(const ProfileCodeSet& codes) {
+    std::string line;
+    for (int factor = 0; factor < FactorCount; ++factor) {
+        if (factor > 0 && factor % 2 == 0)
+            line += "  ";
+        line += codes[factor];
+    }
+    return line;
+}
+
+} // namespace
+
+bool ParseStoredDate(std::string_view date, StoredDate& parsed) {
+    if (date.size() != 8 || date[2] != '/' || date[5] != '/')
+        return false;
+    StoredDate d;
+    if (!TwoDigits(date, 0, d.year) || !TwoDigits(date, 3, d.month) || !TwoDigits(date, 6, d.day))
+        return false;
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > DaysInMonth(d.year, d.month))
+        return false;
+    parsed = d;
+    return true;
+}
+
+std::string IsoDate(std::string_view date) {
+    StoredDate d;
+    if (!ParseStoredDate(date, d))
+        return {};
+    int century = d.year >= 94 ? 1900 : d.year <= 50 ? 2000 : 0;
+    if (century == 0)
+        return {};
+    std::string iso = std::to_string(century + d.year);
+    iso += '-';
+    iso.append(date.substr(3, 2));
+    iso += '-';
+    iso.append(date.substr(6, 2));
+    return iso;
+}
+
+bool Utf8ToCp866Exact(std::string_view utf8, std::string& cp866) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        // A malformed sequence decodes to U+FFFD, which the code page lacks as well.
+        int byte = UnicodeToCp866(DecodeUtf8(utf8, pos));
+        if (byte < 0)
+            return false;
+        out += char(byte);
+    }
+    cp866 = std::move(out);
+    return true;
+}
+
+FactorSign MainSign(const ChoiceCounts& counts, int factor) {
+    return LookUpSign(counts[LikedIndex(factor)], counts[DislikedIndex(factor)]);
+}
+
+FactorSign SecondPlanSign(const ChoiceCounts& counts, int factor) {
+    return LookUpSign(counts[LikedIndex(factor)] + counts[ComparativeLikedIndex(factor)],
+                      counts[DislikedIndex(factor)] + counts[ComparativeDislikedIndex(factor)]);
+}
+
+bool TotalsValid(const ChoiceCounts& counts) {
+    for (int factor = 0; factor < FactorCount; ++factor)
+        if (FactorTotalWrong(counts, factor))
+            return false;
+    return true;
+}
+
+std::string MainCodeLine(const ChoiceCounts& counts) {
+    return CodeLine(ProfileCodesOf(MainProfile(counts)));
+}
+
+std::string SecondPlanCodeLine(const ChoiceCounts& counts) {
+    return CodeLine(ProfileCodesOf(SecondPlanCounts(counts)));
+}
+
+const std::array<std::string, 32>& CountColumnNames() {
+    static const std::array<std::string, 32> names = [] {
+        std::array<std::string, 32> n;
+        for (int factor = 0; factor < FactorCount; ++factor) {
+            std::string name(FactorNames[factor]);
+            n[LikedIndex(factor)] = "main_" + name + "_liked";
+            n[DislikedIndex(factor)] = "main_" + name + "_disliked";
+            n[ComparativeLikedIndex(factor)] = "comparative_" + name + "_liked";
+            n[ComparativeDislikedIndex(factor)] = "comparative_" + name + "_disliked";
+        }
+        return n;
+    }();
+    return names;
+}

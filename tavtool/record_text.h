@@ -1,0 +1,37 @@
+// What tavtool says about one stored examination: its date, signs, codes and column names.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "common/choice_counts.h"
+#include "common/factors.h"
+#include "scoring/sign_table.h"
+
+struct StoredDate {
+    int year = 0; // two digits, as stored
+    int month = 0;
+    int day = 0;
+};
+
+// A date of the form YY/MM/DD naming a day of the calendar; February has 29 days in the
+// years divisible by 4 (00 being 2000).
+bool ParseStoredDate(std::string_view date, StoredDate& parsed);
+// The ISO 8601 form: years 94 to 99 as 19yy, 00 to 50 as 20yy; empty for any other year
+// or for a text that is not a date.
+std::string IsoDate(std::string_view date);
+
+// UTF-8 text in CP866; false when it is malformed or holds a character the code page lacks.
+bool Utf8ToCp866Exact(std::string_view utf8, std::string& cp866);
+
+FactorSign MainSign(const ChoiceCounts& counts, int factor);
+FactorSign SecondPlanSign(const ChoiceCounts& counts, int factor);
+// Each factor's four counts add up to 6.
+bool TotalsValid(const ChoiceCounts& counts);
+// The eight profile codes as the chart's code line writes them: pairs, two spaces between.
+std::string MainCodeLine(const ChoiceCounts& counts);
+std::string SecondPlanCodeLine(const ChoiceCounts& counts);
+
+// Column names of the 32 counts: main_h_liked, main_h_disliked, ..., comparative_m_disliked.
+const std::array<std::string, 32>& CountColumnNames();

@@ -1,0 +1,157 @@
+// tavtool report: the report of a choice-count file, by the shell's report writer, on stdout.
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+#include "common/choice_count_file.h"
+#include "common/cp866.h"
+#include "common/exam_state.h"
+#include "scoring/profile.h"
+#include "scoring/report.h"
+#include "scoring/texts.h"
+#include "tavtool/commands.h"
+#include "tavtool/exit_codes.h"
+#include "tavtool/messages.h"
+#include "tavtool/record_text.h"
+
+namespace {
+
+// Where the report writer's totals check tells of failing factors: the check is a plain
+// function, so it finds its messages here.
+struct {
+    Output* messages = nullptr;
+    bool failed = false;
+} totalsWatch;
+
+bool SayBadTotals(const ChoiceCounts& counts) {
+    bool failed = false;
+    for (int factor = 0; factor < FactorCount; ++factor) {
+        if (!FactorTotalWrong(counts, factor))
+            continue;
+        failed = true;
+        SayProblem(*totalsWatch.messages,
+                   Cp866ToUtf8(std::string(BadFactorTotals) + std::string(FactorNames[factor])));
+    }
+    totalsWatch.failed = totalsWatch.failed || failed;
+    return failed;
+}
+
+std::string Today() {
+    std::time_t now = std::time(nullptr);
+    std::tm local = {};
+    localtime_r(&now, &local);
+    char date[16];
+    std::strftime(date, sizeof date, "%y/%m/%d", &local);
+    return date;
+}
+
+// The report's subject from the request; empty when it passes, else what is wrong.
+std::string TakeSubject(const ReportRequest& request, BaseRecord& subject) {
+    subject = BaseRecord{};
+    std::string text;
+    if (!Utf8ToCp866Exact(request.date.empty() ? Today() : request.date, text))
+        return "--date has a character outside code page 866";
+    subject.date.Assign(text);
+    if (!Utf8ToCp866Exact(request.surname, text))
+        return "--surname has a character outside code page 866";
+    subject.surname.Assign(text);
+    if (!request.sex.empty() && request.sex != "М" && request.sex != "Ж")
+        return "--sex must be М or Ж";
+    subject.sex = request.sex.empty() ? uint8_t(' ') : request.sex == "М" ? 0x8C : 0x86;
+    if (request.age < 0 || request.age > 255)
+        return "--age must be from 0 to 255";
+    subject.age = uint8_t(request.age);
+    if (!Utf8ToCp866Exact(request.info, text))
+        return "--info has a character outside code page 866";
+    subject.info.Assign(text);
+    return {};
+}
+
+IoResult ReadAll(const std::string& path, std::string& bytes) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    char block[64 * 1024];
+    IoResult result = IoOk;
+    for (;;) {
+        ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            result = errno;
+        if (n <= 0)
+            break;
+        bytes.append(block, std::size_t(n));
+    }
+    ::close(fd);
+    return result;
+}
+
+// The report as UTF-8 with the line ends of this system.
+std::string Utf8Lines(std::string_view report) {
+    std::string text = Cp866ToUtf8(report);
+    std::string lines;
+    lines.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            lines += text[i];
+    return lines;
+}
+
+// A file of our own for the report, away from the directory's "tav.RAB".
+struct TemporaryReport {
+    std::string path;
+    TemporaryReport() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tavtool-XXXXXX").string();
+        int fd = ::mkstemp(pattern.data());
+        if (fd >= 0) {
+            ::close(fd);
+            path = pattern;
+        }
+    }
+    ~TemporaryReport() {
+        if (!path.empty())
+            ::unlink(path.c_str());
+    }
+};
+
+} // namespace
+
+int PrintReport(const ReportRequest& request, Output& out, Output& err) {
+    BaseRecord subject;
+    if (std::string wrong = TakeSubject(request, subject); !wrong.empty()) {
+        SayProblem(err, wrong);
+        return ExitTrouble;
+    }
+    ChoiceCounts counts = {};
+    if (IoResult result = ReadChoiceCountFile(counts, request.countsPath); result != IoOk)
+        return SayFileError(err, "cannot read", request.countsPath, result);
+    ExamState.Current = subject;
+    ExamState.ProfessionMode = request.profession;
+    ExamState.SecondPlan = request.secondPlan;
+    TemporaryReport report;
+    if (report.path.empty())
+        return SayFileError(err, "cannot create", "a temporary file", errno);
+    totalsWatch = {&err, false};
+    ReportOutcome outcome = WriteReportFile(counts, report.path, SayBadTotals);
+    const char* baseName = request.profession ? ProfessionBaseName : PsychoanalysisBaseName;
+    switch (outcome.failure) {
+    case ReportFailure::None:
+        break;
+    case ReportFailure::TextBaseOpen:
+    case ReportFailure::TextBaseRead:
+        return SayFileError(err, "cannot read the text base", baseName, outcome.code);
+    case ReportFailure::ReportWrite:
+        return SayFileError(err, "cannot write", report.path, outcome.code);
+    }
+    std::string bytes;
+    if (IoResult result = ReadAll(report.path, bytes); result != IoOk)
+        return SayFileError(err, "cannot read", report.path, result);
+    out.Put(request.cp866 ? bytes : Utf8Lines(bytes));
+    if (IoResult result = out.Flush(); result != IoOk)
+        return SayFileError(err, "cannot write", "the output", result);
+    return totalsWatch.failed ? ExitFindings : ExitOk;
+}

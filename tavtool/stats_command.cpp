@@ -1,0 +1,116 @@
+// tavtool stats: how often each reaction sign occurs, factor by factor, over live records.
+#include <array>
+#include <cstdio>
+
+#include "common/base_record.h"
+#include "database/base_file.h"
+#include "database/base_image.h"
+#include "tavtool/commands.h"
+#include "tavtool/exit_codes.h"
+#include "tavtool/messages.h"
+#include "tavtool/record_text.h"
+
+namespace {
+
+// The signs of the table in the order a reader expects them, and the empty one last for
+// counts the table has no cell for.
+constexpr std::array<std::string_view, 12> SignOrder = {"0",  "+",   "+!",   "+!!", "+!!!", "-",
+                                                        "-!", "-!!", "-!!!", "+-",  "+-!",  ""};
+constexpr std::size_t NoSign = SignOrder.size() - 1;
+
+std::size_t SignPlace(FactorSign sign) {
+    for (std::size_t i = 0; i < NoSign; ++i)
+        if (SignOrder[i] == sign)
+            return i;
+    return NoSign;
+}
+
+using SignTally = std::array<std::array<int, SignOrder.size()>, FactorCount>;
+
+struct Tallies {
+    int n = 0;
+    SignTally main = {};
+    SignTally secondPlan = {};
+};
+
+bool Taken(const uint8_t* bytes, const StatsFilter& filter) {
+    int sex = bytes[BaseRecordOffset::Sex];
+    int age = bytes[BaseRecordOffset::Age];
+    return (filter.sex == 0 || sex == filter.sex) && age >= filter.minAge && age <= filter.maxAge;
+}
+
+void Tally(Tallies& tallies, const BaseRecord& record) {
+    ++tallies.n;
+    for (int factor = 0; factor < FactorCount; ++factor) {
+        ++tallies.main[factor][SignPlace(MainSign(record.counts, factor))];
+        ++tallies.secondPlan[factor][SignPlace(SecondPlanSign(record.counts, factor))];
+    }
+}
+
+void PutCell(Output& out, std::string_view text, std::size_t width) {
+    for (std::size_t i = text.size(); i < width; ++i)
+        out.Put(' ');
+    out.Put(text);
+}
+
+// Signs down, factors across; a sign that never occurs is left out.
+void PutTable(Output& out, const SignTally& tally, int n, bool percent) {
+    constexpr std::size_t SignWidth = 6, CellWidth = 7;
+    PutCell(out, "", SignWidth);
+    for (std::string_view factor : FactorNames)
+        PutCell(out, factor, CellWidth);
+    out.Put('\n');
+    for (std::size_t sign = 0; sign < SignOrder.size(); ++sign) {
+        bool occurs = false;
+        for (int factor = 0; factor < FactorCount; ++factor)
+            occurs = occurs || tally[factor][sign] > 0;
+        if (!occurs)
+            continue;
+        out.Put(sign == NoSign ? "none" : SignOrder[sign]);
+        PutCell(out, "", SignWidth - (sign == NoSign ? 4 : SignOrder[sign].size()));
+        for (int factor = 0; factor < FactorCount; ++factor) {
+            char cell[16];
+            if (percent)
+                std::snprintf(cell, sizeof cell, "%.1f%%", 100.0 * tally[factor][sign] / n);
+            else
+                std::snprintf(cell, sizeof cell, "%d", tally[factor][sign]);
+            PutCell(out, cell, CellWidth);
+        }
+        out.Put('\n');
+    }
+}
+
+void PutRound(Output& out, std::string_view title, const SignTally& tally, int n) {
+    out.Put('\n');
+    out.Put(title);
+    out.Put(", examinations:\n");
+    PutTable(out, tally, n, false);
+    out.Put('\n');
+    out.Put(title);
+    out.Put(", per cent of n:\n");
+    PutTable(out, tally, n, true);
+}
+
+} // namespace
+
+int ShowStats(const std::string& basePath, const StatsFilter& filter, Output& out, Output& err) {
+    BaseImage image;
+    if (IoResult result = ReadBaseImage(basePath, image); result != IoOk)
+        return SayFileError(err, "cannot read", basePath, result);
+    Tallies tallies;
+    for (int n = 0; n <= image.lastLive; ++n) {
+        const uint8_t* bytes = BaseImageRecord(image, n);
+        if (!IsFreeSlot(BaseRecordView(bytes)) && Taken(bytes, filter))
+            Tally(tallies, DecodeBaseRecord(BaseRecordView(bytes)));
+    }
+    out.Put("n = ");
+    out.PutNumber(tallies.n);
+    out.Put('\n');
+    if (tallies.n > 0) {
+        PutRound(out, "Main round", tallies.main, tallies.n);
+        PutRound(out, "Second plan", tallies.secondPlan, tallies.n);
+    }
+    if (IoResult result = out.Flush(); result != IoOk)
+        return SayFileError(err, "cannot write", "the output", result);
+    return ExitOk;
+}

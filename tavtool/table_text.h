@@ -1,0 +1,35 @@
+// Fields of comma- or tab-separated tables: written from CP866, read back as UTF-8 rows.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tavtool/output.h"
+
+enum class TableFormat {
+    Csv, // RFC 4180: a field with a comma, a quote or a line end is quoted, quotes doubled
+    Tsv, // tab-separated: tab, line feed, carriage return and backslash as \t \n \r \\ .
+};
+
+// Row separator of both forms.
+inline constexpr std::string_view TableLineEnd = "\r\n";
+
+// One field from CP866 text, converted to UTF-8.
+void PutCp866Field(Output& out, std::string_view cp866, TableFormat format);
+// One field of UTF-8 (or ASCII) text.
+void PutTextField(Output& out, std::string_view text, TableFormat format);
+inline char FieldSeparator(TableFormat format) {
+    return format == TableFormat::Csv ? ',' : '\t';
+}
+
+struct TableRow {
+    int line = 0; // where the row starts, counted from 1
+    std::vector<std::string> fields;
+    // Empty, or why the row could not be read (an unterminated quote).
+    std::string fault;
+};
+
+// Splits a whole table into rows; a line with no character at all is no row. A byte order
+// mark at the start is dropped.
+std::vector<TableRow> ParseTable(std::string_view text, TableFormat format);
