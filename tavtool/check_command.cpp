@@ -35,35 +35,57 @@ struct Findings {
     }
 };
 
+// A field's text in quotes, its control codes written as \xNN so the line stays one line.
 std::string Shown(std::string_view cp866) {
-    return "\"" + Cp866ToUtf8(cp866) + "\"";
+    std::string text = "\"";
+    for (char c : cp866) {
+        auto byte = uint8_t(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            constexpr char hex[] = "0123456789ABCDEF";
+            text.append("\\x").append(1, hex[byte >> 4]).append(1, hex[byte & 15]);
+        } else {
+            AppendUtf8(text, Cp866ToUnicode(byte));
+        }
+    }
+    return text + "\"";
 }
 
-void CheckLengths(Findings& findings, int n, const uint8_t* bytes) {
+// Which fields have a length byte beyond their width: their text is not checked further.
+struct LengthFaults {
+    bool date = false, surname = false, info = false;
+};
+
+LengthFaults CheckLengths(Findings& findings, int n, const uint8_t* bytes) {
     struct Field {
         std::size_t offset;
         std::size_t width;
         std::string_view name;
+        bool* fault;
     };
-    constexpr Field fields[] = {{BaseRecordOffset::Date, 8, "date"},
-                                {BaseRecordOffset::Surname, 20, "surname"},
-                                {BaseRecordOffset::Info, 80, "info"}};
+    LengthFaults faults;
+    const Field fields[] = {{BaseRecordOffset::Date, 8, "date", &faults.date},
+                            {BaseRecordOffset::Surname, 20, "surname", &faults.surname},
+                            {BaseRecordOffset::Info, 80, "info", &faults.info}};
     const long long base = (long long)n * BaseRecordSize;
-    for (const Field& field : fields)
-        if (bytes[field.offset] > field.width)
-            findings.Say(n, base + (long long)field.offset,
-                         std::string(field.name) + " length byte " +
-                             std::to_string(bytes[field.offset]) + " exceeds its width " +
-                             std::to_string(field.width));
+    for (const Field& field : fields) {
+        if (bytes[field.offset] <= field.width)
+            continue;
+        *field.fault = true;
+        findings.Say(n, base + (long long)field.offset,
+                     std::string(field.name) + " length byte " +
+                         std::to_string(bytes[field.offset]) + " exceeds its width " +
+                         std::to_string(field.width));
+    }
+    return faults;
 }
 
-void CheckSubject(Findings& findings, int n, const BaseRecord& record) {
+void CheckSubject(Findings& findings, int n, const BaseRecord& record, const LengthFaults& faults) {
     const long long base = (long long)n * BaseRecordSize;
     StoredDate date;
-    if (!ParseStoredDate(record.date.View(), date))
+    if (!faults.date && !ParseStoredDate(record.date.View(), date))
         findings.Say(n, base + BaseRecordOffset::Date,
                      "date " + Shown(record.date.View()) + " is not a day written YY/MM/DD");
-    if (!SurnameAcceptable(record.surname.View()))
+    if (!faults.surname && !SurnameAcceptable(record.surname.View()))
         findings.Say(n, base + BaseRecordOffset::Surname,
                      "surname " + Shown(record.surname.View()) + " breaks the entry rule");
     if (record.sex != SexMale && record.sex != SexFemale)
@@ -129,9 +151,9 @@ int CheckBase(const std::string& basePath, Output& out, Output& err) {
                                  std::to_string(image.lastLive));
             continue;
         }
-        CheckLengths(findings, n, bytes);
+        LengthFaults faults = CheckLengths(findings, n, bytes);
         BaseRecord record = DecodeBaseRecord(BaseRecordView(bytes));
-        CheckSubject(findings, n, record);
+        CheckSubject(findings, n, record, faults);
         CheckCounts(findings, n, record);
     }
     const long long named = (long long)image.records * BaseRecordSize;
@@ -140,7 +162,7 @@ int CheckBase(const std::string& basePath, Output& out, Output& err) {
     if (image.records == MaxBaseRecords && beyond >= BaseRecordSize) {
         findings.Say(-1, named,
                      std::to_string(beyond / BaseRecordSize) +
-                         " records beyond the 32767 an index can name");
+                         " records stand beyond the 32767 an index can name");
         trailing = beyond % BaseRecordSize;
     } else {
         trailing = beyond;

@@ -1,0 +1,41 @@
+// Dates as stored and in ISO 8601, and the strict conversion of UTF-8 to CP866.
+#include <gtest/gtest.h>
+
+#include "common/cp866.h"
+#include "tavtool/record_text.h"
+
+TEST(RecordText, IsoDateOfStoredDates) {
+    struct Case {
+        const char* stored;
+        const char* iso;
+    } cases[] = {
+        {"94/03/11", "1994-03-11"},
+        {"99/12/31", "1999-12-31"},
+        {"00/02/29", "2000-02-29"},
+        {"50/01/01", "2050-01-01"},
+        {"24/02/29", "2024-02-29"},
+        {"51/01/01", ""},
+        {"93/12/31", ""},
+        {"95/02/29", ""},
+        {"94/04/31", ""},
+        {"94/00/10", ""},
+        {"94/03/00", ""},
+        {"99999999", ""},
+        {"94-03-11", ""},
+        {"94/3/11", ""},
+        {"", ""},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(IsoDate(k.stored), k.iso) << k.stored;
+}
+
+TEST(RecordText, ExactConversionRefusesWhatTheCodePageLacks) {
+    std::string cp866;
+    ASSERT_TRUE(Utf8ToCp866Exact("ИВАНОВ ╔ё\u00A0", cp866));
+    EXPECT_EQ(cp866, "\x88\x82\x80\x8D\x8E\x82 \xC9\xF1\xFF");
+    for (const char* text : {"€", "a\xC3", "\xFF", "日本"}) {
+        std::string untouched = "same";
+        EXPECT_FALSE(Utf8ToCp866Exact(text, untouched)) << text;
+        EXPECT_EQ(untouched, "same");
+    }
+}
