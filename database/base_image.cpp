@@ -1,4 +1,5 @@
-// Reading the database file whole, and replacing it whole through a file written beside it.
+// Reading the database file through in blocks or whole, and replacing it whole through a file
+// written beside it.
 #include "database/base_image.h"
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 namespace {
 
 constexpr long long ImageLimit = (long long)MaxBaseRecords * BaseRecordSize + BaseRecordSize - 1;
+// About 64 KiB of whole records: large enough for few reads, small enough to stay in cache.
+constexpr int BlockRecords = 370;
 
 struct FileHandle {
     int fd = -1;
@@ -88,19 +91,12 @@ void SyncDirectoryOf(const std::string& path) {
         int ignored = ::fsync(handle.fd);
 }
 
-} // namespace
-
-IoResult ReadBaseImage(const std::string& path, BaseImage& image, bool missingIsEmpty) {
-    image = BaseImage{};
-    // Without blocking, so that a FIFO or a device named by mistake is refused, not waited on.
-    FileHandle file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    if (file.fd < 0) {
-        if (errno == ENOENT && missingIsEmpty) {
-            image.missing = true;
-            return IoOk;
-        }
+// Opens a regular file for reading, decided without waiting: a FIFO or a device named by
+// mistake is refused, not waited on.
+IoResult OpenRegularFile(const std::string& path, FileHandle& file, long long& size) {
+    file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file.fd < 0)
         return errno == ENOENT ? IoFileMissing : errno;
-    }
     struct stat info = {};
     if (::fstat(file.fd, &info) < 0)
         return errno;
@@ -109,12 +105,59 @@ IoResult ReadBaseImage(const std::string& path, BaseImage& image, bool missingIs
     int flags = ::fcntl(file.fd, F_GETFL);
     if (flags >= 0)
         ::fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK);
-    image.fileSize = info.st_size;
-    image.bytes.resize(std::size_t(std::min<long long>(info.st_size, ImageLimit)));
+    size = info.st_size;
+    return IoOk;
+}
+
+int NamedRecords(long long size) {
+    return int(std::min<long long>(size / BaseRecordSize, MaxBaseRecords));
+}
+
+} // namespace
+
+BaseScan::~BaseScan() {
+    if (fd >= 0)
+        ::close(fd);
+}
+
+IoResult OpenBaseScan(BaseScan& scan, const std::string& path) {
+    FileHandle file;
+    if (IoResult result = OpenRegularFile(path, file, scan.fileSize); result != IoOk)
+        return result;
+    scan.fd = file.fd;
+    file.fd = -1;
+    scan.records = NamedRecords(scan.fileSize);
+    scan.next = 0;
+    scan.block.reset(new uint8_t[std::size_t(BlockRecords) * BaseRecordSize]);
+    return IoOk;
+}
+
+IoResult NextBaseBlock(BaseScan& scan, const uint8_t*& records, int& first, int& count) {
+    first = scan.next;
+    count = std::min(BlockRecords, scan.records - scan.next);
+    records = scan.block.get();
+    if (count <= 0) {
+        count = 0;
+        return IoOk;
+    }
+    if (IoResult result =
+            ReadExactly(scan.fd, scan.block.get(), std::size_t(count) * BaseRecordSize);
+        result != IoOk)
+        return result;
+    scan.next += count;
+    return IoOk;
+}
+
+IoResult ReadBaseImage(const std::string& path, BaseImage& image, bool missingIsEmpty) {
+    image = BaseImage{};
+    FileHandle file;
+    if (IoResult result = OpenRegularFile(path, file, image.fileSize); result != IoOk)
+        return result == IoFileMissing && missingIsEmpty ? IoOk : result;
+    image.bytes.resize(std::size_t(std::min<long long>(image.fileSize, ImageLimit)));
     if (IoResult result = ReadExactly(file.fd, image.bytes.data(), image.bytes.size());
         result != IoOk)
         return result;
-    image.records = int(std::min<long long>(info.st_size / BaseRecordSize, MaxBaseRecords));
+    image.records = NamedRecords(image.fileSize);
     image.lastLive = FindLastLive(image);
     return IoOk;
 }

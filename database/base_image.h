@@ -1,7 +1,9 @@
-// The whole database file in memory, for programs that take every record at once.
+// The database file for programs that take every record: read through in blocks, or read
+// whole and replaced whole.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -9,27 +11,47 @@
 #include "common/base_record.h"
 #include "common/io_result.h"
 
-struct BaseImage {
-    // The file's bytes, as far as an index can name records, with the bytes that follow
-    // the last such record up to one record's length.
-    std::vector<uint8_t> bytes;
-    long long fileSize = 0;
-    // Whole records an index can name (at most MaxBaseRecords).
-    int records = 0;
-    // The last record that is not a free slot, -1 when there is none.
-    int lastLive = -1;
-    // The file did not exist (the image is then empty).
-    bool missing = false;
-};
-
-// Reads the database file at path. A missing file gives an empty image and IoOk when
-// missingIsEmpty, otherwise IoFileMissing; anything but a regular file is refused.
-IoResult ReadBaseImage(const std::string& path, BaseImage& image, bool missingIsEmpty = false);
-// The stored bytes of record n of the image.
-const uint8_t* BaseImageRecord(const BaseImage& image, int n);
 inline std::span<const uint8_t, BaseRecordSize> BaseRecordView(const uint8_t* record) {
     return std::span<const uint8_t, BaseRecordSize>(record, BaseRecordSize);
 }
+
+// A pass over the records from the first to the last one an index can name, a block of
+// whole records at a time.
+struct BaseScan {
+    int fd = -1;
+    long long fileSize = 0;
+    // Whole records an index can name (at most MaxBaseRecords).
+    int records = 0;
+    // The index of the first record of the next block.
+    int next = 0;
+    std::unique_ptr<uint8_t[]> block;
+
+    BaseScan() = default;
+    BaseScan(const BaseScan&) = delete;
+    BaseScan& operator=(const BaseScan&) = delete;
+    ~BaseScan();
+};
+
+// Opens the database file at path for a pass; anything but a regular file is refused.
+IoResult OpenBaseScan(BaseScan& scan, const std::string& path);
+// The next block: count records from index first on, count 0 after the last one.
+IoResult NextBaseBlock(BaseScan& scan, const uint8_t*& records, int& first, int& count);
+
+struct BaseImage {
+    // The file's bytes: the records an index can name and what follows them, up to the
+    // length of one record.
+    std::vector<uint8_t> bytes;
+    long long fileSize = 0;
+    int records = 0;
+    // The last record that is not a free slot, -1 when there is none.
+    int lastLive = -1;
+};
+
+// Reads the database file at path whole. A missing file gives an empty image and IoOk when
+// missingIsEmpty, otherwise IoFileMissing.
+IoResult ReadBaseImage(const std::string& path, BaseImage& image, bool missingIsEmpty = false);
+// The stored bytes of record n of the image.
+const uint8_t* BaseImageRecord(const BaseImage& image, int n);
 // Replaces the file at path by bytes as a whole: they are written beside it and renamed
 // over it, so a failure at any point leaves the old file as it was.
 IoResult ReplaceBaseFile(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -1,5 +1,7 @@
 // tavtool check: the soundness of a database file, one line per finding.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/base_record.h"
 #include "common/cp866.h"
@@ -63,6 +65,9 @@ LengthFaults CheckLengths(Findings& findings, int n, const uint8_t* bytes) {
         bool* fault;
     };
     LengthFaults faults;
+    if (bytes[BaseRecordOffset::Date] <= 8 && bytes[BaseRecordOffset::Surname] <= 20 &&
+        bytes[BaseRecordOffset::Info] <= 80)
+        return faults;
     const Field fields[] = {{BaseRecordOffset::Date, 8, "date", &faults.date},
                             {BaseRecordOffset::Surname, 20, "surname", &faults.surname},
                             {BaseRecordOffset::Info, 80, "info", &faults.info}};
@@ -98,18 +103,20 @@ void CheckSubject(Findings& findings, int n, const BaseRecord& record, const Len
 
 void CheckCounts(Findings& findings, int n, const BaseRecord& record) {
     const long long base = (long long)n * BaseRecordSize;
-    bool inRange = true;
-    for (std::size_t i = 0; i < record.counts.size(); ++i) {
-        if (record.counts[i] >= 0 && record.counts[i] <= 6)
-            continue;
-        inRange = false;
-        findings.Say(n, base + (long long)(BaseRecordOffset::Counts + 2 * i),
-                     "count " + CountColumnNames()[i] + " is " + std::to_string(record.counts[i]) +
-                         ", outside 0 to 6");
-    }
-    // Counts out of range break the totals as well; one finding for them is enough.
-    if (!inRange)
+    // One pass without branches for the common case of counts in range (a negative count
+    // is a large one here).
+    uint16_t largest = 0;
+    for (int16_t count : record.counts)
+        largest = std::max(largest, uint16_t(count));
+    if (largest > 6) {
+        for (std::size_t i = 0; i < record.counts.size(); ++i)
+            if (uint16_t(record.counts[i]) > 6)
+                findings.Say(n, base + (long long)(BaseRecordOffset::Counts + 2 * i),
+                             "count " + CountColumnNames()[i] + " is " +
+                                 std::to_string(record.counts[i]) + ", outside 0 to 6");
+        // Counts out of range break the totals as well; one finding for them is enough.
         return;
+    }
     for (int factor = 0; factor < FactorCount; ++factor) {
         int total = record.counts[LikedIndex(factor)] + record.counts[DislikedIndex(factor)] +
                     record.counts[ComparativeLikedIndex(factor)] +
@@ -121,11 +128,11 @@ void CheckCounts(Findings& findings, int n, const BaseRecord& record) {
     }
 }
 
-void PutSummary(Output& out, const BaseImage& image, int freeSlots, long long trailing) {
+void PutSummary(Output& out, int records, int live, int freeSlots, long long trailing) {
     out.Put("records: ");
-    out.PutNumber(image.records);
+    out.PutNumber(records);
     out.Put(", live: ");
-    out.PutNumber(image.lastLive + 1);
+    out.PutNumber(live);
     out.Put(", free slots: ");
     out.PutNumber(freeSlots);
     out.Put(", trailing bytes: ");
@@ -133,44 +140,66 @@ void PutSummary(Output& out, const BaseImage& image, int freeSlots, long long tr
     out.Put('\n');
 }
 
-} // namespace
-
-int CheckBase(const std::string& basePath, Output& out, Output& err) {
-    BaseImage image;
-    if (IoResult result = ReadBaseImage(basePath, image); result != IoOk)
-        return SayFileError(err, "cannot read", basePath, result);
-    Findings findings{out};
+// What the pass has seen so far: free slots are told only once a live record follows them.
+struct Pass {
+    Findings& findings;
     int freeSlots = 0;
-    for (int n = 0; n < image.records; ++n) {
-        const uint8_t* bytes = BaseImageRecord(image, n);
+    int lastLive = -1;
+    std::vector<int> freeSinceLive;
+
+    void Take(int n, const uint8_t* bytes) {
         if (IsFreeSlot(BaseRecordView(bytes))) {
             ++freeSlots;
-            if (n < image.lastLive)
-                findings.Say(n, (long long)n * BaseRecordSize,
-                             "free slot before the last live record " +
-                                 std::to_string(image.lastLive));
-            continue;
+            freeSinceLive.push_back(n);
+            return;
         }
+        for (int slot : freeSinceLive)
+            findings.Say(slot, (long long)slot * BaseRecordSize,
+                         "free slot before live record " + std::to_string(n));
+        freeSinceLive.clear();
+        lastLive = n;
         LengthFaults faults = CheckLengths(findings, n, bytes);
         BaseRecord record = DecodeBaseRecord(BaseRecordView(bytes));
         CheckSubject(findings, n, record, faults);
         CheckCounts(findings, n, record);
     }
-    const long long named = (long long)image.records * BaseRecordSize;
-    const long long beyond = image.fileSize - named;
-    long long trailing = 0;
-    if (image.records == MaxBaseRecords && beyond >= BaseRecordSize) {
+};
+
+void CheckTail(Findings& findings, const BaseScan& scan, long long& trailing) {
+    const long long named = (long long)scan.records * BaseRecordSize;
+    const long long beyond = scan.fileSize - named;
+    trailing = beyond;
+    if (scan.records == MaxBaseRecords && beyond >= BaseRecordSize) {
         findings.Say(-1, named,
                      std::to_string(beyond / BaseRecordSize) +
                          " records stand beyond the 32767 an index can name");
         trailing = beyond % BaseRecordSize;
-    } else {
-        trailing = beyond;
     }
     if (trailing > 0)
-        findings.Say(-1, image.fileSize - trailing,
+        findings.Say(-1, scan.fileSize - trailing,
                      std::to_string(trailing) + " trailing bytes make no whole record");
-    PutSummary(out, image, freeSlots, trailing);
+}
+
+} // namespace
+
+int CheckBase(const std::string& basePath, Output& out, Output& err) {
+    BaseScan scan;
+    if (IoResult result = OpenBaseScan(scan, basePath); result != IoOk)
+        return SayFileError(err, "cannot read", basePath, result);
+    Findings findings{out};
+    Pass pass{findings, 0, -1, {}};
+    const uint8_t* records = nullptr;
+    for (int first = 0, count = 0;;) {
+        if (IoResult result = NextBaseBlock(scan, records, first, count); result != IoOk)
+            return SayFileError(err, "cannot read", basePath, result);
+        if (count == 0)
+            break;
+        for (int i = 0; i < count; ++i, records += BaseRecordSize)
+            pass.Take(first + i, records);
+    }
+    long long trailing = 0;
+    CheckTail(findings, scan, trailing);
+    PutSummary(out, scan.records, pass.lastLive + 1, pass.freeSlots, trailing);
     if (IoResult result = out.Flush(); result != IoOk)
         return SayFileError(err, "cannot write", "the output", result);
     return findings.count > 0 ? ExitFindings : ExitOk;

@@ -1,4 +1,6 @@
 // tavtool export: every live record as one row of a CSV or TSV table.
+#include <charconv>
+#include <cstring>
 #include <string_view>
 
 #include "common/base_record.h"
@@ -38,51 +40,128 @@ void PutHeader(Output& out, TableFormat format) {
     out.Put(TableLineEnd);
 }
 
-void PutRow(Output& out, TableFormat format, int n, const BaseRecord& record) {
-    const char separator = FieldSeparator(format);
-    out.PutNumber(n);
-    out.Put(separator);
-    PutCp866Field(out, record.date.View(), format);
-    out.Put(separator);
-    out.Put(IsoDate(record.date.View()));
-    out.Put(separator);
-    PutCp866Field(out, record.surname.View(), format);
-    out.Put(separator);
-    PutCp866Field(out, std::string_view(reinterpret_cast<const char*>(&record.sex), 1), format);
-    out.Put(separator);
-    out.PutNumber(record.age);
-    out.Put(separator);
-    PutCp866Field(out, record.info.View(), format);
-    for (int16_t count : record.counts) {
-        out.Put(separator);
-        out.PutNumber(count);
+// More than a row takes: its texts as UTF-8 and quoted, 32 counts, 16 signs, two code lines,
+// and the bytes that whole-field copies touch behind the end.
+constexpr std::size_t RowRoom = 1024;
+
+char* PutText(char* at, std::string_view text) {
+    if (!text.empty())
+        std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+
+char* PutNumber(char* at, int value) {
+    if (value >= 0 && value <= 9) {
+        *at = char('0' + value);
+        return at + 1;
     }
-    for (auto sign : {MainSign, SecondPlanSign})
-        for (int factor = 0; factor < FactorCount; ++factor) {
-            out.Put(separator);
-            out.Put(sign(record.counts, factor));
+    return std::to_chars(at, at + 12, value).ptr;
+}
+
+// Copies the whole fixed field: the row's room leaves space behind its end.
+char* PutFixed(char* at, const FixedText& text) {
+    std::memcpy(at, text.text, sizeof text.text);
+    return at + text.size;
+}
+
+bool Tabled(int liked, int disliked) {
+    return liked >= 0 && liked < TabledCounts && disliked >= 0 && disliked < TabledCounts;
+}
+
+struct Plan {
+    int liked[FactorCount];
+    int disliked[FactorCount];
+};
+
+Plan PlanOf(const ChoiceCounts& counts, bool secondPlan) {
+    Plan plan;
+    for (int f = 0; f < FactorCount; ++f) {
+        plan.liked[f] = counts[LikedIndex(f)];
+        plan.disliked[f] = counts[DislikedIndex(f)];
+        if (secondPlan) {
+            plan.liked[f] += counts[ComparativeLikedIndex(f)];
+            plan.disliked[f] += counts[ComparativeDislikedIndex(f)];
         }
-    out.Put(separator);
-    out.Put(MainCodeLine(record.counts));
-    out.Put(separator);
-    out.Put(SecondPlanCodeLine(record.counts));
-    out.Put(separator);
-    out.Put(TotalsValid(record.counts) ? '1' : '0');
-    out.Put(TableLineEnd);
+    }
+    return plan;
+}
+
+char* PutSigns(char* at, const Plan& plan, char separator) {
+    const SignTexts& signs = SignTextTable();
+    for (int f = 0; f < FactorCount; ++f) {
+        *at++ = separator;
+        const int liked = plan.liked[f], disliked = plan.disliked[f];
+        at = Tabled(liked, disliked) ? PutFixed(at, signs[liked][disliked])
+                                     : PutText(at, LookUpSign(liked, disliked));
+    }
+    return at;
+}
+
+char* PutCodeLine(char* at, const Plan& plan) {
+    const CodeTexts& codes = CodeTextTable();
+    std::string spare;
+    for (int f = 0; f < FactorCount; ++f) {
+        if (f > 0 && f % 2 == 0)
+            at = PutText(at, "  ");
+        const int liked = plan.liked[f], disliked = plan.disliked[f];
+        at = Tabled(liked, disliked) ? PutFixed(at, codes[f][liked][disliked])
+                                     : PutText(at, ProfileCodeText(f, liked, disliked, spare));
+    }
+    return at;
+}
+
+// One row from the stored bytes of a live record.
+void PutRow(Output& out, TableFormat format, int n, const uint8_t* bytes) {
+    const char separator = FieldSeparator(format);
+    const BaseRecord record = DecodeBaseRecord(BaseRecordView(bytes));
+    char* at = out.Room(RowRoom);
+    at = std::to_chars(at, at + 12, n).ptr;
+    *at++ = separator;
+    at = PutCp866FieldAt(at, record.date.View(), format);
+    *at++ = separator;
+    at = PutText(at, IsoDate(record.date.View()));
+    *at++ = separator;
+    at = PutCp866FieldAt(at, record.surname.View(), format);
+    *at++ = separator;
+    at = PutCp866FieldAt(at, std::string_view(reinterpret_cast<const char*>(&record.sex), 1),
+                         format);
+    *at++ = separator;
+    at = PutNumber(at, record.age);
+    *at++ = separator;
+    at = PutCp866FieldAt(at, record.info.View(), format);
+    for (int16_t count : record.counts) {
+        *at++ = separator;
+        at = PutNumber(at, count);
+    }
+    const Plan main = PlanOf(record.counts, false), secondPlan = PlanOf(record.counts, true);
+    at = PutSigns(at, main, separator);
+    at = PutSigns(at, secondPlan, separator);
+    *at++ = separator;
+    at = PutCodeLine(at, main);
+    *at++ = separator;
+    at = PutCodeLine(at, secondPlan);
+    *at++ = separator;
+    *at++ = TotalsValid(record.counts) ? '1' : '0';
+    out.Advance(PutText(at, TableLineEnd));
 }
 
 } // namespace
 
 int ExportBase(const std::string& basePath, TableFormat format, Output& out, Output& err) {
-    BaseImage image;
-    if (IoResult result = ReadBaseImage(basePath, image); result != IoOk)
+    BaseScan scan;
+    if (IoResult result = OpenBaseScan(scan, basePath); result != IoOk)
         return SayFileError(err, "cannot read", basePath, result);
     PutHeader(out, format);
-    for (int n = 0; n <= image.lastLive; ++n) {
-        const uint8_t* bytes = BaseImageRecord(image, n);
-        // A free slot among live records is no examination; check reports it.
-        if (!IsFreeSlot(BaseRecordView(bytes)))
-            PutRow(out, format, n, DecodeBaseRecord(BaseRecordView(bytes)));
+    const uint8_t* records = nullptr;
+    for (int first = 0, count = 0;;) {
+        if (IoResult result = NextBaseBlock(scan, records, first, count); result != IoOk)
+            return SayFileError(err, "cannot read", basePath, result);
+        if (count == 0)
+            break;
+        // Free slots are no examinations, wherever they stand; check reports misplaced ones.
+        for (int i = 0; i < count; ++i, records += BaseRecordSize)
+            if (!IsFreeSlot(BaseRecordView(records)))
+                PutRow(out, format, first + i, records);
     }
     if (IoResult result = out.Flush(); result != IoOk)
         return SayFileError(err, "cannot write", "the output", result);

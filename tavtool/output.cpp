@@ -4,11 +4,19 @@
 #include <cerrno>
 #include <unistd.h>
 
+void Output::Grow(std::size_t size) {
+    std::unique_ptr<char[]> larger(new char[size]);
+    if (used > 0)
+        std::memcpy(larger.get(), buffer.get(), used);
+    buffer = std::move(larger);
+    capacity = size;
+}
+
 IoResult Output::Flush() {
     if (fd < 0)
         return error;
-    const char* from = pending.data();
-    std::size_t left = pending.size();
+    const char* from = buffer.get();
+    std::size_t left = used;
     while (left > 0 && error == IoOk) {
         ssize_t n = ::write(fd, from, left);
         if (n < 0 && errno == EINTR)
@@ -20,6 +28,6 @@ IoResult Output::Flush() {
         from += n;
         left -= std::size_t(n);
     }
-    pending.clear();
+    used = 0;
     return error;
 }

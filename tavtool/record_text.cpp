@@ -1,9 +1,10 @@
 // Dates, signs, profile codes and column names of stored examinations.
 #include "tavtool/record_text.h"
 
+#include <algorithm>
+
 #include "common/cp866.h"
 #include "scoring/profile.h"
-#include "scoring/profile_chart.h"
 
 namespace {
 
@@ -22,12 +23,19 @@ int DaysInMonth(int year, int month) {
     return days[month - 1];
 }
 
-std::string CodeLine(const ProfileCodeSet& codes) {
-    std::string line;
+FixedText Fixed(std::string_view text) {
+    FixedText fixed;
+    text.copy(fixed.text, sizeof fixed.text);
+    fixed.size = uint8_t(std::min(text.size(), sizeof fixed.text));
+    return fixed;
+}
+
+std::string CodeLine(const Profile& profile) {
+    std::string line, spare;
     for (int factor = 0; factor < FactorCount; ++factor) {
         if (factor > 0 && factor % 2 == 0)
             line += "  ";
-        line += codes[factor];
+        line += ProfileCodeText(factor, profile[2 * factor], profile[2 * factor + 1], spare);
     }
     return line;
 }
@@ -91,12 +99,44 @@ bool TotalsValid(const ChoiceCounts& counts) {
     return true;
 }
 
+const SignTexts& SignTextTable() {
+    static const SignTexts table = [] {
+        SignTexts t;
+        for (int liked = 0; liked < TabledCounts; ++liked)
+            for (int disliked = 0; disliked < TabledCounts; ++disliked)
+                t[liked][disliked] = Fixed(LookUpSign(liked, disliked));
+        return t;
+    }();
+    return table;
+}
+
+const CodeTexts& CodeTextTable() {
+    static const CodeTexts table = [] {
+        CodeTexts t;
+        for (int factor = 0; factor < FactorCount; ++factor)
+            for (int liked = 0; liked < TabledCounts; ++liked)
+                for (int disliked = 0; disliked < TabledCounts; ++disliked)
+                    t[factor][liked][disliked] = Fixed(MakeProfileCode(factor, liked, disliked));
+        return t;
+    }();
+    return table;
+}
+
+std::string_view ProfileCodeText(int factor, int liked, int disliked, std::string& spare) {
+    if (liked >= 0 && liked < TabledCounts && disliked >= 0 && disliked < TabledCounts) {
+        const FixedText& code = CodeTextTable()[factor][liked][disliked];
+        return {code.text, code.size};
+    }
+    spare = MakeProfileCode(factor, liked, disliked);
+    return spare;
+}
+
 std::string MainCodeLine(const ChoiceCounts& counts) {
-    return CodeLine(ProfileCodesOf(MainProfile(counts)));
+    return CodeLine(MainProfile(counts));
 }
 
 std::string SecondPlanCodeLine(const ChoiceCounts& counts) {
-    return CodeLine(ProfileCodesOf(SecondPlanCounts(counts)));
+    return CodeLine(SecondPlanCounts(counts));
 }
 
 const std::array<std::string, 32>& CountColumnNames() {

@@ -29,6 +29,22 @@ FactorSign MainSign(const ChoiceCounts& counts, int factor);
 FactorSign SecondPlanSign(const ChoiceCounts& counts, int factor);
 // Each factor's four counts add up to 6.
 bool TotalsValid(const ChoiceCounts& counts);
+// A short text in a fixed field, so that it can be copied whole: 8 bytes, size of them used.
+struct FixedText {
+    char text[8] = {};
+    uint8_t size = 0;
+};
+
+// Signs and profile codes for counts of 0 to 12 (the sums of a second plan), made once by
+// LookUpSign and MakeProfileCode.
+inline constexpr int TabledCounts = 13;
+using SignTexts = std::array<std::array<FixedText, TabledCounts>, TabledCounts>;
+using CodeTexts = std::array<SignTexts, FactorCount>;
+const SignTexts& SignTextTable();
+const CodeTexts& CodeTextTable();
+
+// MakeProfileCode's code, from the table where the counts are in it, else made into spare.
+std::string_view ProfileCodeText(int factor, int liked, int disliked, std::string& spare);
 // The eight profile codes as the chart's code line writes them: pairs, two spaces between.
 std::string MainCodeLine(const ChoiceCounts& counts);
 std::string SecondPlanCodeLine(const ChoiceCounts& counts);

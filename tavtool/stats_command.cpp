@@ -33,17 +33,46 @@ struct Tallies {
     SignTally secondPlan = {};
 };
 
+// SignPlace of every tabled pair of counts, made once.
+using PlaceTable = std::array<std::array<uint8_t, TabledCounts>, TabledCounts>;
+
+const PlaceTable& SignPlaces() {
+    static const PlaceTable table = [] {
+        PlaceTable t;
+        for (int liked = 0; liked < TabledCounts; ++liked)
+            for (int disliked = 0; disliked < TabledCounts; ++disliked)
+                t[liked][disliked] = uint8_t(SignPlace(LookUpSign(liked, disliked)));
+        return t;
+    }();
+    return table;
+}
+
+std::size_t PlaceOf(const PlaceTable& places, int liked, int disliked) {
+    if (liked >= 0 && liked < TabledCounts && disliked >= 0 && disliked < TabledCounts)
+        return places[liked][disliked];
+    return SignPlace(LookUpSign(liked, disliked));
+}
+
+int CountAt(const uint8_t* bytes, int index) {
+    const uint8_t* at = bytes + BaseRecordOffset::Counts + 2 * index;
+    return int16_t(uint16_t(at[0] | (at[1] << 8)));
+}
+
 bool Taken(const uint8_t* bytes, const StatsFilter& filter) {
     int sex = bytes[BaseRecordOffset::Sex];
     int age = bytes[BaseRecordOffset::Age];
     return (filter.sex == 0 || sex == filter.sex) && age >= filter.minAge && age <= filter.maxAge;
 }
 
-void Tally(Tallies& tallies, const BaseRecord& record) {
+// One record's signs, straight from its stored counts.
+void Tally(Tallies& tallies, const PlaceTable& places, const uint8_t* bytes) {
     ++tallies.n;
-    for (int factor = 0; factor < FactorCount; ++factor) {
-        ++tallies.main[factor][SignPlace(MainSign(record.counts, factor))];
-        ++tallies.secondPlan[factor][SignPlace(SecondPlanSign(record.counts, factor))];
+    for (int f = 0; f < FactorCount; ++f) {
+        const int liked = CountAt(bytes, LikedIndex(f)),
+                  disliked = CountAt(bytes, DislikedIndex(f));
+        ++tallies.main[f][PlaceOf(places, liked, disliked)];
+        ++tallies.secondPlan[f][PlaceOf(places, liked + CountAt(bytes, ComparativeLikedIndex(f)),
+                                        disliked + CountAt(bytes, ComparativeDislikedIndex(f)))];
     }
 }
 
@@ -94,14 +123,20 @@ void PutRound(Output& out, std::string_view title, const SignTally& tally, int n
 } // namespace
 
 int ShowStats(const std::string& basePath, const StatsFilter& filter, Output& out, Output& err) {
-    BaseImage image;
-    if (IoResult result = ReadBaseImage(basePath, image); result != IoOk)
+    BaseScan scan;
+    if (IoResult result = OpenBaseScan(scan, basePath); result != IoOk)
         return SayFileError(err, "cannot read", basePath, result);
+    const PlaceTable& places = SignPlaces();
     Tallies tallies;
-    for (int n = 0; n <= image.lastLive; ++n) {
-        const uint8_t* bytes = BaseImageRecord(image, n);
-        if (!IsFreeSlot(BaseRecordView(bytes)) && Taken(bytes, filter))
-            Tally(tallies, DecodeBaseRecord(BaseRecordView(bytes)));
+    const uint8_t* records = nullptr;
+    for (int first = 0, count = 0;;) {
+        if (IoResult result = NextBaseBlock(scan, records, first, count); result != IoOk)
+            return SayFileError(err, "cannot read", basePath, result);
+        if (count == 0)
+            break;
+        for (int i = 0; i < count; ++i, records += BaseRecordSize)
+            if (!IsFreeSlot(BaseRecordView(records)) && Taken(records, filter))
+                Tally(tallies, places, records);
     }
     out.Put("n = ");
     out.PutNumber(tallies.n);

@@ -3,34 +3,11 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "common/cp866.h"
 
 namespace {
-
-// The UTF-8 bytes of every CP866 byte, built once.
-struct Utf8Form {
-    char bytes[4] = {};
-    uint8_t size = 0;
-};
-
-const std::array<Utf8Form, 256>& Utf8Table() {
-    static const std::array<Utf8Form, 256> table = [] {
-        std::array<Utf8Form, 256> t;
-        for (int byte = 0; byte < 256; ++byte) {
-            std::string utf8;
-            AppendUtf8(utf8, Cp866ToUnicode(uint8_t(byte)));
-            utf8.copy(t[byte].bytes, utf8.size());
-            t[byte].size = uint8_t(utf8.size());
-        }
-        return t;
-    }();
-    return table;
-}
-
-bool NeedsCsvQuotes(std::string_view text) {
-    return text.find_first_of(",\"\r\n") != std::string_view::npos;
-}
 
 bool NeedsTsvEscape(char c) {
     return c == '\t' || c == '\n' || c == '\r' || c == '\\';
@@ -44,30 +21,35 @@ char TsvUnescape(char letter) {
     return letter == 't' ? '\t' : letter == 'n' ? '\n' : letter == 'r' ? '\r' : letter;
 }
 
-// Appends UTF-8 text with the form's quoting; ASCII needs no conversion.
-template <typename PutByte>
-void PutQuoted(Output& out, std::string_view text, TableFormat format, PutByte put) {
-    if (format == TableFormat::Csv) {
-        bool quoted = NeedsCsvQuotes(text);
-        if (quoted)
-            out.Put('"');
-        for (char c : text) {
-            if (c == '"')
-                out.Put('"');
-            put(c);
+// The UTF-8 bytes of every CP866 byte, built once.
+struct Utf8Form {
+    char bytes[4] = {};
+    uint8_t size = 0;
+    // Quoted in CSV, escaped in TSV: by TableFormat.
+    bool special[2] = {};
+};
+
+const std::array<Utf8Form, 256>& Utf8Table() {
+    static const std::array<Utf8Form, 256> table = [] {
+        std::array<Utf8Form, 256> t;
+        for (int byte = 0; byte < 256; ++byte) {
+            std::string utf8;
+            AppendUtf8(utf8, Cp866ToUnicode(uint8_t(byte)));
+            utf8.copy(t[byte].bytes, utf8.size());
+            t[byte].size = uint8_t(utf8.size());
+            const char c = char(byte);
+            t[byte].special[int(TableFormat::Csv)] = c == ',' || c == '"' || c == '\r' || c == '\n';
+            t[byte].special[int(TableFormat::Tsv)] = NeedsTsvEscape(c);
         }
-        if (quoted)
-            out.Put('"');
-        return;
-    }
-    for (char c : text) {
-        if (NeedsTsvEscape(c)) {
-            out.Put('\\');
-            out.Put(TsvEscapeLetter(c));
-        } else {
-            put(c);
-        }
-    }
+        return t;
+    }();
+    return table;
+}
+
+char* PutUtf8Of(char* at, char c) {
+    const Utf8Form& form = Utf8Table()[uint8_t(c)];
+    std::memcpy(at, form.bytes, 4);
+    return at + form.size;
 }
 
 std::vector<TableRow> ParseCsv(std::string_view text, int line) {
@@ -159,16 +141,44 @@ std::vector<TableRow> ParseTsv(std::string_view text, int line) {
 
 } // namespace
 
-void PutCp866Field(Output& out, std::string_view cp866, TableFormat format) {
-    const auto& table = Utf8Table();
-    PutQuoted(out, cp866, format, [&](char c) {
-        const Utf8Form& form = table[uint8_t(c)];
-        out.Put(std::string_view(form.bytes, form.size));
-    });
+char* PutCp866FieldAt(char* at, std::string_view cp866, TableFormat format) {
+    const std::array<Utf8Form, 256>& utf8 = Utf8Table();
+    // Most fields need no quote and no escape: convert first, look back only if one did.
+    char* start = at;
+    bool special = false;
+    for (char c : cp866) {
+        const Utf8Form& form = utf8[uint8_t(c)];
+        special = special || form.special[int(format)];
+        std::memcpy(at, form.bytes, 4);
+        at += form.size;
+    }
+    if (!special)
+        return at;
+    at = start;
+    if (format == TableFormat::Tsv) {
+        for (char c : cp866) {
+            if (NeedsTsvEscape(c)) {
+                *at++ = '\\';
+                *at++ = TsvEscapeLetter(c);
+            } else {
+                at = PutUtf8Of(at, c);
+            }
+        }
+        return at;
+    }
+    *at++ = '"';
+    for (char c : cp866) {
+        if (c == '"')
+            *at++ = '"';
+        at = PutUtf8Of(at, c);
+    }
+    *at++ = '"';
+    return at;
 }
 
-void PutTextField(Output& out, std::string_view text, TableFormat format) {
-    PutQuoted(out, text, format, [&](char c) { out.Put(c); });
+void PutCp866Field(Output& out, std::string_view cp866, TableFormat format) {
+    char* at = out.Room(Cp866FieldRoom(cp866.size()));
+    out.Advance(PutCp866FieldAt(at, cp866, format));
 }
 
 std::vector<TableRow> ParseTable(std::string_view text, TableFormat format) {

@@ -15,10 +15,15 @@ enum class TableFormat {
 // Row separator of both forms.
 inline constexpr std::string_view TableLineEnd = "\r\n";
 
-// One field from CP866 text, converted to UTF-8.
+// The room a field of n CP866 characters needs: three bytes of UTF-8 each, two quotes, and
+// three bytes the writer may touch behind the field's end (it copies characters four
+// bytes at a time).
+constexpr std::size_t Cp866FieldRoom(std::size_t n) {
+    return 3 * n + 2 + 3;
+}
+// One field from CP866 text, converted to UTF-8, written at at; gives its end.
+char* PutCp866FieldAt(char* at, std::string_view cp866, TableFormat format);
 void PutCp866Field(Output& out, std::string_view cp866, TableFormat format);
-// One field of UTF-8 (or ASCII) text.
-void PutTextField(Output& out, std::string_view text, TableFormat format);
 inline char FieldSeparator(TableFormat format) {
     return format == TableFormat::Csv ? ',' : '\t';
 }

@@ -31,7 +31,7 @@ std::string TableOf(const std::vector<std::string>& fields, TableFormat format) 
         }
         out.Put(TableLineEnd);
     }
-    return out.pending;
+    return std::string(out.Text());
 }
 
 } // namespace
@@ -55,7 +55,7 @@ TEST(TableText, CsvQuotesOnlyWhatNeedsIt) {
         PutCp866Field(out, field, TableFormat::Csv);
         out.Put('|');
     }
-    EXPECT_EQ(out.pending, "a b|a;b|\"a,b\"|\"a\"\"b\"|\"a\nb\"|");
+    EXPECT_EQ(out.Text(), "a b|a;b|\"a,b\"|\"a\"\"b\"|\"a\nb\"|");
 }
 
 TEST(TableText, ReadingIsLenientWhereOthersWrite) {

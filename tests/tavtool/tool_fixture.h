@@ -87,8 +87,8 @@ inline std::vector<BaseRecord> AwkwardRecords() {
 struct Captured {
     Output out{-1};
     Output err{-1};
-    std::string Out() const { return out.pending; }
-    std::string Err() const { return err.pending; }
+    std::string Out() const { return std::string(out.Text()); }
+    std::string Err() const { return std::string(err.Text()); }
 };
 
 } // namespace tool_fixture
