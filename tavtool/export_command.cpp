@@ -119,7 +119,7 @@ void PutRow(Output& out, TableFormat format, int n, const uint8_t* bytes) {
     *at++ = separator;
     at = PutCp866FieldAt(at, record.date.View(), format);
     *at++ = separator;
-    at = PutText(at, IsoDate(record.date.View()));
+    at = PutIsoDate(at, record.date.View());
     *at++ = separator;
     at = PutCp866FieldAt(at, record.surname.View(), format);
     *at++ = separator;

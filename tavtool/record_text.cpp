@@ -2,6 +2,7 @@
 #include "tavtool/record_text.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/cp866.h"
 #include "scoring/profile.h"
@@ -54,19 +55,22 @@ bool ParseStoredDate(std::string_view date, StoredDate& parsed) {
     return true;
 }
 
-std::string IsoDate(std::string_view date) {
+char* PutIsoDate(char* at, std::string_view date) {
     StoredDate d;
     if (!ParseStoredDate(date, d))
-        return {};
-    int century = d.year >= 94 ? 1900 : d.year <= 50 ? 2000 : 0;
+        return at;
+    const int century = d.year >= 94 ? 19 : d.year <= 50 ? 20 : 0;
     if (century == 0)
-        return {};
-    std::string iso = std::to_string(century + d.year);
-    iso += '-';
-    iso.append(date.substr(3, 2));
-    iso += '-';
-    iso.append(date.substr(6, 2));
-    return iso;
+        return at;
+    const char iso[10] = {char('0' + century / 10), char('0' + century % 10), date[0], date[1],
+                          '-', date[3], date[4], '-', date[6], date[7]};
+    std::memcpy(at, iso, sizeof iso);
+    return at + sizeof iso;
+}
+
+std::string IsoDate(std::string_view date) {
+    char iso[10];
+    return std::string(iso, std::size_t(PutIsoDate(iso, date) - iso));
 }
 
 bool Utf8ToCp866Exact(std::string_view utf8, std::string& cp866) {

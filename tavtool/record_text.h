@@ -22,6 +22,9 @@ bool ParseStoredDate(std::string_view date, StoredDate& parsed);
 // or for a text that is not a date.
 std::string IsoDate(std::string_view date);
 
+// The ISO form written into at (10 characters or none); gives its end.
+char* PutIsoDate(char* at, std::string_view date);
+
 // UTF-8 text in CP866; false when it is malformed or holds a character the code page lacks.
 bool Utf8ToCp866Exact(std::string_view utf8, std::string& cp866);
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-bool NeedsTsvEscape(char c) {
+constexpr bool NeedsTsvEscape(char c) {
     return c == '\t' || c == '\n' || c == '\r' || c == '\\';
 }
 
@@ -21,7 +21,7 @@ char TsvUnescape(char letter) {
     return letter == 't' ? '\t' : letter == 'n' ? '\n' : letter == 'r' ? '\r' : letter;
 }
 
-// The UTF-8 bytes of every CP866 byte, built once.
+// The UTF-8 bytes of every CP866 byte, made at compile time.
 struct Utf8Form {
     char bytes[4] = {};
     uint8_t size = 0;
@@ -29,25 +29,37 @@ struct Utf8Form {
     bool special[2] = {};
 };
 
-const std::array<Utf8Form, 256>& Utf8Table() {
-    static const std::array<Utf8Form, 256> table = [] {
-        std::array<Utf8Form, 256> t;
-        for (int byte = 0; byte < 256; ++byte) {
-            std::string utf8;
-            AppendUtf8(utf8, Cp866ToUnicode(uint8_t(byte)));
-            utf8.copy(t[byte].bytes, utf8.size());
-            t[byte].size = uint8_t(utf8.size());
-            const char c = char(byte);
-            t[byte].special[int(TableFormat::Csv)] = c == ',' || c == '"' || c == '\r' || c == '\n';
-            t[byte].special[int(TableFormat::Tsv)] = NeedsTsvEscape(c);
-        }
-        return t;
-    }();
-    return table;
+constexpr Utf8Form Utf8FormOf(int byte) {
+    Utf8Form form;
+    const char32_t code = Cp866ToUnicode(uint8_t(byte));
+    if (code < 0x80) {
+        form.bytes[0] = char(code);
+        form.size = 1;
+    } else if (code < 0x800) {
+        form.bytes[0] = char(0xC0 | (code >> 6));
+        form.bytes[1] = char(0x80 | (code & 0x3F));
+        form.size = 2;
+    } else {
+        form.bytes[0] = char(0xE0 | (code >> 12));
+        form.bytes[1] = char(0x80 | ((code >> 6) & 0x3F));
+        form.bytes[2] = char(0x80 | (code & 0x3F));
+        form.size = 3;
+    }
+    const char c = char(byte);
+    form.special[int(TableFormat::Csv)] = c == ',' || c == '"' || c == '\r' || c == '\n';
+    form.special[int(TableFormat::Tsv)] = NeedsTsvEscape(c);
+    return form;
 }
 
+constexpr std::array<Utf8Form, 256> Utf8Table = [] {
+    std::array<Utf8Form, 256> table;
+    for (int byte = 0; byte < 256; ++byte)
+        table[byte] = Utf8FormOf(byte);
+    return table;
+}();
+
 char* PutUtf8Of(char* at, char c) {
-    const Utf8Form& form = Utf8Table()[uint8_t(c)];
+    const Utf8Form& form = Utf8Table[uint8_t(c)];
     std::memcpy(at, form.bytes, 4);
     return at + form.size;
 }
@@ -142,12 +154,11 @@ std::vector<TableRow> ParseTsv(std::string_view text, int line) {
 } // namespace
 
 char* PutCp866FieldAt(char* at, std::string_view cp866, TableFormat format) {
-    const std::array<Utf8Form, 256>& utf8 = Utf8Table();
     // Most fields need no quote and no escape: convert first, look back only if one did.
     char* start = at;
     bool special = false;
     for (char c : cp866) {
-        const Utf8Form& form = utf8[uint8_t(c)];
+        const Utf8Form& form = Utf8Table[uint8_t(c)];
         special = special || form.special[int(format)];
         std::memcpy(at, form.bytes, 4);
         at += form.size;
