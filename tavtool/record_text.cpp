@@ -62,8 +62,16 @@ char* PutIsoDate(char* at, std::string_view date) {
     const int century = d.year >= 94 ? 19 : d.year <= 50 ? 20 : 0;
     if (century == 0)
         return at;
-    const char iso[10] = {char('0' + century / 10), char('0' + century % 10), date[0], date[1],
-                          '-', date[3], date[4], '-', date[6], date[7]};
+    const char iso[10] = {char('0' + century / 10),
+                          char('0' + century % 10),
+                          date[0],
+                          date[1],
+                          '-',
+                          date[3],
+                          date[4],
+                          '-',
+                          date[6],
+                          date[7]};
     std::memcpy(at, iso, sizeof iso);
     return at + sizeof iso;
 }

@@ -48,15 +48,27 @@ std::string Today() {
     return date;
 }
 
+// One text of the header in CP866; empty when it fits its field, else what is wrong.
+std::string TakeText(std::string_view utf8, std::string_view option, std::size_t width,
+                     std::string& cp866) {
+    if (!Utf8ToCp866Exact(utf8, cp866))
+        return std::string(option) + " has a character outside code page 866";
+    if (cp866.size() > width)
+        return std::string(option) + " is longer than " + std::to_string(width) + " characters";
+    return {};
+}
+
 // The report's subject from the request; empty when it passes, else what is wrong.
 std::string TakeSubject(const ReportRequest& request, BaseRecord& subject) {
     subject = BaseRecord{};
+    const std::string date = request.date.empty() ? Today() : request.date;
+    StoredDate parsed;
+    if (!ParseStoredDate(date, parsed))
+        return "--date \"" + date + "\" is not a day written YY/MM/DD";
+    subject.date.Assign(date);
     std::string text;
-    if (!Utf8ToCp866Exact(request.date.empty() ? Today() : request.date, text))
-        return "--date has a character outside code page 866";
-    subject.date.Assign(text);
-    if (!Utf8ToCp866Exact(request.surname, text))
-        return "--surname has a character outside code page 866";
+    if (std::string wrong = TakeText(request.surname, "--surname", 20, text); !wrong.empty())
+        return wrong;
     subject.surname.Assign(text);
     if (!request.sex.empty() && request.sex != "М" && request.sex != "Ж")
         return "--sex must be М or Ж";
@@ -64,8 +76,8 @@ std::string TakeSubject(const ReportRequest& request, BaseRecord& subject) {
     if (request.age < 0 || request.age > 255)
         return "--age must be from 0 to 255";
     subject.age = uint8_t(request.age);
-    if (!Utf8ToCp866Exact(request.info, text))
-        return "--info has a character outside code page 866";
+    if (std::string wrong = TakeText(request.info, "--info", 80, text); !wrong.empty())
+        return wrong;
     subject.info.Assign(text);
     return {};
 }

@@ -120,3 +120,25 @@ TEST(ReportCommand, MissingFilesAreTrouble) {
         EXPECT_EQ(c.Err(), k.err) << k.counts;
     }
 }
+
+TEST(ReportCommand, HeaderOptionsThatDoNotFitAreRefused) {
+    struct Case {
+        ReportRequest request;
+        std::string err;
+    } cases[] = {
+        {{"counts.dat", true, false, false, "94/13/01", "", "", "", 0},
+         "tavtool: --date \"94/13/01\" is not a day written YY/MM/DD\n"},
+        {{"counts.dat", true, false, false, "94/03/11", "КОНСТАНТИНОПОЛЬСКИЙ А Н", "", "", 0},
+         "tavtool: --surname is longer than 20 characters\n"},
+        {{"counts.dat", true, false, false, "94/03/11", "", "", std::string(81, 'i'), 0},
+         "tavtool: --info is longer than 80 characters\n"},
+        {{"counts.dat", true, false, false, "94/03/11", "", "", "€", 0},
+         "tavtool: --info has a character outside code page 866\n"},
+    };
+    for (const Case& k : cases) {
+        Captured c;
+        EXPECT_EQ(PrintReport(k.request, c.out, c.err), ExitTrouble) << k.err;
+        EXPECT_EQ(c.Err(), k.err);
+        EXPECT_EQ(c.Out(), "");
+    }
+}

@@ -99,6 +99,14 @@ def check_usage(cwd):
         assert b"Usage:" in result.stdout, (args, result.stdout)
 
 
+def check_full_output(cwd):
+    with open("/dev/full", "wb") as full:
+        result = subprocess.run([TAVTOOL, "export"], cwd=cwd, stdout=full, stderr=subprocess.PIPE)
+    assert result.returncode == 2, result
+    assert result.stderr == b"tavtool: cannot write the output: No space left on device (code 28)\n", \
+        result.stderr
+
+
 def check_unreadable(cwd):
     os.mkdir(os.path.join(cwd, "folder"))
     os.mkfifo(os.path.join(cwd, "fifo"))
@@ -129,6 +137,7 @@ def main():
     try:
         check_csv(cwd)
         check_usage(cwd)
+        check_full_output(cwd)
         check_unreadable(cwd)
         check_stdin_import(cwd)
     finally:
