@@ -1,5 +1,6 @@
 // tavtool check: the soundness of a database file, one line per finding.
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,31 @@ std::string Shown(std::string_view cp866) {
     return text + "\"";
 }
 
+// The fields of a stored record as they lie in its bytes, lengths cut to the fields' widths.
+struct StoredFields {
+    std::string_view date, surname;
+    uint8_t sex = 0, age = 0;
+    ChoiceCounts counts = {};
+};
+
+std::string_view StoredText(const uint8_t* bytes, std::size_t offset, std::size_t width) {
+    return {reinterpret_cast<const char*>(bytes) + offset + 1,
+            std::min<std::size_t>(bytes[offset], width)};
+}
+
+StoredFields FieldsOf(const uint8_t* bytes) {
+    StoredFields fields;
+    fields.date = StoredText(bytes, BaseRecordOffset::Date, 8);
+    fields.surname = StoredText(bytes, BaseRecordOffset::Surname, 20);
+    fields.sex = bytes[BaseRecordOffset::Sex];
+    fields.age = bytes[BaseRecordOffset::Age];
+    for (std::size_t i = 0; i < fields.counts.size(); ++i) {
+        const uint8_t* at = bytes + BaseRecordOffset::Counts + 2 * i;
+        fields.counts[i] = int16_t(uint16_t(at[0] | (at[1] << 8)));
+    }
+    return fields;
+}
+
 // Which fields have a length byte beyond their width: their text is not checked further.
 struct LengthFaults {
     bool date = false, surname = false, info = false;
@@ -84,15 +110,16 @@ LengthFaults CheckLengths(Findings& findings, int n, const uint8_t* bytes) {
     return faults;
 }
 
-void CheckSubject(Findings& findings, int n, const BaseRecord& record, const LengthFaults& faults) {
+void CheckSubject(Findings& findings, int n, const StoredFields& record,
+                  const LengthFaults& faults) {
     const long long base = (long long)n * BaseRecordSize;
     StoredDate date;
-    if (!faults.date && !ParseStoredDate(record.date.View(), date))
+    if (!faults.date && !ParseStoredDate(record.date, date))
         findings.Say(n, base + BaseRecordOffset::Date,
-                     "date " + Shown(record.date.View()) + " is not a day written YY/MM/DD");
-    if (!faults.surname && !SurnameAcceptable(record.surname.View()))
+                     "date " + Shown(record.date) + " is not a day written YY/MM/DD");
+    if (!faults.surname && !SurnameAcceptable(record.surname))
         findings.Say(n, base + BaseRecordOffset::Surname,
-                     "surname " + Shown(record.surname.View()) + " breaks the entry rule");
+                     "surname " + Shown(record.surname) + " breaks the entry rule");
     if (record.sex != SexMale && record.sex != SexFemale)
         findings.Say(n, base + BaseRecordOffset::Sex,
                      "sex byte " + std::to_string(record.sex) + " is neither М nor Ж");
@@ -101,7 +128,7 @@ void CheckSubject(Findings& findings, int n, const BaseRecord& record, const Len
                      "age " + std::to_string(record.age) + " is above 129");
 }
 
-void CheckCounts(Findings& findings, int n, const BaseRecord& record) {
+void CheckCounts(Findings& findings, int n, const StoredFields& record) {
     const long long base = (long long)n * BaseRecordSize;
     // One pass without branches for the common case of counts in range (a negative count
     // is a large one here).
@@ -117,10 +144,18 @@ void CheckCounts(Findings& findings, int n, const BaseRecord& record) {
         // Counts out of range break the totals as well; one finding for them is enough.
         return;
     }
+    std::array<int, FactorCount> totals;
+    bool totalsRight = true;
     for (int factor = 0; factor < FactorCount; ++factor) {
-        int total = record.counts[LikedIndex(factor)] + record.counts[DislikedIndex(factor)] +
-                    record.counts[ComparativeLikedIndex(factor)] +
-                    record.counts[ComparativeDislikedIndex(factor)];
+        totals[factor] = record.counts[LikedIndex(factor)] + record.counts[DislikedIndex(factor)] +
+                         record.counts[ComparativeLikedIndex(factor)] +
+                         record.counts[ComparativeDislikedIndex(factor)];
+        totalsRight &= totals[factor] == 6;
+    }
+    if (totalsRight)
+        return;
+    for (int factor = 0; factor < FactorCount; ++factor) {
+        const int total = totals[factor];
         if (total != 6)
             findings.Say(n, base + (long long)(BaseRecordOffset::Counts + 4 * factor),
                          "the four counts of factor " + std::string(FactorNames[factor]) +
@@ -159,7 +194,7 @@ struct Pass {
         freeSinceLive.clear();
         lastLive = n;
         LengthFaults faults = CheckLengths(findings, n, bytes);
-        BaseRecord record = DecodeBaseRecord(BaseRecordView(bytes));
+        const StoredFields record = FieldsOf(bytes);
         CheckSubject(findings, n, record, faults);
         CheckCounts(findings, n, record);
     }

@@ -27,8 +27,15 @@ std::size_t SignPlace(FactorSign sign) {
 
 using SignTally = std::array<std::array<int, SignOrder.size()>, FactorCount>;
 
+// Examinations by factor and pair of counts: the pass only counts pairs, and the pairs
+// become signs once at the end.
+using PairTally = std::array<std::array<std::array<int, TabledCounts>, TabledCounts>, FactorCount>;
+
 struct Tallies {
     int n = 0;
+    PairTally mainPairs = {};
+    PairTally secondPlanPairs = {};
+    // Pairs outside the table's counts go straight to their sign.
     SignTally main = {};
     SignTally secondPlan = {};
 };
@@ -47,12 +54,6 @@ const PlaceTable& SignPlaces() {
     return table;
 }
 
-std::size_t PlaceOf(const PlaceTable& places, int liked, int disliked) {
-    if (liked >= 0 && liked < TabledCounts && disliked >= 0 && disliked < TabledCounts)
-        return places[liked][disliked];
-    return SignPlace(LookUpSign(liked, disliked));
-}
-
 int CountAt(const uint8_t* bytes, int index) {
     const uint8_t* at = bytes + BaseRecordOffset::Counts + 2 * index;
     return int16_t(uint16_t(at[0] | (at[1] << 8)));
@@ -64,16 +65,36 @@ bool Taken(const uint8_t* bytes, const StatsFilter& filter) {
     return (filter.sex == 0 || sex == filter.sex) && age >= filter.minAge && age <= filter.maxAge;
 }
 
-// One record's signs, straight from its stored counts.
-void Tally(Tallies& tallies, const PlaceTable& places, const uint8_t* bytes) {
+bool Tabled(int liked, int disliked) {
+    return liked >= 0 && liked < TabledCounts && disliked >= 0 && disliked < TabledCounts;
+}
+
+void TallyPair(PairTally& pairs, SignTally& signs, int factor, int liked, int disliked) {
+    if (Tabled(liked, disliked))
+        ++pairs[factor][liked][disliked];
+    else
+        ++signs[factor][SignPlace(LookUpSign(liked, disliked))];
+}
+
+// One record's pairs of counts, straight from its stored bytes.
+void Tally(Tallies& tallies, const uint8_t* bytes) {
     ++tallies.n;
     for (int f = 0; f < FactorCount; ++f) {
         const int liked = CountAt(bytes, LikedIndex(f)),
                   disliked = CountAt(bytes, DislikedIndex(f));
-        ++tallies.main[f][PlaceOf(places, liked, disliked)];
-        ++tallies.secondPlan[f][PlaceOf(places, liked + CountAt(bytes, ComparativeLikedIndex(f)),
-                                        disliked + CountAt(bytes, ComparativeDislikedIndex(f)))];
+        TallyPair(tallies.mainPairs, tallies.main, f, liked, disliked);
+        TallyPair(tallies.secondPlanPairs, tallies.secondPlan, f,
+                  liked + CountAt(bytes, ComparativeLikedIndex(f)),
+                  disliked + CountAt(bytes, ComparativeDislikedIndex(f)));
     }
+}
+
+void AddPairs(SignTally& signs, const PairTally& pairs) {
+    const PlaceTable& places = SignPlaces();
+    for (int f = 0; f < FactorCount; ++f)
+        for (int liked = 0; liked < TabledCounts; ++liked)
+            for (int disliked = 0; disliked < TabledCounts; ++disliked)
+                signs[f][places[liked][disliked]] += pairs[f][liked][disliked];
 }
 
 void PutCell(Output& out, std::string_view text, std::size_t width) {
@@ -126,7 +147,6 @@ int ShowStats(const std::string& basePath, const StatsFilter& filter, Output& ou
     BaseScan scan;
     if (IoResult result = OpenBaseScan(scan, basePath); result != IoOk)
         return SayFileError(err, "cannot read", basePath, result);
-    const PlaceTable& places = SignPlaces();
     Tallies tallies;
     const uint8_t* records = nullptr;
     for (int first = 0, count = 0;;) {
@@ -136,8 +156,10 @@ int ShowStats(const std::string& basePath, const StatsFilter& filter, Output& ou
             break;
         for (int i = 0; i < count; ++i, records += BaseRecordSize)
             if (!IsFreeSlot(BaseRecordView(records)) && Taken(records, filter))
-                Tally(tallies, places, records);
+                Tally(tallies, records);
     }
+    AddPairs(tallies.main, tallies.mainPairs);
+    AddPairs(tallies.secondPlan, tallies.secondPlanPairs);
     out.Put("n = ");
     out.PutNumber(tallies.n);
     out.Put('\n');
