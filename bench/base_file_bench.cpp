@@ -56,17 +56,6 @@ void PutRecordAt(int n, bool free) {
     ::close(fd);
 }
 
-// The whole file in 64 KiB reads.
-double RawFileRead() {
-    auto start = std::chrono::steady_clock::now();
-    std::vector<char> buffer(64 * 1024);
-    int fd = ::open(BaseFileName, O_RDONLY);
-    while (::read(fd, buffer.data(), buffer.size()) > 0)
-        benchmark::ClobberMemory();
-    ::close(fd);
-    return Seconds(start);
-}
-
 // One read of readBytes at the file's end and one write of writeBytes at its start.
 double RawTouch(std::size_t readBytes, std::size_t writeBytes) {
     auto start = std::chrono::steady_clock::now();
@@ -100,7 +89,7 @@ void BM_LastLiveIndex(benchmark::State& state) {
     OpenBaseFile(MissingBasePolicy::CreateAndAnnounce);
     Totals totals;
     for (auto _ : state) {
-        totals.fileRead += RawFileRead();
+        totals.fileRead += RawFileRead(BaseFileName);
         totals.touched += RawTouch(allFree ? FileBytes : BaseRecordSize, 0);
         auto start = std::chrono::steady_clock::now();
         int16_t last = 0;
@@ -121,7 +110,7 @@ void BM_AppendBaseRecord(benchmark::State& state) {
     ExamState.Current = DecodeBaseRecord(SampleRecord(false));
     Totals totals;
     for (auto _ : state) {
-        totals.fileRead += RawFileRead();
+        totals.fileRead += RawFileRead(BaseFileName);
         totals.touched += RawTouch(BaseRecordSize, BaseRecordSize);
         auto start = std::chrono::steady_clock::now();
         bool stored = AppendBaseRecord();
@@ -142,7 +131,7 @@ void BM_DeleteFirstRecord(benchmark::State& state) {
     OpenBaseFile(MissingBasePolicy::CreateAndAnnounce);
     Totals totals;
     for (auto _ : state) {
-        totals.fileRead += RawFileRead();
+        totals.fileRead += RawFileRead(BaseFileName);
         totals.touched += RawTouch(FileBytes - BaseRecordSize, FileBytes);
         auto start = std::chrono::steady_clock::now();
         int16_t last = 0;

@@ -1,10 +1,16 @@
-// What the database benchmarks share: a fresh working directory and the time since a start.
+// What the database benchmarks share: a fresh working directory, the time since a start and
+// the raw read of a whole file.
 #pragma once
+
+#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "database/base_file.h"
 #include "platform/headless/headless.h"
@@ -33,4 +39,15 @@ struct BenchDirectory {
 
 inline double Seconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The baseline of the benchmarks over a whole file: all of it in 64 KiB reads.
+inline double RawFileRead(const char* path) {
+    auto start = std::chrono::steady_clock::now();
+    std::vector<char> buffer(64 * 1024);
+    int fd = ::open(path, O_RDONLY);
+    while (::read(fd, buffer.data(), buffer.size()) > 0)
+        benchmark::ClobberMemory();
+    ::close(fd);
+    return Seconds(start);
 }

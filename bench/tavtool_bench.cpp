@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/bench_directory.h"
 #include "common/base_record.h"
 #include "common/cp866.h"
 #include "database/base_file.h"
@@ -54,47 +55,19 @@ void WriteBase() {
         .write(image.data(), std::streamsize(image.size()));
 }
 
-double Seconds(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The whole file in 64 KiB reads.
-double RawFileRead() {
-    auto start = std::chrono::steady_clock::now();
-    std::vector<char> buffer(64 * 1024);
-    int fd = ::open(BaseFileName, O_RDONLY);
-    while (::read(fd, buffer.data(), buffer.size()) > 0)
-        benchmark::ClobberMemory();
-    ::close(fd);
-    return Seconds(start);
-}
-
 // A fresh directory holding the file, left again when the benchmark ends.
-struct BenchDirectory {
-    std::filesystem::path home = std::filesystem::current_path();
-    std::filesystem::path dir;
-    BenchDirectory() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tavtool-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            dir = pattern;
-            std::filesystem::current_path(dir);
-        }
-        WriteBase();
-    }
-    ~BenchDirectory() {
-        std::filesystem::current_path(home);
-        std::filesystem::remove_all(dir);
-    }
+struct ToolDirectory {
+    BenchDirectory directory;
+    ToolDirectory() { WriteBase(); }
 };
 
 // Runs one command with its output thrown away, against the raw read, as a ratio.
 template <typename Command> void MeasureCommand(benchmark::State& state, Command command) {
-    BenchDirectory directory;
+    ToolDirectory directory;
     int nullFd = ::open("/dev/null", O_WRONLY);
     double operation = 0, fileRead = 0;
     for (auto _ : state) {
-        fileRead += RawFileRead();
+        fileRead += RawFileRead(BaseFileName);
         Output out(nullFd), err(nullFd);
         auto start = std::chrono::steady_clock::now();
         int code = command(out, err);

@@ -36,6 +36,19 @@ struct BaseScan {
 IoResult OpenBaseScan(BaseScan& scan, const std::string& path);
 // The next block: count records from index first on, count 0 after the last one.
 IoResult NextBaseBlock(BaseScan& scan, const uint8_t*& records, int& first, int& count);
+// Calls visit(n, bytes) for every record left in the pass, in file order; a failed read ends
+// it with its code.
+template <typename Visit> IoResult VisitBaseRecords(BaseScan& scan, Visit&& visit) {
+    const uint8_t* records = nullptr;
+    for (int first = 0, count = 0;;) {
+        if (IoResult result = NextBaseBlock(scan, records, first, count); result != IoOk)
+            return result;
+        if (count == 0)
+            return IoOk;
+        for (int i = 0; i < count; ++i, records += BaseRecordSize)
+            visit(first + i, records);
+    }
+}
 
 struct BaseImage {
     // The file's bytes: the records an index can name and what follows them, up to the

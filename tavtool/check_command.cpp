@@ -223,19 +223,12 @@ int CheckBase(const std::string& basePath, Output& out, Output& err) {
         return SayFileError(err, "cannot read", basePath, result);
     Findings findings{out};
     Pass pass{findings, 0, -1, {}};
-    const uint8_t* records = nullptr;
-    for (int first = 0, count = 0;;) {
-        if (IoResult result = NextBaseBlock(scan, records, first, count); result != IoOk)
-            return SayFileError(err, "cannot read", basePath, result);
-        if (count == 0)
-            break;
-        for (int i = 0; i < count; ++i, records += BaseRecordSize)
-            pass.Take(first + i, records);
-    }
+    IoResult read =
+        VisitBaseRecords(scan, [&](int n, const uint8_t* bytes) { pass.Take(n, bytes); });
+    if (read != IoOk)
+        return SayFileError(err, "cannot read", basePath, read);
     long long trailing = 0;
     CheckTail(findings, scan, trailing);
     PutSummary(out, scan.records, pass.lastLive + 1, pass.freeSlots, trailing);
-    if (IoResult result = out.Flush(); result != IoOk)
-        return SayFileError(err, "cannot write", "the output", result);
-    return findings.count > 0 ? ExitFindings : ExitOk;
+    return FinishOutput(out, err, findings.count > 0 ? ExitFindings : ExitOk);
 }

@@ -152,18 +152,12 @@ int ExportBase(const std::string& basePath, TableFormat format, Output& out, Out
     if (IoResult result = OpenBaseScan(scan, basePath); result != IoOk)
         return SayFileError(err, "cannot read", basePath, result);
     PutHeader(out, format);
-    const uint8_t* records = nullptr;
-    for (int first = 0, count = 0;;) {
-        if (IoResult result = NextBaseBlock(scan, records, first, count); result != IoOk)
-            return SayFileError(err, "cannot read", basePath, result);
-        if (count == 0)
-            break;
-        // Free slots are no examinations, wherever they stand; check reports misplaced ones.
-        for (int i = 0; i < count; ++i, records += BaseRecordSize)
-            if (!IsFreeSlot(BaseRecordView(records)))
-                PutRow(out, format, first + i, records);
-    }
-    if (IoResult result = out.Flush(); result != IoOk)
-        return SayFileError(err, "cannot write", "the output", result);
-    return ExitOk;
+    // Free slots are no examinations, wherever they stand; check reports misplaced ones.
+    IoResult read = VisitBaseRecords(scan, [&](int n, const uint8_t* bytes) {
+        if (!IsFreeSlot(BaseRecordView(bytes)))
+            PutRow(out, format, n, bytes);
+    });
+    if (read != IoOk)
+        return SayFileError(err, "cannot read", basePath, read);
+    return FinishOutput(out, err, ExitOk);
 }

@@ -1,8 +1,5 @@
 // tavtool import: examinations from a table appended behind the last live record, all or none.
-#include <cerrno>
-#include <fcntl.h>
 #include <optional>
-#include <unistd.h>
 
 #include "common/base_record.h"
 #include "common/cp866.h"
@@ -13,6 +10,7 @@
 #include "tavtool/exit_codes.h"
 #include "tavtool/messages.h"
 #include "tavtool/record_text.h"
+#include "tavtool/whole_file.h"
 
 namespace {
 
@@ -25,27 +23,6 @@ struct ColumnPlace {
     std::array<int, 32> counts;
     ColumnPlace() { counts.fill(-1); }
 };
-
-IoResult ReadWholeFile(const std::string& path, std::string& text) {
-    int fd = path == "-" ? 0 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? IoFileMissing : errno;
-    IoResult result = IoOk;
-    char block[64 * 1024];
-    for (;;) {
-        ssize_t n = ::read(fd, block, sizeof block);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            result = errno;
-        if (n <= 0)
-            break;
-        text.append(block, std::size_t(n));
-    }
-    if (fd != 0)
-        ::close(fd);
-    return result;
-}
 
 int FindColumn(const std::vector<std::string>& header, std::string_view name) {
     for (std::size_t i = 0; i < header.size(); ++i)
@@ -249,6 +226,5 @@ int ImportTable(const std::string& tablePath, const std::string& basePath, Table
         out.PutNumber(first + (long long)accepted.size() - 1);
     }
     out.Put('\n');
-    out.Flush();
-    return rejected > 0 ? ExitFindings : ExitOk;
+    return FinishOutput(out, err, rejected > 0 ? ExitFindings : ExitOk);
 }

@@ -27,3 +27,9 @@ int SayFileError(Output& err, std::string_view doing, const std::string& path, I
                         std::to_string(code) + ")");
     return ExitTrouble;
 }
+
+int FinishOutput(Output& out, Output& err, int code) {
+    if (IoResult result = out.Flush(); result != IoOk)
+        return SayFileError(err, "cannot write", "the output", result);
+    return code;
+}

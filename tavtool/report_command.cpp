@@ -16,6 +16,7 @@
 #include "tavtool/exit_codes.h"
 #include "tavtool/messages.h"
 #include "tavtool/record_text.h"
+#include "tavtool/whole_file.h"
 
 namespace {
 
@@ -82,26 +83,6 @@ std::string TakeSubject(const ReportRequest& request, BaseRecord& subject) {
     return {};
 }
 
-IoResult ReadAll(const std::string& path, std::string& bytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    char block[64 * 1024];
-    IoResult result = IoOk;
-    for (;;) {
-        ssize_t n = ::read(fd, block, sizeof block);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            result = errno;
-        if (n <= 0)
-            break;
-        bytes.append(block, std::size_t(n));
-    }
-    ::close(fd);
-    return result;
-}
-
 // The report as UTF-8 with the line ends of this system.
 std::string Utf8Lines(std::string_view report) {
     std::string text = Cp866ToUtf8(report);
@@ -160,10 +141,8 @@ int PrintReport(const ReportRequest& request, Output& out, Output& err) {
         return SayFileError(err, "cannot write", report.path, outcome.code);
     }
     std::string bytes;
-    if (IoResult result = ReadAll(report.path, bytes); result != IoOk)
+    if (IoResult result = ReadWholeFile(report.path, bytes); result != IoOk)
         return SayFileError(err, "cannot read", report.path, result);
     out.Put(request.cp866 ? bytes : Utf8Lines(bytes));
-    if (IoResult result = out.Flush(); result != IoOk)
-        return SayFileError(err, "cannot write", "the output", result);
-    return totalsWatch.failed ? ExitFindings : ExitOk;
+    return FinishOutput(out, err, totalsWatch.failed ? ExitFindings : ExitOk);
 }

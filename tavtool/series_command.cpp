@@ -73,22 +73,23 @@ int ShowSeries(const std::string& surname, const std::string& basePath, Output& 
         SayProblem(err, "the surname has a character outside code page 866");
         return ExitTrouble;
     }
-    BaseImage image;
-    if (IoResult result = ReadBaseImage(basePath, image); result != IoOk)
+    BaseScan scan;
+    if (IoResult result = OpenBaseScan(scan, basePath); result != IoOk)
         return SayFileError(err, "cannot read", basePath, result);
     // The formula's group: every live record whose surname is the key, character for character.
     std::vector<Examination> series;
     FormulaCounters counters;
-    for (int n = 0; n <= image.lastLive; ++n) {
-        const uint8_t* bytes = BaseImageRecord(image, n);
+    IoResult read = VisitBaseRecords(scan, [&](int n, const uint8_t* bytes) {
         if (IsFreeSlot(BaseRecordView(bytes)))
-            continue;
+            return;
         BaseRecord record = DecodeBaseRecord(BaseRecordView(bytes));
         if (record.surname.View() != key)
-            continue;
+            return;
         CountExamination(counters, record.counts);
         series.push_back({n, record});
-    }
+    });
+    if (read != IoOk)
+        return SayFileError(err, "cannot read", basePath, read);
     if (series.empty()) {
         SayProblem(err, "no examination of \"" + surname + "\" in " + basePath);
         return ExitFindings;
@@ -105,7 +106,5 @@ int ShowSeries(const std::string& surname, const std::string& basePath, Output& 
         out.Put(Cp866ToUtf8(line));
         out.Put('\n');
     }
-    if (IoResult result = out.Flush(); result != IoOk)
-        return SayFileError(err, "cannot write", "the output", result);
-    return ExitOk;
+    return FinishOutput(out, err, ExitOk);
 }

@@ -148,16 +148,12 @@ int ShowStats(const std::string& basePath, const StatsFilter& filter, Output& ou
     if (IoResult result = OpenBaseScan(scan, basePath); result != IoOk)
         return SayFileError(err, "cannot read", basePath, result);
     Tallies tallies;
-    const uint8_t* records = nullptr;
-    for (int first = 0, count = 0;;) {
-        if (IoResult result = NextBaseBlock(scan, records, first, count); result != IoOk)
-            return SayFileError(err, "cannot read", basePath, result);
-        if (count == 0)
-            break;
-        for (int i = 0; i < count; ++i, records += BaseRecordSize)
-            if (!IsFreeSlot(BaseRecordView(records)) && Taken(records, filter))
-                Tally(tallies, records);
-    }
+    IoResult read = VisitBaseRecords(scan, [&](int, const uint8_t* bytes) {
+        if (!IsFreeSlot(BaseRecordView(bytes)) && Taken(bytes, filter))
+            Tally(tallies, bytes);
+    });
+    if (read != IoOk)
+        return SayFileError(err, "cannot read", basePath, read);
     AddPairs(tallies.main, tallies.mainPairs);
     AddPairs(tallies.secondPlan, tallies.secondPlanPairs);
     out.Put("n = ");
@@ -167,7 +163,5 @@ int ShowStats(const std::string& basePath, const StatsFilter& filter, Output& ou
         PutRound(out, "Main round", tallies.main, tallies.n);
         PutRound(out, "Second plan", tallies.secondPlan, tallies.n);
     }
-    if (IoResult result = out.Flush(); result != IoOk)
-        return SayFileError(err, "cannot write", "the output", result);
-    return ExitOk;
+    return FinishOutput(out, err, ExitOk);
 }

@@ -1,0 +1,10 @@
+// A whole text file, or standard input, read into memory.
+#pragma once
+
+#include <string>
+
+#include "common/io_result.h"
+
+// The file at path ("-" for standard input) appended to text; IoFileMissing when there is
+// no such file, the system's code for any other failure.
+IoResult ReadWholeFile(const std::string& path, std::string& text);
