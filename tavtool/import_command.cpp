@@ -16,6 +16,8 @@ namespace {
 
 constexpr int HighestAge = 129; // the most the subject entry can take in
 constexpr int HighestCount = 6;
+constexpr std::size_t SurnameWidth = decltype(BaseRecord::surname)::Capacity;
+constexpr std::size_t InfoWidth = decltype(BaseRecord::info)::Capacity;
 
 // Where each column the import takes stands in a row; -1 when the header lacks it.
 struct ColumnPlace {
@@ -93,7 +95,7 @@ std::string TakeSubject(const TableRow& row, const ColumnPlace& place, BaseRecor
     std::string surname;
     if (!Utf8ToCp866Exact(f[place.surname], surname))
         return "surname " + Quoted(f[place.surname]) + " has a character outside code page 866";
-    if (surname.size() > BaseRecord{}.surname.Capacity)
+    if (surname.size() > SurnameWidth)
         return "surname " + Quoted(f[place.surname]) + " is longer than 20 characters";
     if (!SurnameAcceptable(surname))
         return "surname " + Quoted(f[place.surname]) +
@@ -112,7 +114,7 @@ std::string TakeSubject(const TableRow& row, const ColumnPlace& place, BaseRecor
     std::string info;
     if (!Utf8ToCp866Exact(f[place.info], info))
         return "info has a character outside code page 866";
-    if (info.size() > BaseRecord{}.info.Capacity)
+    if (info.size() > InfoWidth)
         return "info is longer than 80 characters";
     record.info.Assign(info);
     return {};
@@ -193,7 +195,9 @@ int ImportTable(const std::string& tablePath, const std::string& basePath, Table
             continue;
         }
         ++rejected;
-        SayProblem(err, tablePath + ":" + std::to_string(rows[i].line) + ": " + reason);
+        std::string where = tablePath;
+        where.append(":").append(std::to_string(rows[i].line)).append(": ");
+        SayProblem(err, where + reason);
     }
     if (rejected > 0 && !skipInvalid) {
         SayProblem(err, std::to_string(rejected) + " rows rejected; nothing imported");

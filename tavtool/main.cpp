@@ -110,9 +110,7 @@ int RunCommand(const Commands& c, Arguments& args) {
     return PrintReport(args.report, out, err);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     CLI::App app{"tavtool: the examinations database and the scoring from the command line"};
     app.name("tavtool");
     app.require_subcommand(1, 1);
@@ -126,4 +124,19 @@ int main(int argc, char** argv) {
         return code == 0 ? ExitOk : ExitTrouble;
     }
     return RunCommand(commands, args);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Nothing of the program throws; what the argument library or the memory allocator might
+    // throw ends the run with a message rather than an abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "tavtool: " << e.what() << '\n';
+    } catch (...) {
+        std::cerr << "tavtool: stopped by an unexpected error\n";
+    }
+    return ExitTrouble;
 }

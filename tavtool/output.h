@@ -35,7 +35,7 @@ struct Output {
         }
         return buffer.get() + used;
     }
-    void Advance(char* end) {
+    void Advance(const char* end) {
         used = std::size_t(end - buffer.get());
         if (used >= BlockBytes && fd >= 0)
             Flush();

@@ -45,8 +45,7 @@ std::string Today() {
     std::tm local = {};
     localtime_r(&now, &local);
     char date[16];
-    std::strftime(date, sizeof date, "%y/%m/%d", &local);
-    return date;
+    return std::string(date, std::strftime(date, sizeof date, "%y/%m/%d", &local));
 }
 
 // One text of the header in CP866; empty when it fits its field, else what is wrong.
