@@ -53,31 +53,6 @@ std::string Shown(std::string_view cp866) {
     return text + "\"";
 }
 
-// The fields of a stored record as they lie in its bytes, lengths cut to the fields' widths.
-struct StoredFields {
-    std::string_view date, surname;
-    uint8_t sex = 0, age = 0;
-    ChoiceCounts counts = {};
-};
-
-std::string_view StoredText(const uint8_t* bytes, std::size_t offset, std::size_t width) {
-    return {reinterpret_cast<const char*>(bytes) + offset + 1,
-            std::min<std::size_t>(bytes[offset], width)};
-}
-
-StoredFields FieldsOf(const uint8_t* bytes) {
-    StoredFields fields;
-    fields.date = StoredText(bytes, BaseRecordOffset::Date, 8);
-    fields.surname = StoredText(bytes, BaseRecordOffset::Surname, 20);
-    fields.sex = bytes[BaseRecordOffset::Sex];
-    fields.age = bytes[BaseRecordOffset::Age];
-    for (std::size_t i = 0; i < fields.counts.size(); ++i) {
-        const uint8_t* at = bytes + BaseRecordOffset::Counts + 2 * i;
-        fields.counts[i] = int16_t(uint16_t(at[0] | (at[1] << 8)));
-    }
-    return fields;
-}
-
 // Which fields have a length byte beyond their width: their text is not checked further.
 struct LengthFaults {
     bool date = false, surname = false, info = false;

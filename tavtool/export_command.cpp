@@ -113,22 +113,22 @@ char* PutCodeLine(char* at, const Plan& plan) {
 // One row from the stored bytes of a live record.
 void PutRow(Output& out, TableFormat format, int n, const uint8_t* bytes) {
     const char separator = FieldSeparator(format);
-    const BaseRecord record = DecodeBaseRecord(BaseRecordView(bytes));
+    const StoredFields record = FieldsOf(bytes);
     char* at = out.Room(RowRoom);
     at = std::to_chars(at, at + 12, n).ptr;
     *at++ = separator;
-    at = PutCp866FieldAt(at, record.date.View(), format);
+    at = PutCp866FieldAt(at, record.date, format);
     *at++ = separator;
-    at = PutIsoDate(at, record.date.View());
+    at = PutIsoDate(at, record.date);
     *at++ = separator;
-    at = PutCp866FieldAt(at, record.surname.View(), format);
+    at = PutCp866FieldAt(at, record.surname, format);
     *at++ = separator;
     at = PutCp866FieldAt(at, std::string_view(reinterpret_cast<const char*>(&record.sex), 1),
                          format);
     *at++ = separator;
     at = PutNumber(at, record.age);
     *at++ = separator;
-    at = PutCp866FieldAt(at, record.info.View(), format);
+    at = PutCp866FieldAt(at, record.info, format);
     for (int16_t count : record.counts) {
         *at++ = separator;
         at = PutNumber(at, count);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/base_record.h"
 #include "common/cp866.h"
 #include "scoring/profile.h"
 
@@ -41,7 +42,27 @@ std::string CodeLine(const Profile& profile) {
     return line;
 }
 
+std::string_view StoredText(const uint8_t* bytes, std::size_t offset, std::size_t width) {
+    return {reinterpret_cast<const char*>(bytes) + offset + 1,
+            std::min<std::size_t>(bytes[offset], width)};
+}
+
 } // namespace
+
+StoredFields FieldsOf(const uint8_t* bytes) {
+    StoredFields fields;
+    fields.date = StoredText(bytes, BaseRecordOffset::Date, decltype(BaseRecord::date)::Capacity);
+    fields.surname =
+        StoredText(bytes, BaseRecordOffset::Surname, decltype(BaseRecord::surname)::Capacity);
+    fields.info = StoredText(bytes, BaseRecordOffset::Info, decltype(BaseRecord::info)::Capacity);
+    fields.sex = bytes[BaseRecordOffset::Sex];
+    fields.age = bytes[BaseRecordOffset::Age];
+    for (std::size_t i = 0; i < fields.counts.size(); ++i) {
+        const uint8_t* at = bytes + BaseRecordOffset::Counts + 2 * i;
+        fields.counts[i] = int16_t(uint16_t(at[0] | (at[1] << 8)));
+    }
+    return fields;
+}
 
 bool ParseStoredDate(std::string_view date, StoredDate& parsed) {
     if (date.size() != 8 || date[2] != '/' || date[5] != '/')

@@ -2,12 +2,22 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "common/choice_counts.h"
 #include "common/factors.h"
 #include "scoring/sign_table.h"
+
+// The fields of a stored record as they lie in its 177 bytes, without copying its texts:
+// lengths beyond a field are taken as its width, as DecodeBaseRecord takes them.
+struct StoredFields {
+    std::string_view date, surname, info;
+    uint8_t sex = 0, age = 0;
+    ChoiceCounts counts = {};
+};
+StoredFields FieldsOf(const uint8_t* bytes);
 
 struct StoredDate {
     int year = 0; // two digits, as stored
