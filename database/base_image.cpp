@@ -100,8 +100,9 @@ IoResult OpenRegularFile(const std::string& path, FileHandle& file, long long& s
     struct stat info = {};
     if (::fstat(file.fd, &info) < 0)
         return errno;
+    // The code of a directory for anything but a regular file, as the file layer gives it.
     if (!S_ISREG(info.st_mode))
-        return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        return EISDIR;
     int flags = ::fcntl(file.fd, F_GETFL);
     if (flags >= 0)
         ::fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK);

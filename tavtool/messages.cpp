@@ -1,6 +1,7 @@
 // Messages of tavtool: problems, and failed file operations with their codes in words.
 #include "tavtool/messages.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "tavtool/exit_codes.h"
@@ -10,6 +11,9 @@ namespace {
 std::string CodeInWords(IoResult code) {
     if (code == IoReadPastEnd)
         return "the file ends too early";
+    // Directories, devices, FIFOs and sockets alike: only regular files are read.
+    if (code == EISDIR)
+        return "not a regular file";
     return std::strerror(code);
 }
 

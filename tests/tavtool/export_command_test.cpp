@@ -104,7 +104,8 @@ TEST(ExportCommand, UnreadableFileIsTroubleWithItsCode) {
         const char* message;
     } cases[] = {
         {"missing.BAZ", "tavtool: cannot read missing.BAZ: No such file or directory (code 2)\n"},
-        {"folder", "tavtool: cannot read folder: Is a directory (code 21)\n"},
+        {"folder", "tavtool: cannot read folder: not a regular file (code 21)\n"},
+        {"/dev/null", "tavtool: cannot read /dev/null: not a regular file (code 21)\n"},
     };
     for (const Case& k : cases) {
         Captured c;
