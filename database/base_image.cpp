@@ -55,7 +55,7 @@ IoResult WriteExactly(int fd, const uint8_t* bytes, std::size_t size) {
     return IoOk;
 }
 
-int FindLastLive(const BaseImage& image) {
+int LastLiveOf(const BaseImage& image) {
     for (int n = image.records - 1; n >= 0; --n)
         if (!IsFreeSlot(BaseRecordView(BaseImageRecord(image, n))))
             return n;
@@ -114,6 +114,44 @@ int NamedRecords(long long size) {
     return int(std::min<long long>(size / BaseRecordSize, MaxBaseRecords));
 }
 
+IoResult ReadExactlyAt(int fd, long long offset, uint8_t* bytes, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::pread(fd, bytes, size, off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return IoReadPastEnd;
+        bytes += n;
+        size -= std::size_t(n);
+        offset += n;
+    }
+    return IoOk;
+}
+
+// From the end, a few records first and then ever larger blocks: a file whose last record
+// is live costs one small read.
+IoResult FindLastLive(BaseScan& scan) {
+    scan.lastLive = -1;
+    for (int end = scan.records, size = 16; end > 0; size = std::min(2 * size, BlockRecords)) {
+        const int first = std::max(0, end - size);
+        uint8_t* block = scan.block.get();
+        if (IoResult result = ReadExactlyAt(scan.fd, (long long)first * BaseRecordSize, block,
+                                            std::size_t(end - first) * BaseRecordSize);
+            result != IoOk)
+            return result;
+        for (int n = end - 1; n >= first; --n) {
+            if (!IsFreeSlot(BaseRecordView(block + std::size_t(n - first) * BaseRecordSize))) {
+                scan.lastLive = n;
+                return IoOk;
+            }
+        }
+        end = first;
+    }
+    return IoOk;
+}
+
 } // namespace
 
 BaseScan::~BaseScan() {
@@ -130,12 +168,15 @@ IoResult OpenBaseScan(BaseScan& scan, const std::string& path) {
     scan.records = NamedRecords(scan.fileSize);
     scan.next = 0;
     scan.block.reset(new uint8_t[std::size_t(BlockRecords) * BaseRecordSize]);
+    if (IoResult result = FindLastLive(scan); result != IoOk)
+        return result;
+    scan.end = scan.lastLive + 1;
     return IoOk;
 }
 
 IoResult NextBaseBlock(BaseScan& scan, const uint8_t*& records, int& first, int& count) {
     first = scan.next;
-    count = std::min(BlockRecords, scan.records - scan.next);
+    count = std::min(BlockRecords, std::min(scan.end, scan.records) - scan.next);
     records = scan.block.get();
     if (count <= 0) {
         count = 0;
@@ -159,7 +200,7 @@ IoResult ReadBaseImage(const std::string& path, BaseImage& image, bool missingIs
         result != IoOk)
         return result;
     image.records = NamedRecords(image.fileSize);
-    image.lastLive = FindLastLive(image);
+    image.lastLive = LastLiveOf(image);
     return IoOk;
 }
 

@@ -15,15 +15,19 @@ inline std::span<const uint8_t, BaseRecordSize> BaseRecordView(const uint8_t* re
     return std::span<const uint8_t, BaseRecordSize>(record, BaseRecordSize);
 }
 
-// A pass over the records from the first to the last one an index can name, a block of
-// whole records at a time.
+// A pass over the records in file order, a block of whole records at a time: the live ones
+// (0 to the last live record, as the shell takes them), or every one an index can name.
 struct BaseScan {
     int fd = -1;
     long long fileSize = 0;
     // Whole records an index can name (at most MaxBaseRecords).
     int records = 0;
-    // The index of the first record of the next block.
+    // The last record that is not a free slot, -1 when there is none; every record up to it
+    // is live, whatever its date.
+    int lastLive = -1;
+    // The index of the first record of the next block, and the index the pass stops at.
     int next = 0;
+    int end = 0;
     std::unique_ptr<uint8_t[]> block;
 
     BaseScan() = default;
@@ -32,7 +36,8 @@ struct BaseScan {
     ~BaseScan();
 };
 
-// Opens the database file at path for a pass; anything but a regular file is refused.
+// Opens the database file at path for a pass over its live records, finding the last one
+// from the end; anything but a regular file is refused. Set end to records for all.
 IoResult OpenBaseScan(BaseScan& scan, const std::string& path);
 // The next block: count records from index first on, count 0 after the last one.
 IoResult NextBaseBlock(BaseScan& scan, const uint8_t*& records, int& first, int& count);

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <array>
 #include <string>
-#include <vector>
 
 #include "common/base_record.h"
 #include "common/cp866.h"
@@ -150,24 +149,21 @@ void PutSummary(Output& out, int records, int live, int freeSlots, long long tra
     out.Put('\n');
 }
 
-// What the pass has seen so far: free slots are told only once a live record follows them.
+// Every record of the file: free slots counted, and told where the shell would take them
+// for live records; live records checked field by field.
 struct Pass {
     Findings& findings;
-    int freeSlots = 0;
     int lastLive = -1;
-    std::vector<int> freeSinceLive;
+    int freeSlots = 0;
 
     void Take(int n, const uint8_t* bytes) {
         if (IsFreeSlot(BaseRecordView(bytes))) {
             ++freeSlots;
-            freeSinceLive.push_back(n);
+            if (n < lastLive)
+                findings.Say(n, (long long)n * BaseRecordSize,
+                             "free slot before the last live record " + std::to_string(lastLive));
             return;
         }
-        for (int slot : freeSinceLive)
-            findings.Say(slot, (long long)slot * BaseRecordSize,
-                         "free slot before live record " + std::to_string(n));
-        freeSinceLive.clear();
-        lastLive = n;
         LengthFaults faults = CheckLengths(findings, n, bytes);
         const StoredFields record = FieldsOf(bytes);
         CheckSubject(findings, n, record, faults);
@@ -197,7 +193,8 @@ int CheckBase(const std::string& basePath, Output& out, Output& err) {
     if (IoResult result = OpenBaseScan(scan, basePath); result != IoOk)
         return SayFileError(err, "cannot read", basePath, result);
     Findings findings{out};
-    Pass pass{findings, 0, -1, {}};
+    Pass pass{findings, scan.lastLive, 0};
+    scan.end = scan.records;
     IoResult read =
         VisitBaseRecords(scan, [&](int n, const uint8_t* bytes) { pass.Take(n, bytes); });
     if (read != IoOk)

@@ -152,11 +152,10 @@ int ExportBase(const std::string& basePath, TableFormat format, Output& out, Out
     if (IoResult result = OpenBaseScan(scan, basePath); result != IoOk)
         return SayFileError(err, "cannot read", basePath, result);
     PutHeader(out, format);
-    // Free slots are no examinations, wherever they stand; check reports misplaced ones.
-    IoResult read = VisitBaseRecords(scan, [&](int n, const uint8_t* bytes) {
-        if (!IsFreeSlot(BaseRecordView(bytes)))
-            PutRow(out, format, n, bytes);
-    });
+    // The live records as the shell takes them: a free slot among them stands as a row, as
+    // the browser shows it, and check reports it.
+    IoResult read =
+        VisitBaseRecords(scan, [&](int n, const uint8_t* bytes) { PutRow(out, format, n, bytes); });
     if (read != IoOk)
         return SayFileError(err, "cannot read", basePath, read);
     return FinishOutput(out, err, ExitOk);

@@ -76,12 +76,11 @@ int ShowSeries(const std::string& surname, const std::string& basePath, Output& 
     BaseScan scan;
     if (IoResult result = OpenBaseScan(scan, basePath); result != IoOk)
         return SayFileError(err, "cannot read", basePath, result);
-    // The formula's group: every live record whose surname is the key, character for character.
+    // The formula's group, as the browser's F1 gathers it: every live record whose surname
+    // is the key, character for character.
     std::vector<Examination> series;
     FormulaCounters counters;
     IoResult read = VisitBaseRecords(scan, [&](int n, const uint8_t* bytes) {
-        if (IsFreeSlot(BaseRecordView(bytes)))
-            return;
         BaseRecord record = DecodeBaseRecord(BaseRecordView(bytes));
         if (record.surname.View() != key)
             return;

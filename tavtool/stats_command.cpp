@@ -149,7 +149,7 @@ int ShowStats(const std::string& basePath, const StatsFilter& filter, Output& ou
         return SayFileError(err, "cannot read", basePath, result);
     Tallies tallies;
     IoResult read = VisitBaseRecords(scan, [&](int, const uint8_t* bytes) {
-        if (!IsFreeSlot(BaseRecordView(bytes)) && Taken(bytes, filter))
+        if (Taken(bytes, filter))
             Tally(tallies, bytes);
     });
     if (read != IoOk)

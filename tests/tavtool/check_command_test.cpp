@@ -37,7 +37,7 @@ TEST(CheckCommand, FindsEveryPlantedFault) {
         {"trailing bytes", Good() + Good(1) + "12345",
          "offset 354: 5 trailing bytes make no whole record\n"},
         {"free slot among live records", Good() + freeSlot + Good(1) + freeSlot,
-         "record 1, offset 177: free slot before live record 2\n"},
+         "record 1, offset 177: free slot before the last live record 2\n"},
         {"length bytes beyond the fields",
          Good() + Poked(Poked(Poked(Good(), 0, "\x09"), 9, "\x15"), 32, "\xC8"),
          "record 1, offset 177: date length byte 9 exceeds its width 8\n"

@@ -73,9 +73,10 @@ TEST(ExportCommand, TsvEscapesWhatWouldBreakAField) {
         << lines[1];
 }
 
-TEST(ExportCommand, OnlyLiveRecordsAreRowsAndKeepTheirNumbers) {
+TEST(ExportCommand, RowsAreTheRecordsUpToTheLastLiveOneWithTheirNumbers) {
     std::vector<BaseRecord> records = AwkwardRecords();
-    // A free slot among live records, free slots behind them, and bytes that make no record.
+    // A free slot among live records (live to the shell, as the browser shows it), free
+    // slots behind them, and bytes that make no record.
     records.insert(records.begin() + 1, FreeSlot());
     records.push_back(FreeSlot());
     records.push_back(FreeSlot());
@@ -85,7 +86,7 @@ TEST(ExportCommand, OnlyLiveRecordsAreRowsAndKeepTheirNumbers) {
     std::vector<std::string> numbers;
     for (const std::string& line : Lines(c.Out()))
         numbers.push_back(line.substr(0, line.find(',')));
-    EXPECT_EQ(numbers, (std::vector<std::string>{"record", "0", "2", "3", "4"}));
+    EXPECT_EQ(numbers, (std::vector<std::string>{"record", "0", "1", "2", "3", "4"}));
 }
 
 TEST(ExportCommand, EmptyOrAllFreeGivesTheHeaderAlone) {

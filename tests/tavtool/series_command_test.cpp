@@ -19,15 +19,16 @@ BaseRecord Exam(std::string_view date, std::string_view surname, const Pairs& ma
 }
 
 // The subject's two examinations among others whose surnames differ only in spaces or case,
-// and a free slot that still holds the subject's surname.
+// a free slot among them, and free slots behind them that still hold the subject's surname.
 std::vector<BaseRecord> Group() {
     BaseRecord freed = Exam("99999999", "ИВАНОВ А Н", Second);
     return {Exam("94/03/11", "ИВАНОВ А Н", First),
             Exam("94/04/01", "ИВАНОВ  А Н", Second),
-            freed,
+            Exam("99999999", "ПЕТРОВ П П", First),
             Exam("94/05/02", "Иванов А Н", Second),
             Exam("95/06/12", "ИВАНОВ А Н", Second),
             Exam("94/05/02", "ИВАНОВ А Н ", First),
+            freed,
             freed};
 }
 
@@ -72,7 +73,7 @@ TEST(SeriesCommand, OneExaminationGivesNoFormula) {
 TEST(SeriesCommand, NoExaminationIsAFinding) {
     WriteFileBytes("tav.BAZ", Image(Group()));
     Captured c;
-    EXPECT_EQ(ShowSeries("ПЕТРОВ П П", "tav.BAZ", c.out, c.err), ExitFindings);
+    EXPECT_EQ(ShowSeries("СИДОРОВ С С", "tav.BAZ", c.out, c.err), ExitFindings);
     EXPECT_EQ(c.Out(), "");
-    EXPECT_EQ(c.Err(), "tavtool: no examination of \"ПЕТРОВ П П\" in tav.BAZ\n");
+    EXPECT_EQ(c.Err(), "tavtool: no examination of \"СИДОРОВ С С\" in tav.BAZ\n");
 }

@@ -41,12 +41,12 @@ def run(*args, cwd, stdin=None):
 
 def check_csv(cwd):
     with open(os.path.join(cwd, "tav.BAZ"), "wb") as f:
-        f.write(record(*RECORDS[0]) + FREE + record(*RECORDS[1]) + record(*RECORDS[2]) + FREE)
+        f.write(record(*RECORDS[0]) + record(*RECORDS[1]) + record(*RECORDS[2]) + FREE + FREE)
     result = run("export", cwd=cwd)
     assert result.returncode == 0, result
     assert result.stderr == b"", result.stderr
     rows = list(csv.DictReader(io.StringIO(result.stdout.decode("utf-8"), newline="")))
-    assert [r["record"] for r in rows] == ["0", "2", "3"], rows
+    assert [r["record"] for r in rows] == ["0", "1", "2"], rows
     for row, (date, surname, sex, age, info, counts) in zip(rows, RECORDS):
         assert row["date"] == date and row["surname"] == surname, row
         assert row["sex"] == sex and row["age"] == str(age) and row["info"] == info, row
