@@ -26,10 +26,13 @@ int CountStrongReactions(const Profile& profile) {
                              [](int16_t count) { return count >= StrongReaction; }));
 }
 
+int FactorTotal(const ChoiceCounts& counts, int factor) {
+    return counts[LikedIndex(factor)] + counts[DislikedIndex(factor)] +
+           counts[ComparativeLikedIndex(factor)] + counts[ComparativeDislikedIndex(factor)];
+}
+
 bool FactorTotalWrong(const ChoiceCounts& counts, int factor) {
-    int total = counts[LikedIndex(factor)] + counts[DislikedIndex(factor)] +
-                counts[ComparativeLikedIndex(factor)] + counts[ComparativeDislikedIndex(factor)];
-    return total != FactorPortraits;
+    return FactorTotal(counts, factor) != FactorPortraits;
 }
 
 bool ReportBadTotals(const ChoiceCounts& counts) {

@@ -18,6 +18,8 @@ Profile MainProfile(const ChoiceCounts& counts);
 // Both rounds added, factor by factor.
 Profile SecondPlanCounts(const ChoiceCounts& counts);
 int CountStrongReactions(const Profile& profile);
+// The four counts of factor f (0 to 7) added: 6 in a valid examination.
+int FactorTotal(const ChoiceCounts& counts, int factor);
 // Factor f (0 to 7) whose four counts do not add up to 6.
 bool FactorTotalWrong(const ChoiceCounts& counts, int factor);
 // Shows one message per factor whose counts break the rule; true when any did.

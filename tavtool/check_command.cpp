@@ -7,6 +7,7 @@
 #include "common/cp866.h"
 #include "database/base_file.h"
 #include "database/base_image.h"
+#include "scoring/profile.h"
 #include "shell/subject_entry.h"
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr uint8_t SexMale = 0x8C, SexFemale = 0x86;
 constexpr int HighestAge = 129;
 
 struct Findings {
@@ -94,7 +94,7 @@ void CheckSubject(Findings& findings, int n, const StoredFields& record,
     if (!faults.surname && !SurnameAcceptable(record.surname))
         findings.Say(n, base + BaseRecordOffset::Surname,
                      "surname " + Shown(record.surname) + " breaks the entry rule");
-    if (record.sex != SexMale && record.sex != SexFemale)
+    if (record.sex != MaleSex && record.sex != FemaleSex)
         findings.Say(n, base + BaseRecordOffset::Sex,
                      "sex byte " + std::to_string(record.sex) + " is neither М nor Ж");
     if (record.age > HighestAge)
@@ -121,9 +121,7 @@ void CheckCounts(Findings& findings, int n, const StoredFields& record) {
     std::array<int, FactorCount> totals;
     bool totalsRight = true;
     for (int factor = 0; factor < FactorCount; ++factor) {
-        totals[factor] = record.counts[LikedIndex(factor)] + record.counts[DislikedIndex(factor)] +
-                         record.counts[ComparativeLikedIndex(factor)] +
-                         record.counts[ComparativeDislikedIndex(factor)];
+        totals[factor] = FactorTotal(record.counts, factor);
         totalsRight &= totals[factor] == 6;
     }
     if (totalsRight)

@@ -5,6 +5,7 @@
 #include "common/cp866.h"
 #include "database/base_file.h"
 #include "database/base_image.h"
+#include "scoring/profile.h"
 #include "shell/subject_entry.h"
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
@@ -102,9 +103,9 @@ std::string TakeSubject(const TableRow& row, const ColumnPlace& place, BaseRecor
                " is not capital Cyrillic letters ending in two initials, as \"ИВАНОВ А Н\"";
     record.surname.Assign(surname);
 
-    if (f[place.sex] != "М" && f[place.sex] != "Ж")
+    record.sex = SexOf(f[place.sex]);
+    if (record.sex == 0)
         return "sex " + Quoted(f[place.sex]) + " is neither М nor Ж";
-    record.sex = f[place.sex] == "М" ? uint8_t(0x8C) : uint8_t(0x86);
 
     std::optional<int> age = WholeNumber(f[place.age], HighestAge);
     if (!age)
@@ -130,9 +131,7 @@ std::string TakeCounts(const TableRow& row, const ColumnPlace& place, BaseRecord
         record.counts[i] = int16_t(*count);
     }
     for (int factor = 0; factor < FactorCount; ++factor) {
-        int total = record.counts[LikedIndex(factor)] + record.counts[DislikedIndex(factor)] +
-                    record.counts[ComparativeLikedIndex(factor)] +
-                    record.counts[ComparativeDislikedIndex(factor)];
+        const int total = FactorTotal(record.counts, factor);
         if (total != 6)
             return "the four counts of factor " + std::string(FactorNames[factor]) + " add up to " +
                    std::to_string(total) + ", not 6";

@@ -7,6 +7,7 @@
 #include "database/base_file.h"
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
+#include "tavtool/record_text.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ int RunCommand(const Commands& c, Arguments& args) {
     if (c.check->parsed())
         return CheckBase(args.base, out, err);
     if (c.stats->parsed()) {
-        args.filter.sex = args.sex.empty() ? 0 : args.sex == "М" ? 0x8C : 0x86;
+        args.filter.sex = SexOf(args.sex);
         return ShowStats(args.base, args.filter, out, err);
     }
     args.report.profession = args.method == "profession";

@@ -64,6 +64,10 @@ StoredFields FieldsOf(const uint8_t* bytes) {
     return fields;
 }
 
+uint8_t SexOf(std::string_view utf8) {
+    return utf8 == "М" ? MaleSex : utf8 == "Ж" ? FemaleSex : 0;
+}
+
 bool ParseStoredDate(std::string_view date, StoredDate& parsed) {
     if (date.size() != 8 || date[2] != '/' || date[5] != '/')
         return false;

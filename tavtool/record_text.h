@@ -19,6 +19,11 @@ struct StoredFields {
 };
 StoredFields FieldsOf(const uint8_t* bytes);
 
+// The sex as stored: "М" or "Ж" in CP866.
+inline constexpr uint8_t MaleSex = 0x8C, FemaleSex = 0x86;
+// The stored character of "М" or "Ж" given in UTF-8; 0 for anything else.
+uint8_t SexOf(std::string_view utf8);
+
 struct StoredDate {
     int year = 0; // two digits, as stored
     int month = 0;

@@ -70,9 +70,10 @@ std::string TakeSubject(const ReportRequest& request, BaseRecord& subject) {
     if (std::string wrong = TakeText(request.surname, "--surname", 20, text); !wrong.empty())
         return wrong;
     subject.surname.Assign(text);
-    if (!request.sex.empty() && request.sex != "М" && request.sex != "Ж")
+    // No sex given leaves the blank of a shell that has no subject yet.
+    subject.sex = request.sex.empty() ? uint8_t(' ') : SexOf(request.sex);
+    if (subject.sex == 0)
         return "--sex must be М or Ж";
-    subject.sex = request.sex.empty() ? uint8_t(' ') : request.sex == "М" ? 0x8C : 0x86;
     if (request.age < 0 || request.age > 255)
         return "--age must be from 0 to 255";
     subject.age = uint8_t(request.age);
