@@ -27,9 +27,10 @@ struct FileHandle {
     }
 };
 
-IoResult ReadExactly(int fd, uint8_t* bytes, std::size_t size) {
+// Exactly size bytes at offset; IoReadPastEnd when the file ends first.
+IoResult ReadExactlyAt(int fd, long long offset, uint8_t* bytes, std::size_t size) {
     while (size > 0) {
-        ssize_t n = ::read(fd, bytes, size);
+        ssize_t n = ::pread(fd, bytes, size, off_t(offset));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -38,6 +39,7 @@ IoResult ReadExactly(int fd, uint8_t* bytes, std::size_t size) {
             return IoReadPastEnd;
         bytes += n;
         size -= std::size_t(n);
+        offset += n;
     }
     return IoOk;
 }
@@ -114,22 +116,6 @@ int NamedRecords(long long size) {
     return int(std::min<long long>(size / BaseRecordSize, MaxBaseRecords));
 }
 
-IoResult ReadExactlyAt(int fd, long long offset, uint8_t* bytes, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::pread(fd, bytes, size, off_t(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return IoReadPastEnd;
-        bytes += n;
-        size -= std::size_t(n);
-        offset += n;
-    }
-    return IoOk;
-}
-
 // From the end, a few records first and then ever larger blocks: a file whose last record
 // is live costs one small read.
 IoResult FindLastLive(BaseScan& scan) {
@@ -182,8 +168,8 @@ IoResult NextBaseBlock(BaseScan& scan, const uint8_t*& records, int& first, int&
         count = 0;
         return IoOk;
     }
-    if (IoResult result =
-            ReadExactly(scan.fd, scan.block.get(), std::size_t(count) * BaseRecordSize);
+    if (IoResult result = ReadExactlyAt(scan.fd, (long long)first * BaseRecordSize,
+                                        scan.block.get(), std::size_t(count) * BaseRecordSize);
         result != IoOk)
         return result;
     scan.next += count;
@@ -196,7 +182,7 @@ IoResult ReadBaseImage(const std::string& path, BaseImage& image, bool missingIs
     if (IoResult result = OpenRegularFile(path, file, image.fileSize); result != IoOk)
         return result == IoFileMissing && missingIsEmpty ? IoOk : result;
     image.bytes.resize(std::size_t(std::min<long long>(image.fileSize, ImageLimit)));
-    if (IoResult result = ReadExactly(file.fd, image.bytes.data(), image.bytes.size());
+    if (IoResult result = ReadExactlyAt(file.fd, 0, image.bytes.data(), image.bytes.size());
         result != IoOk)
         return result;
     image.records = NamedRecords(image.fileSize);
