@@ -1,5 +1,6 @@
 """Two examinations stored by the real tavmain in tmux, then exported and shown as a series by
-tavtool: the CSV's rows, read by Python's csv module, carry what was typed."""
+tavtool: the CSV's rows, read by Python's csv module, carry what was typed, and the record whose
+totals hold comes back from the CSV into a new file byte for byte."""
 import csv
 import io
 import os
@@ -45,6 +46,25 @@ def enter_counts(tmux, typed):
     tmux.wait_until(lambda: item_highlighted(tmux, ITEM_5), "menu back on item 5")
 
 
+def enter_valid_counts(tmux):
+    """Every factor liked 3 times in the main round and disliked 3 times in the comparative
+    one: totals of 6, so the record can be imported again."""
+    liked_row, disliked_row = 12, 14
+    tmux.keys("Down", "Down", "Enter")
+    tmux.wait_for("Факторы. Bвод стрелками и цифрами, выход -END")
+    for column in range(16):
+        row = liked_row if column < 8 else disliked_row
+        if column == 8:
+            tmux.keys("Down")
+        tmux.literal("3")
+        tmux.wait_until(lambda: tmux.cells()[row][9 + 4 * column].ch == "3",
+                        "3 in column %d" % column)
+        if column < 15:
+            tmux.keys("Right")
+    tmux.keys("End")
+    tmux.wait_until(lambda: item_highlighted(tmux, ITEM_5), "menu back on item 5")
+
+
 def store_results(tmux, base, size, first):
     tmux.keys("Down")
     tmux.wait_until(lambda: item_highlighted(tmux, ITEM_6), "highlight on item 6")
@@ -81,7 +101,7 @@ def main():
         tmux.keys("Up", "Up", "Up", "Up", "Up")
         tmux.wait_until(lambda: narrow_item_highlighted(tmux, ITEM_1), "main menu on item 1")
         enter_subject(tmux, "36", "М", "второе")
-        enter_counts(tmux, [((), "1", "0"), (("Down",), "5", "-!!")])
+        enter_valid_counts(tmux)
         store_results(tmux, base, 354, False)
 
         tmux.keys("Down", "Down", "Down")
@@ -99,7 +119,7 @@ def main():
     today = time.strftime("%y/%m/%d")
     expected = [
         ("0", "ИВАНОВ А Н", "М", "35", 'первое, "пробное"; обследование', [4, 2, 0, 3]),
-        ("1", "ИВАНОВ А Н", "М", "36", "второе", [1, 5, 0, 0]),
+        ("1", "ИВАНОВ А Н", "М", "36", "второе", [3, 0, 3, 0]),
     ]
     for row, (number, surname, sex, age, info, first_counts) in zip(rows, expected):
         assert (row["record"], row["surname"], row["sex"], row["age"], row["info"]) == \
@@ -110,20 +130,36 @@ def main():
         counts = [int(row[name]) for name in ("main_h_liked", "main_h_disliked",
                                               "main_s_liked", "main_s_disliked")]
         assert counts == first_counts, (counts, row)
-        assert row["valid_totals"] == "0", row
+    assert [row["valid_totals"] for row in rows] == ["0", "1"], rows
     assert rows[0]["sign_h"] == "+-!" and rows[0]["sign_s"] == "-" and rows[0]["sign_e"] == "0"
-    assert rows[1]["sign_h"] == "-!!" and rows[1]["profile_codes"].startswith("h-!!.s0.")
+    assert rows[1]["profile_codes"] == "h+.s+.  e+.hy+.  k+.p+.  d+.m+.", rows[1]
+    assert rows[1]["second_plan_codes"] == "h+-.s+-.  e+-.hy+-.  k+-.p+-.  d+-.m+-.", rows[1]
+
+    # Back into a new file: the typed counts of the first break the totals rule and it is
+    # rejected; the second comes back byte for byte as the shell stored it.
+    with open(os.path.join(cwd, "exported.csv"), "wb") as f:
+        f.write(exported.stdout)
+    imported = subprocess.run(["./tavtool", "import", "--skip-invalid", "exported.csv", "new.BAZ"],
+                              cwd=cwd, env=env, capture_output=True)
+    assert imported.returncode == 1, imported
+    assert imported.stderr == ("tavtool: exported.csv:2: the four counts of factor s add up "
+                               "to 3, not 6\n").encode(), imported.stderr
+    with open(base, "rb") as f:
+        stored = f.read()
+    with open(os.path.join(cwd, "new.BAZ"), "rb") as f:
+        assert f.read() == stored[177:], "the second record came back changed"
 
     series = subprocess.run(["./tavtool", "series", "ИВАНОВ А Н"], cwd=cwd, env=env,
                             capture_output=True)
     assert series.returncode == 0, series
     lines = series.stdout.decode("utf-8").split("\n")
     assert lines[0] == "ИВАНОВ А Н: 2 examinations", lines
-    # h +-! and -!!, s - and 0, the other factors 0 twice; no ambivalent reaction.
+    # h +-! then +, s - then +, the other factors 0 then +: none ambivalent; h leans to "+"
+    # (two against one), s is a tie, which gives "-".
     assert lines[-10:] == [
-        "   Проведено исследований:2   h0 s1 e2 hy2 k2 p2 d2 m2 ", "",
-        "  e2 hy2 k2 p2 d2 m2 ", "  ----------------------", "  s1 ", "  ----------------------",
-        "  h0(-) ", "", "        k2= Нет амбивалентных реакций", ""], lines
+        "   Проведено исследований:2   h0 s0 e1 hy1 k1 p1 d1 m1 ", "",
+        "  ", "  ----------------------", "  e1 hy1 k1 p1 d1 m1 ", "  ----------------------",
+        "  h0(+) s0(-) ", "", "        k2= Нет амбивалентных реакций", ""], lines
     assert tmuxlib.sanitizer_reports(cwd) == [], tmuxlib.sanitizer_reports(cwd)
     print("store_export_e2e: ok")
 
