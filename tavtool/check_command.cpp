@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int HighestAge = 129;
-
 struct Findings {
     Output& out;
     int count = 0;
@@ -97,7 +95,7 @@ void CheckSubject(Findings& findings, int n, const StoredFields& record,
     if (record.sex != MaleSex && record.sex != FemaleSex)
         findings.Say(n, base + BaseRecordOffset::Sex,
                      "sex byte " + std::to_string(record.sex) + " is neither М nor Ж");
-    if (record.age > HighestAge)
+    if (record.age > HighestEntryAge)
         findings.Say(n, base + BaseRecordOffset::Age,
                      "age " + std::to_string(record.age) + " is above 129");
 }

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int HighestAge = 129; // the most the subject entry can take in
 constexpr int HighestCount = 6;
 constexpr std::size_t SurnameWidth = decltype(BaseRecord::surname)::Capacity;
 constexpr std::size_t InfoWidth = decltype(BaseRecord::info)::Capacity;
@@ -107,7 +106,7 @@ std::string TakeSubject(const TableRow& row, const ColumnPlace& place, BaseRecor
     if (record.sex == 0)
         return "sex " + Quoted(f[place.sex]) + " is neither М nor Ж";
 
-    std::optional<int> age = WholeNumber(f[place.age], HighestAge);
+    std::optional<int> age = WholeNumber(f[place.age], HighestEntryAge);
     if (!age)
         return "age " + Quoted(f[place.age]) + " is not a whole number from 0 to 129";
     record.age = uint8_t(*age);

@@ -19,6 +19,9 @@ struct StoredFields {
 };
 StoredFields FieldsOf(const uint8_t* bytes);
 
+// The most the subject entry can take in as an age (a third digit after 10 to 12).
+inline constexpr int HighestEntryAge = 129;
+
 // The sex as stored: "М" or "Ж" in CP866.
 inline constexpr uint8_t MaleSex = 0x8C, FemaleSex = 0x86;
 // The stored character of "М" or "Ж" given in UTF-8; 0 for anything else.
