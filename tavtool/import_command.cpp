@@ -173,28 +173,30 @@ int ImportTable(const std::string& tablePath, const std::string& basePath, Table
     std::string text;
     if (IoResult result = ReadWholeFile(tablePath, text); result != IoOk)
         return SayFileError(err, "cannot read", tablePath, result);
-    std::vector<TableRow> rows = ParseTable(text, format);
-    if (rows.empty() || !rows[0].fault.empty()) {
+    // Row by row: only the records taken are kept.
+    TableReader table = OpenTable(text, format);
+    TableRow header;
+    if (!NextTableRow(table, header) || !header.fault.empty()) {
         SayProblem(err, tablePath + ": no header row");
         return ExitTrouble;
     }
     ColumnPlace place;
-    if (std::string missing = PlaceColumns(rows[0].fields, place); !missing.empty()) {
+    if (std::string missing = PlaceColumns(header.fields, place); !missing.empty()) {
         SayProblem(err, tablePath + ": the header has no column \"" + missing + "\"");
         return ExitTrouble;
     }
     std::vector<BaseRecord> accepted;
     int rejected = 0;
-    for (std::size_t i = 1; i < rows.size(); ++i) {
+    for (TableRow row; NextTableRow(table, row);) {
         BaseRecord record;
-        std::string reason = TakeRow(rows[i], place, rows[0].fields.size(), record);
+        std::string reason = TakeRow(row, place, header.fields.size(), record);
         if (reason.empty()) {
             accepted.push_back(record);
             continue;
         }
         ++rejected;
         std::string where = tablePath;
-        where.append(":").append(std::to_string(rows[i].line)).append(": ");
+        where.append(":").append(std::to_string(row.line)).append(": ");
         SayProblem(err, where + reason);
     }
     if (rejected > 0 && !skipInvalid) {

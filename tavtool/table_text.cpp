@@ -1,6 +1,7 @@
 // Writing and reading CSV and TSV fields.
 #include "tavtool/table_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -64,91 +65,72 @@ char* PutUtf8Of(char* at, char c) {
     return at + form.size;
 }
 
-std::vector<TableRow> ParseCsv(std::string_view text, int line) {
-    std::vector<TableRow> rows;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        TableRow row;
-        row.line = line;
-        std::string field;
-        bool rowEnded = false;
-        while (!rowEnded) {
-            if (pos < text.size() && text[pos] == '"') {
-                ++pos;
-                for (;;) {
-                    if (pos >= text.size()) {
-                        row.fault = "a quoted field is not closed";
-                        rowEnded = true;
-                        break;
-                    }
-                    char c = text[pos++];
-                    if (c == '"' && pos < text.size() && text[pos] == '"') {
-                        field += '"';
-                        ++pos;
-                    } else if (c == '"') {
-                        break;
-                    } else {
-                        if (c == '\n')
-                            ++line;
-                        field += c;
-                    }
+// One CSV row from pos on; fields of the row are appended to row.
+void ReadCsvRow(TableReader& reader, TableRow& row) {
+    std::string_view text = reader.text;
+    std::size_t& pos = reader.pos;
+    std::string field;
+    for (;;) {
+        if (pos < text.size() && text[pos] == '"') {
+            for (++pos;;) {
+                if (pos >= text.size()) {
+                    row.fault = "a quoted field is not closed";
+                    row.fields.push_back(std::move(field));
+                    return;
+                }
+                char c = text[pos++];
+                if (c == '"' && pos < text.size() && text[pos] == '"') {
+                    field += '"';
+                    ++pos;
+                } else if (c == '"') {
+                    break;
+                } else {
+                    if (c == '\n')
+                        ++reader.line;
+                    field += c;
                 }
             }
-            // Unquoted characters, or what follows a closing quote, up to the separator.
-            while (!rowEnded && pos < text.size() && text[pos] != ',' && text[pos] != '\n' &&
-                   !(text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n'))
-                field += text[pos++];
-            row.fields.push_back(std::move(field));
-            field.clear();
-            if (rowEnded || pos >= text.size())
-                break;
-            if (text[pos] == ',') {
-                ++pos;
-                continue;
-            }
-            pos += text[pos] == '\r' ? 2 : 1;
-            ++line;
-            rowEnded = true;
         }
-        bool blank = row.fields.size() == 1 && row.fields[0].empty() && row.fault.empty();
-        if (!blank)
-            rows.push_back(std::move(row));
-        if (!rows.empty() && !rows.back().fault.empty())
-            break;
+        // Unquoted characters, or what follows a closing quote, up to the separator.
+        while (pos < text.size() && text[pos] != ',' && text[pos] != '\n' &&
+               !(text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n'))
+            field += text[pos++];
+        row.fields.push_back(std::move(field));
+        field.clear();
+        if (pos >= text.size())
+            return;
+        if (text[pos] != ',') {
+            pos += text[pos] == '\r' ? 2 : 1;
+            ++reader.line;
+            return;
+        }
+        ++pos;
     }
-    return rows;
 }
 
-std::vector<TableRow> ParseTsv(std::string_view text, int line) {
-    std::vector<TableRow> rows;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view raw = text.substr(pos, end - pos);
-        if (!raw.empty() && raw.back() == '\r')
-            raw.remove_suffix(1);
-        pos = end + 1;
-        TableRow row;
-        row.line = line++;
-        if (raw.empty())
-            continue;
-        std::string field;
-        for (std::size_t i = 0; i < raw.size(); ++i) {
-            if (raw[i] == '\t') {
-                row.fields.push_back(std::move(field));
-                field.clear();
-            } else if (raw[i] == '\\' && i + 1 < raw.size()) {
-                field += TsvUnescape(raw[++i]);
-            } else {
-                field += raw[i];
-            }
+// One TSV row: a line, tabs between fields, escapes undone.
+void ReadTsvRow(TableReader& reader, TableRow& row) {
+    std::string_view text = reader.text;
+    std::size_t end = text.find('\n', reader.pos);
+    if (end == std::string_view::npos)
+        end = text.size();
+    std::string_view raw = text.substr(reader.pos, end - reader.pos);
+    if (!raw.empty() && raw.back() == '\r')
+        raw.remove_suffix(1);
+    reader.pos = std::min(end + 1, text.size());
+    ++reader.line;
+    std::string field;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\t') {
+            row.fields.push_back(std::move(field));
+            field.clear();
+        } else if (raw[i] == '\\' && i + 1 < raw.size()) {
+            field += TsvUnescape(raw[++i]);
+        } else {
+            field += raw[i];
         }
-        row.fields.push_back(std::move(field));
-        rows.push_back(std::move(row));
     }
-    return rows;
+    row.fields.push_back(std::move(field));
 }
 
 } // namespace
@@ -192,9 +174,34 @@ void PutCp866Field(Output& out, std::string_view cp866, TableFormat format) {
     out.Advance(PutCp866FieldAt(at, cp866, format));
 }
 
-std::vector<TableRow> ParseTable(std::string_view text, TableFormat format) {
+TableReader OpenTable(std::string_view text, TableFormat format) {
     constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(ByteOrderMark))
         text.remove_prefix(ByteOrderMark.size());
-    return format == TableFormat::Csv ? ParseCsv(text, 1) : ParseTsv(text, 1);
+    return {text, format};
+}
+
+bool NextTableRow(TableReader& reader, TableRow& row) {
+    while (!reader.stopped && reader.pos < reader.text.size()) {
+        row = TableRow{};
+        row.line = reader.line;
+        if (reader.format == TableFormat::Csv)
+            ReadCsvRow(reader, row);
+        else
+            ReadTsvRow(reader, row);
+        // Nothing after a quote that is not closed can be told apart from it.
+        reader.stopped = !row.fault.empty();
+        const bool blank = row.fields.size() == 1 && row.fields[0].empty() && row.fault.empty();
+        if (!blank)
+            return true;
+    }
+    return false;
+}
+
+std::vector<TableRow> ParseTable(std::string_view text, TableFormat format) {
+    TableReader reader = OpenTable(text, format);
+    std::vector<TableRow> rows;
+    for (TableRow row; NextTableRow(reader, row);)
+        rows.push_back(std::move(row));
+    return rows;
 }

@@ -35,6 +35,19 @@ struct TableRow {
     std::string fault;
 };
 
-// Splits a whole table into rows; a line with no character at all is no row. A byte order
-// mark at the start is dropped.
+// Reading a table row by row; a line with no character at all is no row.
+struct TableReader {
+    std::string_view text;
+    TableFormat format = TableFormat::Csv;
+    std::size_t pos = 0;
+    int line = 1;
+    // A row had a fault that leaves nothing after it readable.
+    bool stopped = false;
+};
+
+// A byte order mark at the start is dropped.
+TableReader OpenTable(std::string_view text, TableFormat format);
+// The next row; false when the table has ended.
+bool NextTableRow(TableReader& reader, TableRow& row);
+// Every row of a whole table.
 std::vector<TableRow> ParseTable(std::string_view text, TableFormat format);
