@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,13 +85,14 @@ mode_t NewFileMode(const std::string& path) {
 }
 
 void SyncDirectoryOf(const std::string& path) {
-    std::string dir = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/'));
+    std::filesystem::path dir = std::filesystem::path(path).parent_path();
     if (dir.empty())
-        dir = "/";
+        dir = ".";
     FileHandle handle{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     // Best effort: the rename has happened; this only hastens it to the disk.
-    if (handle.fd >= 0) [[maybe_unused]]
-        int ignored = ::fsync(handle.fd);
+    if (handle.fd >= 0) {
+        [[maybe_unused]] int ignored = ::fsync(handle.fd);
+    }
 }
 
 // Opens a regular file for reading, decided without waiting: a FIFO or a device named by

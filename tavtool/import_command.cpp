@@ -78,7 +78,9 @@ std::string StoredFormOfIso(std::string_view iso) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    return quoted.append(1, '"').append(text).append(1, '"');
 }
 
 // The subject's fields of a row; empty when they pass, else why not.
