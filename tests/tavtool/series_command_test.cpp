@@ -1,6 +1,10 @@
 // tavtool series: the subject's group, its profile and sign lines, and the formula's lines.
 #include <gtest/gtest.h>
 
+#include "browser/show_formula.h"
+#include "common/exam_state.h"
+#include "database/base_file.h"
+#include "platform/headless/headless.h"
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
 #include "tests/common/test_files.h"
@@ -76,4 +80,26 @@ TEST(SeriesCommand, NoExaminationIsAFinding) {
     EXPECT_EQ(ShowSeries("СИДОРОВ С С", "tav.BAZ", c.out, c.err), ExitFindings);
     EXPECT_EQ(c.Out(), "");
     EXPECT_EQ(c.Err(), "tavtool: no examination of \"СИДОРОВ С С\" in tav.BAZ\n");
+}
+
+// The browser's F1 over the same file, on every live record (the free slot among them too, as
+// the browser takes it): "tav.frm" holds the very lines that series ends with.
+TEST(SeriesCommand, FormulaIsWhatTheBrowsersF1Writes) {
+    const std::vector<BaseRecord> group = Group();
+    WriteFileBytes("tav.BAZ", Image(group));
+    const int16_t last = 5;
+    for (int16_t cursor = 0; cursor <= last; ++cursor) {
+        ExamState = ExamStateRecord{};
+        ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+        HeadlessType("\x1b");
+        ShowFormula(cursor, last);
+        CloseBaseFile();
+        std::string formula = Cp866ToUtf8(ReadFileBytes("tav.frm"));
+        std::erase(formula, '\r');
+        ASSERT_FALSE(formula.empty()) << cursor;
+        Captured c;
+        ASSERT_EQ(ShowSeries(Cp866ToUtf8(group[cursor].surname.View()), "tav.BAZ", c.out, c.err),
+                  ExitOk);
+        EXPECT_TRUE(c.Out().ends_with("\n\n" + formula)) << cursor << "\n" << c.Out() << formula;
+    }
 }

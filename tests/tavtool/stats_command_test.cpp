@@ -17,8 +17,7 @@ const Pairs Mixed = {{{3, 3}, {0, 2}, {1, 1}, {2, 4}, {0, 6}, {4, 0}, {1, 0}, {3
 std::vector<BaseRecord> Records() {
     return {Record("94/03/11", "А А А А", "М", 30, "", CountsOf(Mixed, AllZero)),
             Record("94/03/11", "Б Б Б Б", "Ж", 40, "", CountsOf(Liked, AllZero)),
-            Record("94/03/11", "В В В В", "М", 50, "", CountsOf(AllZero, Liked)),
-            FreeSlot(),
+            Record("94/03/11", "В В В В", "М", 50, "", CountsOf(AllZero, Liked)), FreeSlot(),
             FreeSlot()};
 }
 

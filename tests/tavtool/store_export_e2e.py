@@ -104,7 +104,18 @@ def main():
         enter_valid_counts(tmux)
         store_results(tmux, base, 354, False)
 
-        tmux.keys("Down", "Down", "Down")
+        # The browser's F1 on the first record writes the formula of both into tav.frm.
+        tmux.keys("Down")
+        tmux.wait_until(lambda: narrow_item_highlighted(tmux, ITEM_6 + 1), "highlight on item 7")
+        tmux.keys("Enter")
+        tmux.wait_for("записей:2")
+        tmux.keys("F1")
+        tmux.wait_for("Проведено исследований:2")
+        tmux.keys("Escape")
+        tmux.wait_until(lambda: "Проведено" not in tmux.text(), "the formula window closed")
+        tmux.keys("Escape")
+        tmux.wait_until(lambda: narrow_item_highlighted(tmux, ITEM_6 + 1), "main menu on item 7")
+        tmux.keys("Down", "Down")
         tmux.wait_until(lambda: narrow_item_highlighted(tmux, ITEM_6 + 3), "highlight on item 9")
         tmux.keys("Enter")
         tmux.expect_clean_exit(cwd)
@@ -154,6 +165,10 @@ def main():
     assert series.returncode == 0, series
     lines = series.stdout.decode("utf-8").split("\n")
     assert lines[0] == "ИВАНОВ А Н: 2 examinations", lines
+    # The formula is the browser's own, as F1 wrote it into tav.frm.
+    with open(os.path.join(cwd, "tav.frm"), "rb") as f:
+        frm = f.read().decode("cp866").replace("\r\n", "\n")
+    assert series.stdout.decode("utf-8").endswith("\n\n" + frm), (series.stdout, frm)
     # h +-! then +, s - then +, the other factors 0 then +: none ambivalent; h leans to "+"
     # (two against one), s is a tie, which gives "-".
     assert lines[-10:] == [
