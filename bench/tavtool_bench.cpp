@@ -24,9 +24,15 @@ constexpr int Records = MaxBaseRecords;
 // Records as the shell stores them: varied subjects, dates, information and counts.
 BaseRecordBytes SampleRecord(int n) {
     BaseRecord record;
-    const std::string date = "9" + std::to_string(4 + n % 6) + "/0" + std::to_string(1 + n % 9) +
-                             "/" + std::to_string(10 + n % 18);
-    record.date.Assign(date);
+    const char date[] = {'9',
+                         char('4' + n % 6),
+                         '/',
+                         '0',
+                         char('1' + n % 9),
+                         '/',
+                         char('0' + (10 + n % 18) / 10),
+                         char('0' + (10 + n % 18) % 10)};
+    record.date.Assign(std::string_view(date, sizeof date));
     record.surname.Assign(Utf8ToCp866("ИВАНОВ") + std::string(1, char(0x80 + n % 32)) +
                           Utf8ToCp866(" А Н"));
     record.sex = n % 2 == 0 ? 0x8C : 0x86;

@@ -302,6 +302,42 @@ void CloseBaseFile() {
         ShowBaseError(closed);
 }
 
+IoResult OpenBaseFileAt(const std::string& path) {
+    if (IoResult closed = CloseHandle(); closed != IoOk)
+        return closed;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? IoFileMissing : errno;
+    struct stat info = {};
+    IoResult result = ::fstat(fd, &info) < 0 ? errno : S_ISREG(info.st_mode) ? IoOk : EISDIR;
+    if (result == IoOk) {
+        int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0)
+            result = errno;
+    }
+    if (result != IoOk) {
+        ::close(fd);
+        return result;
+    }
+    baseFile.fd = fd;
+    ExamState.DatabaseOpen = true;
+    return IoOk;
+}
+
+IoResult CloseBaseFileAt() {
+    return CloseHandle();
+}
+
+IoResult BaseFileLength(long long& length) {
+    if (baseFile.fd < 0)
+        return EBADF;
+    off_t size = 0;
+    if (IoResult result = FileSize(size); result != IoOk)
+        return result;
+    length = size;
+    return IoOk;
+}
+
 IoResult LastLiveIndex(int16_t& last) {
     if (!FileIsOpen(baseFile.file))
         return EBADF;

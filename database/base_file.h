@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,15 @@ enum class MissingBasePolicy {
 bool OpenBaseFile(MissingBasePolicy policy);
 // Closes the file if it is open and clears DatabaseOpen; a failure is shown with its code.
 void CloseBaseFile();
+
+// For programs that work on a database file of their choice: opens the file at path for
+// reading, without a dialog and creating nothing, in place of "tav.BAZ". IoFileMissing
+// when there is none; anything but a regular file is refused (EISDIR), not waited on.
+IoResult OpenBaseFileAt(const std::string& path);
+// Closes the file and gives the result, for the same programs.
+IoResult CloseBaseFileAt();
+// The length of the open file in bytes, trailing bytes and records past the last index too.
+IoResult BaseFileLength(long long& length);
 
 // The index of the last record whose date is not the free-slot mark, -1 when none.
 IoResult LastLiveIndex(int16_t& last);

@@ -1,5 +1,4 @@
-// Reading the database file through in blocks or whole, and replacing it whole through a file
-// written beside it.
+// Reading the database file whole, and replacing it whole through a file written beside it.
 #include "database/base_image.h"
 
 #include <algorithm>
@@ -17,8 +16,6 @@
 namespace {
 
 constexpr long long ImageLimit = (long long)MaxBaseRecords * BaseRecordSize + BaseRecordSize - 1;
-// About 64 KiB of whole records: large enough for few reads, small enough to stay in cache.
-constexpr int BlockRecords = 370;
 
 struct FileHandle {
     int fd = -1;
@@ -118,65 +115,7 @@ int NamedRecords(long long size) {
     return int(std::min<long long>(size / BaseRecordSize, MaxBaseRecords));
 }
 
-// From the end, a few records first and then ever larger blocks: a file whose last record
-// is live costs one small read.
-IoResult FindLastLive(BaseScan& scan) {
-    scan.lastLive = -1;
-    for (int end = scan.records, size = 16; end > 0; size = std::min(2 * size, BlockRecords)) {
-        const int first = std::max(0, end - size);
-        uint8_t* block = scan.block.get();
-        if (IoResult result = ReadExactlyAt(scan.fd, (long long)first * BaseRecordSize, block,
-                                            std::size_t(end - first) * BaseRecordSize);
-            result != IoOk)
-            return result;
-        for (int n = end - 1; n >= first; --n) {
-            if (!IsFreeSlot(BaseRecordView(block + std::size_t(n - first) * BaseRecordSize))) {
-                scan.lastLive = n;
-                return IoOk;
-            }
-        }
-        end = first;
-    }
-    return IoOk;
-}
-
 } // namespace
-
-BaseScan::~BaseScan() {
-    if (fd >= 0)
-        ::close(fd);
-}
-
-IoResult OpenBaseScan(BaseScan& scan, const std::string& path) {
-    FileHandle file;
-    if (IoResult result = OpenRegularFile(path, file, scan.fileSize); result != IoOk)
-        return result;
-    scan.fd = file.fd;
-    file.fd = -1;
-    scan.records = NamedRecords(scan.fileSize);
-    scan.next = 0;
-    scan.block.reset(new uint8_t[std::size_t(BlockRecords) * BaseRecordSize]);
-    if (IoResult result = FindLastLive(scan); result != IoOk)
-        return result;
-    scan.end = scan.lastLive + 1;
-    return IoOk;
-}
-
-IoResult NextBaseBlock(BaseScan& scan, const uint8_t*& records, int& first, int& count) {
-    first = scan.next;
-    count = std::min(BlockRecords, std::min(scan.end, scan.records) - scan.next);
-    records = scan.block.get();
-    if (count <= 0) {
-        count = 0;
-        return IoOk;
-    }
-    if (IoResult result = ReadExactlyAt(scan.fd, (long long)first * BaseRecordSize,
-                                        scan.block.get(), std::size_t(count) * BaseRecordSize);
-        result != IoOk)
-        return result;
-    scan.next += count;
-    return IoOk;
-}
 
 IoResult ReadBaseImage(const std::string& path, BaseImage& image, bool missingIsEmpty) {
     image = BaseImage{};

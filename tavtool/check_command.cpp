@@ -9,6 +9,7 @@
 #include "database/base_image.h"
 #include "scoring/profile.h"
 #include "shell/subject_entry.h"
+#include "tavtool/base_pass.h"
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
 #include "tavtool/messages.h"
@@ -167,9 +168,9 @@ struct Pass {
     }
 };
 
-void CheckTail(Findings& findings, const BaseScan& scan, long long& trailing) {
+void CheckTail(Findings& findings, const OpenedBase& scan, long long& trailing) {
     const long long named = (long long)scan.records * BaseRecordSize;
-    const long long beyond = scan.fileSize - named;
+    const long long beyond = scan.length - named;
     trailing = beyond;
     if (scan.records == MaxBaseRecords && beyond >= BaseRecordSize) {
         findings.Say(-1, named,
@@ -178,25 +179,27 @@ void CheckTail(Findings& findings, const BaseScan& scan, long long& trailing) {
         trailing = beyond % BaseRecordSize;
     }
     if (trailing > 0)
-        findings.Say(-1, scan.fileSize - trailing,
+        findings.Say(-1, scan.length - trailing,
                      std::to_string(trailing) + " trailing bytes make no whole record");
 }
 
 } // namespace
 
 int CheckBase(const std::string& basePath, Output& out, Output& err) {
-    BaseScan scan;
-    if (IoResult result = OpenBaseScan(scan, basePath); result != IoOk)
-        return SayFileError(err, "cannot read", basePath, result);
+    OpenedBase base(basePath);
+    if (base.result != IoOk)
+        return SayFileError(err, "cannot read", basePath, base.result);
     Findings findings{out};
-    Pass pass{findings, scan.lastLive, 0};
-    scan.end = scan.records;
+    Pass pass{findings, base.last, 0};
     IoResult read =
-        VisitBaseRecords(scan, [&](int n, const uint8_t* bytes) { pass.Take(n, bytes); });
+        ScanBaseRecords(0, int16_t(base.records - 1), [&](int16_t n, BaseRecordSpan bytes) {
+            pass.Take(n, bytes.data());
+            return true;
+        });
     if (read != IoOk)
         return SayFileError(err, "cannot read", basePath, read);
     long long trailing = 0;
-    CheckTail(findings, scan, trailing);
-    PutSummary(out, scan.records, pass.lastLive + 1, pass.freeSlots, trailing);
+    CheckTail(findings, base, trailing);
+    PutSummary(out, base.records, pass.lastLive + 1, pass.freeSlots, trailing);
     return FinishOutput(out, err, findings.count > 0 ? ExitFindings : ExitOk);
 }

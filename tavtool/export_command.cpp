@@ -6,6 +6,7 @@
 #include "common/base_record.h"
 #include "database/base_file.h"
 #include "database/base_image.h"
+#include "tavtool/base_pass.h"
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
 #include "tavtool/messages.h"
@@ -148,14 +149,16 @@ void PutRow(Output& out, TableFormat format, int n, const uint8_t* bytes) {
 } // namespace
 
 int ExportBase(const std::string& basePath, TableFormat format, Output& out, Output& err) {
-    BaseScan scan;
-    if (IoResult result = OpenBaseScan(scan, basePath); result != IoOk)
-        return SayFileError(err, "cannot read", basePath, result);
+    OpenedBase base(basePath);
+    if (base.result != IoOk)
+        return SayFileError(err, "cannot read", basePath, base.result);
     PutHeader(out, format);
     // The live records as the shell takes them: a free slot among them stands as a row, as
     // the browser shows it, and check reports it.
-    IoResult read =
-        VisitBaseRecords(scan, [&](int n, const uint8_t* bytes) { PutRow(out, format, n, bytes); });
+    IoResult read = ScanBaseRecords(0, base.last, [&](int16_t n, BaseRecordSpan bytes) {
+        PutRow(out, format, n, bytes.data());
+        return true;
+    });
     if (read != IoOk)
         return SayFileError(err, "cannot read", basePath, read);
     return FinishOutput(out, err, ExitOk);

@@ -7,6 +7,7 @@
 #include "common/cp866.h"
 #include "database/base_file.h"
 #include "database/base_image.h"
+#include "tavtool/base_pass.h"
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
 #include "tavtool/messages.h"
@@ -73,19 +74,20 @@ int ShowSeries(const std::string& surname, const std::string& basePath, Output& 
         SayProblem(err, "the surname has a character outside code page 866");
         return ExitTrouble;
     }
-    BaseScan scan;
-    if (IoResult result = OpenBaseScan(scan, basePath); result != IoOk)
-        return SayFileError(err, "cannot read", basePath, result);
+    OpenedBase base(basePath);
+    if (base.result != IoOk)
+        return SayFileError(err, "cannot read", basePath, base.result);
     // The formula's group, as the browser's F1 gathers it: every live record whose surname
     // is the key, character for character.
     std::vector<Examination> series;
     FormulaCounters counters;
-    IoResult read = VisitBaseRecords(scan, [&](int n, const uint8_t* bytes) {
-        BaseRecord record = DecodeBaseRecord(BaseRecordView(bytes));
-        if (record.surname.View() != key)
-            return;
-        CountExamination(counters, record.counts);
-        series.push_back({n, record});
+    IoResult read = ScanBaseRecords(0, base.last, [&](int16_t n, BaseRecordSpan bytes) {
+        BaseRecord record = DecodeBaseRecord(bytes);
+        if (record.surname.View() == key) {
+            CountExamination(counters, record.counts);
+            series.push_back({n, record});
+        }
+        return true;
     });
     if (read != IoOk)
         return SayFileError(err, "cannot read", basePath, read);

@@ -5,6 +5,7 @@
 #include "common/base_record.h"
 #include "database/base_file.h"
 #include "database/base_image.h"
+#include "tavtool/base_pass.h"
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
 #include "tavtool/messages.h"
@@ -144,13 +145,15 @@ void PutRound(Output& out, std::string_view title, const SignTally& tally, int n
 } // namespace
 
 int ShowStats(const std::string& basePath, const StatsFilter& filter, Output& out, Output& err) {
-    BaseScan scan;
-    if (IoResult result = OpenBaseScan(scan, basePath); result != IoOk)
-        return SayFileError(err, "cannot read", basePath, result);
+    OpenedBase base(basePath);
+    if (base.result != IoOk)
+        return SayFileError(err, "cannot read", basePath, base.result);
     Tallies tallies;
-    IoResult read = VisitBaseRecords(scan, [&](int, const uint8_t* bytes) {
+    IoResult read = ScanBaseRecords(0, base.last, [&](int16_t, BaseRecordSpan record) {
+        const uint8_t* bytes = record.data();
         if (Taken(bytes, filter))
             Tally(tallies, bytes);
+        return true;
     });
     if (read != IoOk)
         return SayFileError(err, "cannot read", basePath, read);

@@ -1,0 +1,26 @@
+// The database file of one command, opened through the database's own reader.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "common/base_record.h"
+#include "common/io_result.h"
+
+// The stored bytes of one record, as the database's scan hands them over.
+using BaseRecordSpan = std::span<const uint8_t, BaseRecordSize>;
+
+struct OpenedBase {
+    IoResult result = IoOk;
+    // The last live record (-1 when none), and every record up to it is live.
+    int16_t last = -1;
+    long long length = 0;
+    // Whole records an index can name.
+    int records = 0;
+
+    explicit OpenedBase(const std::string& path);
+    OpenedBase(const OpenedBase&) = delete;
+    OpenedBase& operator=(const OpenedBase&) = delete;
+    ~OpenedBase();
+};
