@@ -305,21 +305,8 @@ void CloseBaseFile() {
 IoResult OpenBaseFileAt(const std::string& path) {
     if (IoResult closed = CloseHandle(); closed != IoOk)
         return closed;
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? IoFileMissing : errno;
-    struct stat info = {};
-    IoResult result = ::fstat(fd, &info) < 0 ? errno : S_ISREG(info.st_mode) ? IoOk : EISDIR;
-    if (result == IoOk) {
-        int flags = ::fcntl(fd, F_GETFL);
-        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0)
-            result = errno;
-    }
-    if (result != IoOk) {
-        ::close(fd);
-        return result;
-    }
-    baseFile.fd = fd;
+    if (IoResult opened = OpenFile(baseFile.file, path, FileAccess::Read); opened != IoOk)
+        return opened;
     ExamState.DatabaseOpen = true;
     return IoOk;
 }
@@ -329,10 +316,10 @@ IoResult CloseBaseFileAt() {
 }
 
 IoResult BaseFileLength(long long& length) {
-    if (baseFile.fd < 0)
+    if (!FileIsOpen(baseFile.file))
         return EBADF;
-    off_t size = 0;
-    if (IoResult result = FileSize(size); result != IoOk)
+    int64_t size = 0;
+    if (IoResult result = BaseFileSize(size); result != IoOk)
         return result;
     length = size;
     return IoOk;

@@ -36,7 +36,7 @@ void CloseBaseFile();
 
 // For programs that work on a database file of their choice: opens the file at path for
 // reading, without a dialog and creating nothing, in place of "tav.BAZ". IoFileMissing
-// when there is none; anything but a regular file is refused (EISDIR), not waited on.
+// when there is none; anything but a regular file is refused (IoNotRegularFile).
 IoResult OpenBaseFileAt(const std::string& path);
 // Closes the file and gives the result, for the same programs.
 IoResult CloseBaseFileAt();

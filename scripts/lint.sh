@@ -30,5 +30,5 @@ echo "cppcheck"
 cppcheck --enable=warning,performance,portability --std=c++20 --language=c++ \
     --library=googletest --library=posix -D__CPPCHECK__ --inline-suppr --quiet \
     --error-exitcode=1 -j "$jobs" -I . --suppress=missingIncludeSystem \
-    common platform textui shell scoring database presenter tools tests bench $(ls -d browser 2>/dev/null)
+    common platform textui shell scoring database presenter tavtool tools tests bench $(ls -d browser 2>/dev/null)
 echo "lint: no finding"

@@ -12,7 +12,7 @@ std::string CodeInWords(IoResult code) {
     if (code == IoReadPastEnd)
         return "the file ends too early";
     // Directories, devices, FIFOs and sockets alike: only regular files are read.
-    if (code == EISDIR)
+    if (code == IoNotRegularFile)
         return "not a regular file";
     return std::strerror(code);
 }

@@ -5,6 +5,7 @@
 
 #include "common/io_result.h"
 
-// The file at path ("-" for standard input) appended to text; IoFileMissing when there is
-// no such file, the system's code for any other failure.
+// The file at path ("-" for standard input) appended to text. A regular file only
+// (IoNotRegularFile otherwise); IoFileMissing when there is no such file, the system's code
+// for any other failure.
 IoResult ReadWholeFile(const std::string& path, std::string& text);

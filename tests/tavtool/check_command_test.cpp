@@ -20,8 +20,10 @@ std::string Poked(std::string bytes, std::size_t offset, std::string_view with) 
     return bytes;
 }
 
+// A count as stored: two bytes, low one first.
 std::string Count(int16_t value) {
-    return {char(value & 0xFF), char((value >> 8) & 0xFF)};
+    const auto bits = uint16_t(value);
+    return {char(bits & 0xFF), char(bits >> 8)};
 }
 
 } // namespace
