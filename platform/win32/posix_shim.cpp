@@ -1,0 +1,82 @@
+// POSIX file behaviour on Windows: binary mode by default, and pread and pwrite as one
+// ReadFile or WriteFile at the given offset. Unlike POSIX those move the file position;
+// the files read and written at offsets use nothing else.
+#include <cerrno>
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+namespace {
+
+OVERLAPPED AtOffset(off_t offset) {
+    OVERLAPPED at = {};
+    auto position = static_cast<unsigned long long>(offset);
+    at.Offset = DWORD(position & 0xFFFFFFFFu);
+    at.OffsetHigh = DWORD(position >> 32);
+    return at;
+}
+
+int ErrnoOf(DWORD error) {
+    switch (error) {
+    case ERROR_HANDLE_EOF:
+        return 0;
+    case ERROR_INVALID_HANDLE:
+        return EBADF;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_LOCK_VIOLATION:
+        return EACCES;
+    default:
+        return EIO;
+    }
+}
+
+HANDLE HandleOf(int fd) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
+} // namespace
+
+// Files open in binary mode, as on POSIX: the run-time's start-up takes its default from
+// this variable, which the C library's headers otherwise hide behind a macro.
+#undef _fmode
+extern "C" {
+int _fmode = _O_BINARY;
+}
+
+extern "C" ssize_t pread(int fd, void* buffer, size_t size, off_t offset) {
+    HANDLE file = HandleOf(fd);
+    if (file == INVALID_HANDLE_VALUE || offset < 0) {
+        errno = offset < 0 ? EINVAL : EBADF;
+        return -1;
+    }
+    OVERLAPPED at = AtOffset(offset);
+    DWORD got = 0;
+    DWORD part = size > 0x40000000u ? 0x40000000u : DWORD(size);
+    if (!ReadFile(file, buffer, part, &got, &at)) {
+        DWORD error = GetLastError();
+        if (error == ERROR_HANDLE_EOF)
+            return 0;
+        errno = ErrnoOf(error);
+        return -1;
+    }
+    return ssize_t(got);
+}
+
+extern "C" ssize_t pwrite(int fd, const void* buffer, size_t size, off_t offset) {
+    HANDLE file = HandleOf(fd);
+    if (file == INVALID_HANDLE_VALUE || offset < 0) {
+        errno = offset < 0 ? EINVAL : EBADF;
+        return -1;
+    }
+    OVERLAPPED at = AtOffset(offset);
+    DWORD put = 0;
+    DWORD part = size > 0x40000000u ? 0x40000000u : DWORD(size);
+    if (!WriteFile(file, buffer, part, &put, &at)) {
+        errno = ErrnoOf(GetLastError());
+        return -1;
+    }
+    return ssize_t(put);
+}

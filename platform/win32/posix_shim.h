@@ -1,0 +1,51 @@
+// The few POSIX file calls of the system's code that mingw-w64 lacks, given to every source.
+#pragma once
+
+// Large files, and the reentrant time functions (localtime_r) of the C library.
+#ifndef _FILE_OFFSET_BITS
+#define _FILE_OFFSET_BITS 64
+#endif
+#ifndef _POSIX_THREAD_SAFE_FUNCTIONS
+#define _POSIX_THREAD_SAFE_FUNCTIONS 200112L
+#endif
+
+#include <fcntl.h>
+#include <io.h>
+#include <string.h>
+#include <sys/types.h>
+
+// Windows handles are not inherited unless asked for, so the flag has nothing to do.
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+// Reading and writing at an offset without moving the file position.
+ssize_t pread(int fd, void* buffer, size_t size, off_t offset);
+ssize_t pwrite(int fd, const void* buffer, size_t size, off_t offset);
+#ifdef __cplusplus
+}
+#endif
+
+// The last occurrence of a byte in a block (a GNU extension).
+static inline void* memrchr(const void* block, int c, size_t size) {
+    const unsigned char* bytes = (const unsigned char*)block;
+    while (size > 0) {
+        --size;
+        if (bytes[size] == (unsigned char)c)
+            return (void*)(bytes + size);
+    }
+    return 0;
+}
+
+#ifdef __cplusplus
+// The C library counts in unsigned int; a larger request becomes a short read or write.
+inline int read(int fd, void* buffer, size_t size) {
+    return _read(fd, buffer, size > 0x40000000u ? 0x40000000u : (unsigned)size);
+}
+inline int write(int fd, const void* buffer, size_t size) {
+    return _write(fd, buffer, size > 0x40000000u ? 0x40000000u : (unsigned)size);
+}
+#endif

@@ -1,0 +1,7 @@
+// Square-wave tones through waveOut, the device opened at the first tone.
+#pragma once
+
+// False when no sound device can be opened; callers fall back to Beep.
+bool StartSquareTone(int hz);
+void StopSquareTone();
+void CloseToneAudio();

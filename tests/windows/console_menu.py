@@ -1,0 +1,79 @@
+"""tavmain.exe under wine in tmux: the title screen and the main menu cell by cell, the
+highlight moving, a clean exit, and the notice on a console smaller than 80x25.
+
+The characters are read from the terminal wine draws into. The attributes are read from the
+console's screen buffer itself (console_cells.exe): wine 8 sends a reset for every change
+to foreground 7, which also clears a coloured background behind it on the terminal."""
+import os
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+import tmuxlib  # noqa: E402
+from shell_menu import compare_golden  # noqa: E402
+
+WINE_RUN = os.path.join(HERE, "wine-run.sh")
+
+
+def buffer_attrs():
+    """The 25 rows of attributes of tavmain's console, as hex pairs."""
+    cells = os.path.join(os.environ["TAV_WINDOWS_TOOLS"], "console_cells.exe")
+    out = subprocess.run([WINE_RUN, cells, "tavmain.exe"], capture_output=True, text=True,
+                         timeout=30)
+    assert out.returncode == 0, out.stderr
+    return out.stdout.split()
+
+
+def attr_at(row, column):
+    return int(buffer_attrs()[row][2 * column:2 * column + 2], 16)
+
+
+def menu_walk():
+    cwd = tmuxlib.work_dir("tavmain")
+    tmux = tmuxlib.run_program(cwd, "tavmain")
+    try:
+        tmux.wait_for("ВЫХОД")
+        compare_golden("start_screen.txt", tmux.rows())
+        compare_golden("start_screen.attr", buffer_attrs())
+
+        # Down moves the highlight from item 1 to item 2.
+        tmux.keys("Down")
+        tmux.wait_until(lambda: attr_at(11, 36) == 0x0D, "highlight on item 2")
+        rows = buffer_attrs()
+        assert rows[10][70:112] == "2F" * 21, "item 1 back to plain: " + rows[10]
+        assert rows[11][70:112] == "0D" * 21, "item 2 highlighted: " + rows[11]
+
+        # Up twice wraps to item 9, and Enter there ends the program cleanly, the
+        # console's own screen shown again.
+        tmux.keys("Up", "Up")
+        tmux.wait_until(lambda: attr_at(18, 36) == 0x0D, "highlight on item 9")
+        tmux.keys("Enter")
+        status = tmuxlib.exit_status(cwd)
+        assert status == 0, "exit status %r" % status
+        tmux.wait_until(lambda: "ВЫХОД" not in tmux.text(), "the console's own screen")
+    finally:
+        tmux.close()
+
+
+def small_console():
+    cwd = tmuxlib.work_dir("tavmain")
+    tmux = tmuxlib.run_program(cwd, "tavmain", width=70, height=20)
+    try:
+        tmux.wait_for("tavmain needs a terminal of at least 80x25 (now 70x20).")
+        assert tmux.rows()[1].startswith("Enlarge the window, or press Esc to quit."), tmux.rows()[1]
+        tmux.keys("Escape")
+        status = tmuxlib.exit_status(cwd)
+        assert status == 1, "exit status %r" % status
+    finally:
+        tmux.close()
+
+
+def main():
+    menu_walk()
+    small_console()
+    print("console_menu: ok")
+
+
+if __name__ == "__main__":
+    main()
