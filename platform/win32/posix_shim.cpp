@@ -1,7 +1,8 @@
 // POSIX file behaviour on Windows: binary mode by default, and pread and pwrite as one
-// ReadFile or WriteFile at the given offset. Unlike POSIX those move the file position;
-// the files read and written at offsets use nothing else.
+// ReadFile or WriteFile at the given offset (unlike POSIX they move the file position; the
+// files read and written at offsets use nothing else), and mkdtemp.
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -22,6 +23,9 @@ int ErrnoOf(DWORD error) {
         return 0;
     case ERROR_INVALID_HANDLE:
         return EBADF;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return ENOENT;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return ENOSPC;
@@ -79,4 +83,28 @@ extern "C" ssize_t pwrite(int fd, const void* buffer, size_t size, off_t offset)
         return -1;
     }
     return ssize_t(put);
+}
+
+extern "C" char* mkdtemp(char* pattern) {
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::size_t length = std::strlen(pattern);
+    if (length < 6 || std::strcmp(pattern + length - 6, "XXXXXX") != 0) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    auto seed = unsigned(GetTickCount64() ^ GetCurrentProcessId() << 16);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (std::size_t i = length - 6; i < length; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            pattern[i] = Letters[(seed >> 16) % (sizeof(Letters) - 1)];
+        }
+        if (CreateDirectoryA(pattern, nullptr))
+            return pattern;
+        if (GetLastError() != ERROR_ALREADY_EXISTS) {
+            errno = ErrnoOf(GetLastError());
+            return nullptr;
+        }
+    }
+    errno = EEXIST;
+    return nullptr;
 }

@@ -9,6 +9,7 @@
 #define _POSIX_THREAD_SAFE_FUNCTIONS 200112L
 #endif
 
+#include <direct.h>
 #include <fcntl.h>
 #include <io.h>
 #include <string.h>
@@ -25,6 +26,8 @@ extern "C" {
 // Reading and writing at an offset without moving the file position.
 ssize_t pread(int fd, void* buffer, size_t size, off_t offset);
 ssize_t pwrite(int fd, const void* buffer, size_t size, off_t offset);
+// Creates a new folder from a name ending in XXXXXX; the name, or null with errno set.
+char* mkdtemp(char* pattern);
 #ifdef __cplusplus
 }
 #endif
@@ -47,5 +50,9 @@ inline int read(int fd, void* buffer, size_t size) {
 }
 inline int write(int fd, const void* buffer, size_t size) {
     return _write(fd, buffer, size > 0x40000000u ? 0x40000000u : (unsigned)size);
+}
+// Folders have no permission bits here.
+inline int mkdir(const char* path, unsigned /*mode*/) {
+    return _mkdir(path);
 }
 #endif

@@ -1,9 +1,11 @@
 """tavmain.exe under wine in tmux: the title screen and the main menu cell by cell, the
-highlight moving, a clean exit, and the notice on a console smaller than 80x25.
+highlight moving, a clean exit with the console's input mode and code page as they were,
+and the notice on a console smaller than 80x25.
 
 The characters are read from the terminal wine draws into. The attributes are read from the
 console's screen buffer itself (console_cells.exe): wine 8 sends a reset for every change
-to foreground 7, which also clears a coloured background behind it on the terminal."""
+to foreground 7, which also clears a coloured background behind it on the terminal. Nor
+does wine 8 repaint the console's own screen when a program hands it back."""
 import os
 import subprocess
 import sys
@@ -16,11 +18,15 @@ from shell_menu import compare_golden  # noqa: E402
 WINE_RUN = os.path.join(HERE, "wine-run.sh")
 
 
+def tool(name):
+    return os.path.join(os.environ["TAV_WINDOWS_TOOLS"], name)
+
+
 def buffer_attrs():
     """The 25 rows of attributes of tavmain's console, as hex pairs."""
-    cells = os.path.join(os.environ["TAV_WINDOWS_TOOLS"], "console_cells.exe")
-    out = subprocess.run([WINE_RUN, cells, "tavmain.exe"], capture_output=True, text=True,
-                         timeout=30)
+    out = subprocess.run([WINE_RUN, tool("console_cells.exe"), "console_restored.exe",
+                          "tavmain.exe"],
+                         capture_output=True, text=True, timeout=30)
     assert out.returncode == 0, out.stderr
     return out.stdout.split()
 
@@ -30,8 +36,11 @@ def attr_at(row, column):
 
 
 def menu_walk():
-    cwd = tmuxlib.work_dir("tavmain")
-    tmux = tmuxlib.run_program(cwd, "tavmain")
+    cwd = tmuxlib.work_dir()
+    # tavmain.exe started by a program that checks the console after it.
+    program = "Z:" + os.path.join(os.environ["TAV_WINDOWS_PROGRAMS"], "tavmain.exe")
+    tmux = tmuxlib.Tmux("'%s' '%s' '%s' 2>>wine-stderr; echo $? > exit-status"
+                        % (WINE_RUN, tool("console_restored.exe"), program), cwd)
     try:
         tmux.wait_for("ВЫХОД")
         compare_golden("start_screen.txt", tmux.rows())
@@ -44,14 +53,14 @@ def menu_walk():
         assert rows[10][70:112] == "2F" * 21, "item 1 back to plain: " + rows[10]
         assert rows[11][70:112] == "0D" * 21, "item 2 highlighted: " + rows[11]
 
-        # Up twice wraps to item 9, and Enter there ends the program cleanly, the
-        # console's own screen shown again.
+        # Up twice wraps to item 9, and Enter there ends the program cleanly (99 would
+        # tell of a console left changed).
         tmux.keys("Up", "Up")
         tmux.wait_until(lambda: attr_at(18, 36) == 0x0D, "highlight on item 9")
         tmux.keys("Enter")
         status = tmuxlib.exit_status(cwd)
-        assert status == 0, "exit status %r" % status
-        tmux.wait_until(lambda: "ВЫХОД" not in tmux.text(), "the console's own screen")
+        with open(os.path.join(cwd, "wine-stderr"), errors="replace") as f:
+            assert status == 0, "exit status %r: %s" % (status, f.read())
     finally:
         tmux.close()
 
