@@ -73,8 +73,7 @@ void DrainPipe(HANDLE pipe, std::string& kept) {
 
 // Reads both pipes until the child ends; anything it started may keep them open, so
 // only what is there when it has ended is taken then.
-void CollectConsole(HANDLE child, ConsolePipe& output, ConsolePipe& errors,
-                    ChildOutcome& outcome) {
+void CollectConsole(HANDLE child, ConsolePipe& output, ConsolePipe& errors, ChildOutcome& outcome) {
     for (;;) {
         bool ended = WaitForSingleObject(child, PollMs) == WAIT_OBJECT_0;
         DrainPipe(output.read, outcome.output);

@@ -4,10 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "common/cp866.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/program.h"
+#include "platform/size_notice.h"
 #include "platform/terminal/terminal.h"
 #include "platform/text_screen.h"
 #include "platform/win32/key_map.h"
@@ -23,6 +26,8 @@ constexpr SHORT Columns = ScreenColumns, Rows = ScreenRows;
 struct {
     bool active = false;
     bool shownValid = false;
+    bool small = false;       // the notice is shown in place of the screen
+    bool exitPending = false; // leaving was asked for while small
     HANDLE input = INVALID_HANDLE_VALUE;
     HANDLE original = INVALID_HANDLE_VALUE; // the buffer that was active before us
     HANDLE screen = INVALID_HANDLE_VALUE;   // our own 80x25 buffer
@@ -83,6 +88,7 @@ bool SetScreenSize(HANDLE screen) {
     return SetConsoleScreenBufferSize(screen, size) && SetConsoleWindowInfo(screen, TRUE, &window);
 }
 
+// The largest window the console can show with its font on this screen.
 COORD LargestWindow() {
     return GetLargestConsoleWindowSize(con.screen);
 }
@@ -92,57 +98,29 @@ bool ConsoleBigEnough() {
     return largest.X >= Columns && largest.Y >= Rows;
 }
 
-void WriteNoticeLine(SHORT row, const wchar_t* text) {
-    DWORD written = 0;
-    WriteConsoleOutputCharacterW(con.screen, text, DWORD(wcslen(text)), COORD{0, row}, &written);
-}
-
-void ShowSmallConsoleNotice() {
+void DrawSizeNotice() {
     COORD largest = LargestWindow();
-    CONSOLE_SCREEN_BUFFER_INFO info = {};
-    GetConsoleScreenBufferInfo(con.screen, &info);
-    DWORD cells = DWORD(info.dwSize.X) * DWORD(info.dwSize.Y), written = 0;
+    DWORD cells = DWORD(Columns) * DWORD(Rows), written = 0;
     FillConsoleOutputCharacterW(con.screen, L' ', cells, COORD{0, 0}, &written);
     FillConsoleOutputAttribute(con.screen, 0x07, cells, COORD{0, 0}, &written);
-    wchar_t line[96];
-    swprintf(line, 96, L"tavmain needs a terminal of at least 80x25 (now %dx%d).", largest.X,
-             largest.Y);
-    WriteNoticeLine(0, line);
-    WriteNoticeLine(1, L"Enlarge the window, or press Esc to quit.");
-    SetConsoleCursorPosition(con.screen, COORD{0, 2});
+    SHORT row = 0;
+    for (const std::wstring& text : SizeNoticeRows(largest.X, largest.Y, con.exitPending))
+        WriteConsoleOutputCharacterW(con.screen, text.c_str(), DWORD(text.size()), COORD{0, row++},
+                                     &written);
+    SetConsoleCursorPosition(con.screen, COORD{0, row < Rows ? row : SHORT(Rows - 1)});
 }
 
-// Whether Esc was pressed among the waiting events; the others are dropped.
-bool EscAmongEvents() {
-    INPUT_RECORD records[32];
-    DWORD count = 0;
-    bool esc = false;
-    while (GetNumberOfConsoleInputEvents(con.input, &count) && count > 0 &&
-           ReadConsoleInputW(con.input, records, 32, &count)) {
-        for (DWORD i = 0; i < count; ++i) {
-            const INPUT_RECORD& record = records[i];
-            if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
-                record.Event.KeyEvent.wVirtualKeyCode == VK_ESCAPE)
-                esc = true;
-        }
+// Asked for with Esc while the screen cannot be shown: the program leaves at once when
+// that needs no question, else the question waits until the console is large again.
+void RequestExitWhileSmall() {
+    if (!ExitRequest.leave)
+        HaltProgram(0);
+    if (ExitRequest.asksFirst && ExitRequest.asksFirst()) {
+        con.exitPending = true;
+        DrawSizeNotice();
+        return;
     }
-    return esc;
-}
-
-// A console too small for the PC screen gets a plain notice until it is enlarged.
-void WaitForBigEnoughConsole() {
-    while (!ConsoleBigEnough()) {
-        ShowSmallConsoleNotice();
-        WaitForSingleObject(con.input, SliceMs);
-        CheckStop();
-        if (EscAmongEvents()) {
-            ReleaseConsole();
-            std::fprintf(stderr, "tavmain: the terminal is smaller than 80x25\n");
-            std::exit(1);
-        }
-    }
-    SetScreenSize(con.screen);
-    con.shownValid = false;
+    ExitRequest.leave();
 }
 
 CHAR_INFO ShownCell(const Cell& cell) {
@@ -178,6 +156,10 @@ bool RowChanged(int row) {
 void Present() {
     if (!con.active)
         return;
+    if (con.small) {
+        DrawSizeNotice();
+        return;
+    }
     for (int r = 0; r < ScreenRows; ++r)
         if (!con.shownValid || RowChanged(r))
             PaintRow(r);
@@ -196,11 +178,40 @@ void HandleKeyEvent(const KEY_EVENT_RECORD& key) {
         MapWindowsKey(key.wVirtualKeyCode, char32_t(key.uChar.UnicodeChar), key.dwControlKeyState);
     if (!mapped.valid)
         return;
+    // While the console is too small only Esc is taken, as a request to leave.
+    if (con.small) {
+        if (!mapped.extended && mapped.code == KeyCode::Esc)
+            RequestExitWhileSmall();
+        return;
+    }
     for (WORD n = 0; n < (key.wRepeatCount > 0 ? key.wRepeatCount : 1); ++n) {
         if (mapped.extended)
             PushExtendedKey(mapped.code);
         else
             PushKeyCode(mapped.code);
+    }
+}
+
+// The screen comes back whole once the console holds it again, with the question about
+// leaving if one was asked for meanwhile. The font or the screen may change the size
+// without a size event, so it is looked at while waiting too.
+void FollowConsoleSize() {
+    bool wasSmall = con.small;
+    con.small = !ConsoleBigEnough();
+    if (con.small) {
+        if (!wasSmall)
+            DrawSizeNotice();
+        return;
+    }
+    if (!wasSmall)
+        return;
+    SetScreenSize(con.screen);
+    con.shownValid = false;
+    Present();
+    if (con.exitPending) {
+        con.exitPending = false;
+        ExitRequest.leave();
+        Present(); // cancelled: the screen as the question left it
     }
 }
 
@@ -216,9 +227,8 @@ bool TakeEvents() {
         const INPUT_RECORD& record = records[i];
         if (record.EventType == KEY_EVENT) {
             HandleKeyEvent(record.Event.KeyEvent);
-        } else if (record.EventType == WINDOW_BUFFER_SIZE_EVENT && !ConsoleBigEnough()) {
-            WaitForBigEnoughConsole();
-            Present();
+        } else if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+            FollowConsoleSize();
         }
     }
     return true;
@@ -232,6 +242,7 @@ void CollectKeys(int waitMs) {
             WaitForSingleObject(con.input, SliceMs);
             CheckStop();
             TakeEvents();
+            FollowConsoleSize();
         }
     } else if (waitMs > 0) {
         WaitForSingleObject(con.input, DWORD(waitMs));
@@ -312,7 +323,9 @@ void InstallTerminal() {
     SetConsoleCtrlHandler(OnControlEvent, TRUE);
     SetScreenSize(con.screen);
     TakeConsole();
-    WaitForBigEnoughConsole();
+    con.small = !ConsoleBigEnough();
+    if (con.small)
+        DrawSizeNotice();
     InstallMachine({
         .present = Present,
         .collectKeys = CollectKeys,

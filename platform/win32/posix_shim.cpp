@@ -1,6 +1,7 @@
 // POSIX file behaviour on Windows: binary mode by default, and pread and pwrite as one
 // ReadFile or WriteFile at the given offset (unlike POSIX they move the file position; the
-// files read and written at offsets use nothing else), and mkdtemp.
+// files read and written at offsets use nothing else), mkdtemp, and a rename that
+// replaces the file it is given, as POSIX's does.
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -30,6 +31,7 @@ int ErrnoOf(DWORD error) {
     case ERROR_HANDLE_DISK_FULL:
         return ENOSPC;
     case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
         return EACCES;
     default:
@@ -107,4 +109,19 @@ extern "C" char* mkdtemp(char* pattern) {
     }
     errno = EEXIST;
     return nullptr;
+}
+
+// rename() as POSIX has it: the new name replaces an existing file of that name at once.
+extern "C" int __wrap_rename(const char* from, const char* to) {
+    wchar_t wideFrom[MAX_PATH], wideTo[MAX_PATH];
+    if (MultiByteToWideChar(CP_ACP, 0, from, -1, wideFrom, MAX_PATH) == 0 ||
+        MultiByteToWideChar(CP_ACP, 0, to, -1, wideTo, MAX_PATH) == 0) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    if (!MoveFileExW(wideFrom, wideTo, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        errno = ErrnoOf(GetLastError());
+        return -1;
+    }
+    return 0;
 }

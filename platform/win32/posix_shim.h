@@ -15,9 +15,13 @@
 #include <string.h>
 #include <sys/types.h>
 
-// Windows handles are not inherited unless asked for, so the flag has nothing to do.
+// Windows handles are not inherited unless asked for, so the flag has nothing to do;
+// nor does refusing a symbolic link where the files are not made with them.
 #ifndef O_CLOEXEC
 #define O_CLOEXEC 0
+#endif
+#ifndef O_NOFOLLOW
+#define O_NOFOLLOW 0
 #endif
 
 #ifdef __cplusplus
@@ -28,6 +32,12 @@ ssize_t pread(int fd, void* buffer, size_t size, off_t offset);
 ssize_t pwrite(int fd, const void* buffer, size_t size, off_t offset);
 // Creates a new folder from a name ending in XXXXXX; the name, or null with errno set.
 char* mkdtemp(char* pattern);
+// The file's data and size on the disk (FlushFileBuffers).
+static inline int fsync(int fd) {
+    return _commit(fd);
+}
+// rename() replaces an existing file, as on POSIX: the link step sends every call to
+// __wrap_rename (MoveFileExW with MOVEFILE_REPLACE_EXISTING).
 #ifdef __cplusplus
 }
 #endif

@@ -69,11 +69,15 @@ def small_console():
     cwd = tmuxlib.work_dir("tavmain")
     tmux = tmuxlib.run_program(cwd, "tavmain", width=70, height=20)
     try:
-        tmux.wait_for("tavmain needs a terminal of at least 80x25 (now 70x20).")
-        assert tmux.rows()[1].startswith("Enlarge the window, or press Esc to quit."), tmux.rows()[1]
+        tmux.wait_for("Окно терминала меньше 80x25 (сейчас 70x20).")
+        rows = tmux.rows()
+        assert rows[1].startswith("Увеличьте окно, и работа продолжится."), rows[1]
+        assert rows[2].startswith("Esc - выход, другие клавиши сейчас не принимаются."), rows[2]
+        # Keys other than Esc are not taken; with nothing to lose, Esc leaves at once.
+        tmux.keys("Enter", "Down")
         tmux.keys("Escape")
         status = tmuxlib.exit_status(cwd)
-        assert status == 1, "exit status %r" % status
+        assert status == 0, "exit status %r" % status
     finally:
         tmux.close()
 

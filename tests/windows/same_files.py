@@ -2,6 +2,7 @@
 subject, counts typed in, the report, the record stored into a new database. "tav.dat",
 "tav.RAB" and "tav.BAZ" come out the same, byte for byte."""
 import os
+import shutil
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -13,13 +14,16 @@ from store_flow import RESULTS_ITEM, results_item_highlighted, wait_file_size  #
 FILES = ("tav.dat", "tav.RAB", "tav.BAZ")
 
 
-def examine(stage, xterm_home_end):
-    """Runs the examination with the tavmain of stage; the files it wrote, by name."""
+def examine(stage, texts, xterm_home_end):
+    """Runs the examination with the tavmain of stage and the text bases in texts; the
+    files it wrote, by name."""
     os.environ["TAV_STAGE_DIR"] = stage
     os.environ.pop("TAV_E2E_XTERM_HOME_END", None)
     if xterm_home_end:
         os.environ["TAV_E2E_XTERM_HOME_END"] = "1"
-    cwd = tmuxlib.work_dir("tavmain", "tav1.txt", "tav.txt")
+    cwd = tmuxlib.work_dir("tavmain")
+    for name in ("tav1.txt", "tav.txt"):
+        shutil.copy(os.path.join(texts, name), cwd)
     tmux = tmuxlib.Tmux("./tavmain", cwd, env=tmuxlib.sanitizer_env(cwd))
     try:
         tmux.wait_for("ВЫХОД")
@@ -49,8 +53,9 @@ def main():
         print("SKIP: no Linux build in %s" % linux_stage)
         sys.exit(77)
     windows_stage = os.environ["TAV_STAGE_DIR"]
-    linux = examine(linux_stage, False)
-    windows = examine(windows_stage, True)
+    # Both read the same text bases, whichever build converted them last.
+    linux = examine(linux_stage, windows_stage, False)
+    windows = examine(windows_stage, windows_stage, True)
     for name in FILES:
         assert linux[name] == windows[name], "%s differs:\n linux   %s\n windows %s" % (
             name, linux[name].hex(), windows[name].hex())
