@@ -265,15 +265,6 @@ void StartTone(int hz) {
         Beep(DWORD(hz), 100);
 }
 
-void Bell() {
-    if (!StartSquareTone(800)) {
-        MessageBeep(MB_OK);
-        return;
-    }
-    Sleep(100);
-    StopSquareTone();
-}
-
 void TakeConsole() {
     SetConsoleMode(con.input, OwnInputMode);
     SetConsoleActiveScreenBuffer(con.screen);
@@ -331,7 +322,7 @@ void InstallTerminal() {
         .collectKeys = CollectKeys,
         .startTone = StartTone,
         .stopTone = StopSquareTone,
-        .bell = Bell,
+        .bell = RingBell,
         .sleep = SleepMs,
         .suspend = Suspend,
         .resume = Resume,

@@ -219,15 +219,6 @@ void StartTone(int hz) {
     StartSquareTone(hz);
 }
 
-void Bell() {
-    if (!StartSquareTone(800)) {
-        MessageBeep(MB_OK);
-        return;
-    }
-    SleepMs(100);
-    StopSquareTone();
-}
-
 void Shutdown() {
     CloseDisplay();
     CloseToneAudio();
@@ -247,7 +238,7 @@ void InstallSdlBackend() {
         .collectKeys = CollectKeys,
         .startTone = StartTone,
         .stopTone = StopSquareTone,
-        .bell = Bell,
+        .bell = RingBell,
         .sleep = SleepMs,
         .shutdown = Shutdown,
     });

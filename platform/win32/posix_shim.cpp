@@ -39,8 +39,21 @@ int ErrnoOf(DWORD error) {
     }
 }
 
-HANDLE HandleOf(int fd) {
-    return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+// The file's handle with at set to the offset; INVALID_HANDLE_VALUE with errno set for a
+// descriptor that is not open or an offset before the start.
+HANDLE HandleAt(int fd, off_t offset, OVERLAPPED& at) {
+    auto file = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (file == INVALID_HANDLE_VALUE || offset < 0) {
+        errno = offset < 0 ? EINVAL : EBADF;
+        return INVALID_HANDLE_VALUE;
+    }
+    at = AtOffset(offset);
+    return file;
+}
+
+// One call moves at most a gigabyte; more is a short read or write.
+DWORD PartOf(size_t size) {
+    return size > 0x40000000u ? 0x40000000u : DWORD(size);
 }
 
 } // namespace
@@ -53,15 +66,12 @@ int _fmode = _O_BINARY;
 }
 
 extern "C" ssize_t pread(int fd, void* buffer, size_t size, off_t offset) {
-    HANDLE file = HandleOf(fd);
-    if (file == INVALID_HANDLE_VALUE || offset < 0) {
-        errno = offset < 0 ? EINVAL : EBADF;
+    OVERLAPPED at = {};
+    HANDLE file = HandleAt(fd, offset, at);
+    if (file == INVALID_HANDLE_VALUE)
         return -1;
-    }
-    OVERLAPPED at = AtOffset(offset);
     DWORD got = 0;
-    DWORD part = size > 0x40000000u ? 0x40000000u : DWORD(size);
-    if (!ReadFile(file, buffer, part, &got, &at)) {
+    if (!ReadFile(file, buffer, PartOf(size), &got, &at)) {
         DWORD error = GetLastError();
         if (error == ERROR_HANDLE_EOF)
             return 0;
@@ -72,15 +82,12 @@ extern "C" ssize_t pread(int fd, void* buffer, size_t size, off_t offset) {
 }
 
 extern "C" ssize_t pwrite(int fd, const void* buffer, size_t size, off_t offset) {
-    HANDLE file = HandleOf(fd);
-    if (file == INVALID_HANDLE_VALUE || offset < 0) {
-        errno = offset < 0 ? EINVAL : EBADF;
+    OVERLAPPED at = {};
+    HANDLE file = HandleAt(fd, offset, at);
+    if (file == INVALID_HANDLE_VALUE)
         return -1;
-    }
-    OVERLAPPED at = AtOffset(offset);
     DWORD put = 0;
-    DWORD part = size > 0x40000000u ? 0x40000000u : DWORD(size);
-    if (!WriteFile(file, buffer, part, &put, &at)) {
+    if (!WriteFile(file, buffer, PartOf(size), &put, &at)) {
         errno = ErrnoOf(GetLastError());
         return -1;
     }

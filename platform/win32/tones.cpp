@@ -93,3 +93,12 @@ void CloseToneAudio() {
     speaker.device = nullptr;
     speaker.state = DeviceState::Unopened;
 }
+
+void RingBell() {
+    if (!StartSquareTone(800)) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    Sleep(100);
+    StopSquareTone();
+}

@@ -5,3 +5,5 @@
 bool StartSquareTone(int hz);
 void StopSquareTone();
 void CloseToneAudio();
+// The bell: 800 Hz for a tenth of a second, or the system's own sound without a device.
+void RingBell();
