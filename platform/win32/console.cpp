@@ -32,7 +32,6 @@ struct {
     HANDLE original = INVALID_HANDLE_VALUE; // the buffer that was active before us
     HANDLE screen = INVALID_HANDLE_VALUE;   // our own 80x25 buffer
     DWORD savedInputMode = 0;
-    UINT savedOutputCodePage = 0;
     Cell shown[ScreenColumns * ScreenRows] = {};
 } con = {};
 
@@ -54,8 +53,6 @@ void ReleaseConsole() {
         CloseHandle(con.screen);
         con.screen = INVALID_HANDLE_VALUE;
     }
-    if (con.savedOutputCodePage != 0)
-        SetConsoleOutputCP(con.savedOutputCodePage);
 }
 
 BOOL WINAPI OnControlEvent(DWORD event) {
@@ -308,9 +305,6 @@ void InstallTerminal() {
         std::fprintf(stderr, "tavmain: cannot open a console screen (error %lu)\n", GetLastError());
         std::exit(1);
     }
-    // The presenter's messages reach the console as UTF-8, as on a POSIX terminal.
-    con.savedOutputCodePage = GetConsoleOutputCP();
-    SetConsoleOutputCP(CP_UTF8);
     SetConsoleCtrlHandler(OnControlEvent, TRUE);
     SetScreenSize(con.screen);
     TakeConsole();
