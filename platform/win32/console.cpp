@@ -59,8 +59,8 @@ BOOL WINAPI OnControlEvent(DWORD event) {
     if (event == CTRL_C_EVENT)
         return TRUE; // a key like any other; it arrives as code 3
     InterlockedExchange(&PendingStop, LONG(event) + 1);
-    // The main thread ends the process within a slice; a console being closed waits for
-    // the handler only a few seconds, so the console is handed back here if it has not.
+    // The main thread gives the console back and ends the process within a slice; the
+    // handler waits for that, since a closing console's process ends once it returns.
     Sleep(1000);
     return TRUE;
 }
@@ -71,7 +71,7 @@ void CheckStop() {
         return;
     ReleaseConsole();
     CloseToneAudio();
-    // Ctrl+Break ends as an interrupt does on POSIX.
+    // Ctrl+Break ends as an interrupt does on POSIX (128 + 2), closing as a hang-up.
     ExitProcess(UINT(stop == CTRL_BREAK_EVENT + 1 ? 130 : 129));
 }
 
