@@ -3,6 +3,8 @@
 # last test stops it. Arguments: start or stop.
 : "${TAV_WINEPREFIX:?}"
 export WINEPREFIX="$TAV_WINEPREFIX" WINEDEBUG=-all
+# No .NET or HTML engine: a new prefix would otherwise offer to install them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
 case "$1" in
 start)
     mkdir -p "$WINEPREFIX"
