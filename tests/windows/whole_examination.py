@@ -36,8 +36,9 @@ def mab_window(timeout=60.0):
 
 def both_rounds():
     window = mab_window()
+    # Wider than 4:3: the picture is found only where the letterboxed 800x600 view puts it.
     subprocess.run(["xdotool", "windowmove", window, "0", "0", "windowsize", window, "1024",
-                    "768", "windowfocus", window], check=True)
+                    "600", "windowfocus", window], check=True)
     for name in ["main:%d" % s for s in range(1, 7)] + ["comparative:%d" % s for s in range(1, 7)]:
         if mab_screen.wait(os.environ["DISPLAY"], window, name, 30) != 0:
             raise AssertionError("mab did not show " + name)
