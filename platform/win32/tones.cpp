@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr DWORD SampleRate = 44100;
 constexpr int16_t Level = 6000;
 
 enum class DeviceState { Unopened, Open, Unavailable };
@@ -30,10 +29,10 @@ bool OpenDevice() {
     WAVEFORMATEX format = {};
     format.wFormatTag = WAVE_FORMAT_PCM;
     format.nChannels = 1;
-    format.nSamplesPerSec = SampleRate;
+    format.nSamplesPerSec = SquareWaveRate;
     format.wBitsPerSample = 16;
     format.nBlockAlign = 2;
-    format.nAvgBytesPerSec = SampleRate * 2;
+    format.nAvgBytesPerSec = SquareWaveRate * 2;
     if (waveOutOpen(&speaker.device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR)
         return false;
     speaker.state = DeviceState::Open;
@@ -48,22 +47,23 @@ void Unqueue() {
     speaker.queued = false;
 }
 
-// A whole second holds a whole number of periods at any frequency in hertz.
-void FillSecond(int hz) {
-    speaker.samples.resize(SampleRate);
-    for (DWORD i = 0; i < SampleRate; ++i) {
-        auto halfPeriods = (unsigned long long)(i) * unsigned(hz) * 2 / SampleRate;
-        speaker.samples[i] = (halfPeriods & 1) == 0 ? Level : int16_t(-Level);
-    }
-}
-
 } // namespace
+
+// A whole second holds a whole number of periods at any frequency in hertz.
+std::vector<int16_t> SquareWaveSecond(int hz) {
+    std::vector<int16_t> samples(SquareWaveRate);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        auto halfPeriods = (unsigned long long)(i) * unsigned(hz) * 2 / SquareWaveRate;
+        samples[i] = (halfPeriods & 1) == 0 ? Level : int16_t(-Level);
+    }
+    return samples;
+}
 
 bool StartSquareTone(int hz) {
     if (hz <= 0 || !OpenDevice())
         return false;
     Unqueue();
-    FillSecond(hz);
+    speaker.samples = SquareWaveSecond(hz);
     speaker.header = {};
     speaker.header.lpData = reinterpret_cast<LPSTR>(speaker.samples.data());
     speaker.header.dwBufferLength = DWORD(speaker.samples.size() * sizeof(int16_t));
