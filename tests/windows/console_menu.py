@@ -1,6 +1,6 @@
 """tavmain.exe under wine in tmux: the title screen and the main menu cell by cell, the
-highlight moving, a clean exit with the console's input mode and code page as they were,
-and the notice on a console smaller than 80x25.
+highlight moving, Ctrl+C taken as no order to stop, a clean exit with the console's input
+mode and code page as they were, and the notice on a console smaller than 80x25.
 
 The characters are read from the terminal wine draws into. The attributes are read from the
 console's screen buffer itself (console_cells.exe): wine 8 sends a reset for every change
@@ -46,7 +46,9 @@ def menu_walk():
         compare_golden("start_screen.txt", tmux.rows())
         compare_golden("start_screen.attr", buffer_attrs())
 
-        # Down moves the highlight from item 1 to item 2.
+        # Ctrl+C is a key like any other: wine turns it into the console's Ctrl+C event,
+        # which the shell declines, and goes on. Down then moves the highlight to item 2.
+        tmux.keys("C-c")
         tmux.keys("Down")
         tmux.wait_until(lambda: attr_at(11, 36) == 0x0D, "highlight on item 2")
         rows = buffer_attrs()

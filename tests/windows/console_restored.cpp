@@ -20,11 +20,18 @@ ConsoleState Snapshot() {
     return state;
 }
 
+// Ctrl+C reaches every program on the console; this one waits for its child regardless.
+// (A handler, not the inherited flag that would make the child ignore it too.)
+BOOL WINAPI IgnoreCtrlC(DWORD event) {
+    return event == CTRL_C_EVENT;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 2)
         return 2;
+    SetConsoleCtrlHandler(IgnoreCtrlC, TRUE);
     ConsoleState before = Snapshot();
     std::wstring commandLine = L"\"" + std::wstring(argv[1]) + L"\"";
     STARTUPINFOW startup = {};
