@@ -1,18 +1,21 @@
 """tavmain.exe under wine in tmux: the title screen and the main menu cell by cell, the
 highlight moving, Ctrl+C taken as no order to stop, a clean exit with the console's input
-mode and code page as they were, and the notice on a console smaller than 80x25.
+mode and code page as they were, the alarm when mab.exe is not beside tavmain.exe, and the
+notice on a console smaller than 80x25.
 
 The characters are read from the terminal wine draws into. The attributes are read from the
 console's screen buffer itself (console_cells.exe): wine 8 sends a reset for every change
 to foreground 7, which also clears a coloured background behind it on the terminal. Nor
 does wine 8 repaint the console's own screen when a program hands it back."""
 import os
+import shutil
 import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 import tmuxlib  # noqa: E402
+from entry_flow import enter_subject  # noqa: E402
 from shell_menu import compare_golden  # noqa: E402
 
 WINE_RUN = os.path.join(HERE, "wine-run.sh")
@@ -67,6 +70,23 @@ def menu_walk():
         tmux.close()
 
 
+def missing_presenter():
+    """A tavmain.exe with no mab.exe beside it raises the alarm with error 2 and ends."""
+    cwd = tmuxlib.work_dir()
+    shutil.copy(os.path.join(os.environ["TAV_WINDOWS_PROGRAMS"], "tavmain.exe"), cwd)
+    tmux = tmuxlib.Tmux("'%s' ./tavmain.exe 2>>wine-stderr; echo $? > exit-status" % WINE_RUN,
+                        cwd)
+    try:
+        tmux.wait_for("ВЫХОД")
+        enter_subject(tmux)
+        tmux.keys("Down", "Enter")
+        screen = tmux.wait_for("Не могу запустить тест,ошибка 2")
+        assert "Портретный тест Сонди" in screen, "the shell's screen under:\n" + screen
+        assert tmuxlib.exit_status(cwd) == 0
+    finally:
+        tmux.close()
+
+
 def small_console():
     cwd = tmuxlib.work_dir("tavmain")
     tmux = tmuxlib.run_program(cwd, "tavmain", width=70, height=20)
@@ -86,6 +106,7 @@ def small_console():
 
 def main():
     menu_walk()
+    missing_presenter()
     small_console()
     print("console_menu: ok")
 
