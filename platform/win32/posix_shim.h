@@ -12,6 +12,7 @@
 #include <direct.h>
 #include <fcntl.h>
 #include <io.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/types.h>
 
@@ -35,6 +36,12 @@ char* mkdtemp(char* pattern);
 // The file's data and size on the disk (FlushFileBuffers).
 static inline int fsync(int fd) {
     return _commit(fd);
+}
+// Setting an environment variable, as POSIX's setenv does.
+static inline int setenv(const char* name, const char* value, int overwrite) {
+    if (!overwrite && getenv(name) != 0)
+        return 0;
+    return _putenv_s(name, value) == 0 ? 0 : -1;
 }
 // rename() replaces an existing file, as on POSIX: the link step sends every call to
 // __wrap_rename (MoveFileExW with MOVEFILE_REPLACE_EXISTING).
