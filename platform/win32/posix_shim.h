@@ -10,6 +10,7 @@
 #endif
 
 #include <direct.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <io.h>
 #include <stdlib.h>
@@ -24,6 +25,10 @@
 #ifndef O_NOFOLLOW
 #define O_NOFOLLOW 0
 #endif
+// There is no such signal: raising it fails, and the tests' kill falls back to abort().
+#ifndef SIGKILL
+#define SIGKILL 9
+#endif
 
 #ifdef __cplusplus
 extern "C" {
@@ -36,6 +41,13 @@ char* mkdtemp(char* pattern);
 // The file's data and size on the disk (FlushFileBuffers).
 static inline int fsync(int fd) {
     return _commit(fd);
+}
+// There are no FIFOs: making one fails.
+static inline int mkfifo(const char* path, unsigned mode) {
+    (void)path;
+    (void)mode;
+    errno = ENOSYS;
+    return -1;
 }
 // Setting an environment variable, as POSIX's setenv does.
 static inline int setenv(const char* name, const char* value, int overwrite) {
