@@ -1,11 +1,11 @@
 # The README's commands: make run, make test, make bench, make package, make contact-sheet,
-# make lint, make fuzz.
+# make lint, make fuzz, make windows.
 JOBS ?= $(shell nproc)
 
 # Seconds each fuzz target runs for in make fuzz.
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps run test bench package contact-sheet fuzz lint clean
+.PHONY: deps run test bench package contact-sheet fuzz lint windows clean
 
 deps:
 	@scripts/install-deps.sh
@@ -20,6 +20,7 @@ test: deps
 	cmake --preset test >/dev/null
 	cmake --build --preset test -j $(JOBS)
 	ctest --preset test -j $(JOBS)
+	scripts/windows-tests.sh $(JOBS)
 
 bench: deps
 	cmake --preset bench >/dev/null
@@ -52,6 +53,10 @@ fuzz: deps
 
 lint: deps
 	JOBS=$(JOBS) scripts/lint.sh
+
+windows: deps
+	cmake --preset windows >/dev/null
+	cmake --build --preset windows -j $(JOBS) --target windows-zip
 
 clean:
 	rm -rf build

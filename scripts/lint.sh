@@ -12,7 +12,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clan
       -DCMAKE_CXX_COMPILER=clang++ -DTAV_TESTS=ON -DTAV_BENCH=ON -DTAV_FILE_FAULTS=ON >/dev/null
 cmake --build "$build" -j "$jobs" --target tav_platform >/dev/null
 
-mapfile -t sources < <(git ls-files '*.cpp')
+# The Windows backends and their tests build with mingw-w64 only, outside this build.
+mapfile -t sources < <(git ls-files '*.cpp' ':!:platform/win32/*' ':!:tests/windows/*')
 echo "clang-tidy: ${#sources[@]} files"
 log=$build/clang-tidy.log
 if ! run-clang-tidy -quiet -j "$jobs" -p "$build" "${sources[@]}" >"$log" 2>&1 ||
@@ -30,5 +31,6 @@ echo "cppcheck"
 cppcheck --enable=warning,performance,portability --std=c++20 --language=c++ \
     --library=googletest --library=posix -D__CPPCHECK__ --inline-suppr --quiet \
     --error-exitcode=1 -j "$jobs" -I . --suppress=missingIncludeSystem \
+    -i platform/win32 -i tests/windows \
     common platform textui shell scoring database presenter tavtool tools tests bench $(ls -d browser 2>/dev/null)
 echo "lint: no finding"

@@ -10,6 +10,7 @@ import time
 # tmux reports curses colour numbers; the PC numbers them differently.
 PC_OF_CURSES = [0, 4, 2, 6, 1, 5, 3, 7]
 SGR = re.compile(r"\x1b\[([0-9;]*)m")
+XTERM_HOME_END = {"Home": ("1b", "5b", "48"), "End": ("1b", "5b", "46")}
 
 
 class Cell:
@@ -42,7 +43,15 @@ class Tmux:
                               capture_output=True, text=True)
 
     def keys(self, *keys):
-        self.run("send-keys", "-t", "t", *keys)
+        if not os.environ.get("TAV_E2E_XTERM_HOME_END"):
+            self.run("send-keys", "-t", "t", *keys)
+            return
+        # Wine's console reads Home and End only as xterm sends them, not as tmux does.
+        for key in keys:
+            if key in XTERM_HOME_END:
+                self.run("send-keys", "-t", "t", "-H", *XTERM_HOME_END[key])
+            else:
+                self.run("send-keys", "-t", "t", key)
 
     def literal(self, text):
         self.run("send-keys", "-t", "t", "-l", text)

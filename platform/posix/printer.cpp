@@ -1,4 +1,4 @@
-// The printer device "PRN": the system print spooler (lp), fed UTF-8 text on a pipe.
+// The printer device "PRN" on POSIX: the system print spooler (lp), fed UTF-8 text on a pipe.
 #include "platform/printer.h"
 
 #include <cerrno>

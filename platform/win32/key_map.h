@@ -1,0 +1,14 @@
+// Windows key events (console or window) turned into the PC's key codes.
+#pragma once
+
+#include <cstdint>
+
+struct WindowsKey {
+    bool valid = false;
+    bool extended = false; // code is a scan code, delivered after a 0
+    uint8_t code = 0;
+};
+
+// One key-down event: its virtual key, the character it typed (0 for none) and the
+// control-key state as the console gives it (the Alt, Ctrl and Shift flags).
+WindowsKey MapWindowsKey(uint16_t virtualKey, char32_t ch, uint32_t controlState);

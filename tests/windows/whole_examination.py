@@ -1,0 +1,102 @@
+"""A whole examination through the Windows programs under wine: the subject typed in, both
+rounds chosen in mab.exe's window, the report, the printer's answer (wine has no printer:
+the error with its code), the record stored into a new database, a clean exit."""
+import os
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+import mab_screen  # noqa: E402
+import tmuxlib  # noqa: E402
+from entry_flow import ITEM_5, ITEM_6, enter_subject, item_highlighted  # noqa: E402
+from store_flow import (RESULTS_ITEM, check_record, narrow_item_highlighted,  # noqa: E402
+                        results_item_highlighted, wait_file_size)
+
+ITEM_2 = ITEM_5 - 3
+MARK_FOUR = "space Right space space Right space Right space space End".split()
+# Main round: positions 1 and 3 liked, 2 and 4 disliked; comparative: 5 and 7 liked, 6, 8.
+EXPECTED = bytes.fromhex("0100020001000200020001000200010002000100020001000100020001000200"
+                         "0200010002000100010002000100020001000200010002000200010002000100")
+
+
+def mab_window(timeout=60.0):
+    """The presenter's window once it holds (wine may replace its first one)."""
+    seen, deadline = None, time.time() + timeout
+    while time.time() < deadline:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^mab$"],
+                               capture_output=True, text=True).stdout.split()
+        if found and found[0] == seen:
+            return seen
+        seen = found[0] if found else None
+        time.sleep(0.25)
+    raise AssertionError("no mab window")
+
+
+def both_rounds():
+    window = mab_window()
+    # Wider than 4:3: the picture is found only where the letterboxed 800x600 view puts it.
+    subprocess.run(["xdotool", "windowmove", window, "0", "0", "windowsize", window, "1024",
+                    "600", "windowfocus", window], check=True)
+    for name in ["main:%d" % s for s in range(1, 7)] + ["comparative:%d" % s for s in range(1, 7)]:
+        if mab_screen.wait(os.environ["DISPLAY"], window, name, 30) != 0:
+            raise AssertionError("mab did not show " + name)
+        subprocess.run(["xdotool", "key", *MARK_FOUR], check=True)
+
+
+def main():
+    cwd = tmuxlib.work_dir("tavmain", "tav1.txt", "tav.txt")
+    subprocess.run([tmuxlib.binary("write_test_portraits")], cwd=cwd, check=True)
+    tmux = tmuxlib.run_program(cwd, "tavmain")
+    try:
+        tmux.wait_for("ВЫХОД", 60)
+        enter_subject(tmux)
+        tmux.keys("Down")
+        tmux.wait_until(lambda: item_highlighted(tmux, ITEM_2), "highlight on item 2")
+        tmux.keys("Enter")
+        both_rounds()
+        tmux.wait_until(lambda: item_highlighted(tmux, ITEM_5), "the menu back on item 5", 60)
+        with open(os.path.join(cwd, "tav.dat"), "rb") as f:
+            assert f.read() == EXPECTED, "tav.dat"
+
+        tmux.keys("Down")
+        tmux.wait_until(lambda: item_highlighted(tmux, ITEM_6), "highlight on item 6")
+        tmux.keys("Enter")
+        tmux.wait_for("Возpаст 35")
+        tmux.keys("Escape")
+        tmux.wait_for("КУДА?")
+        tmux.keys("Up")
+        tmux.wait_until(lambda: results_item_highlighted(tmux, 3), "highlight on ПЕЧАТЬ")
+        tmux.keys("Enter")
+        tmux.wait_for("ОШИБКА ПЕЧАТИ, КОД 2")
+        tmux.keys("Space")
+        tmux.wait_until(lambda: "ОШИБКА ПЕЧАТИ" not in tmux.text(), "the message gone")
+
+        tmux.keys("Up")
+        tmux.wait_until(lambda: results_item_highlighted(tmux, 2), "highlight on the store")
+        assert "ЗАПИСЬ В БАЗУ +" in tmux.rows()[RESULTS_ITEM[2]]
+        tmux.keys("Enter")
+        tmux.wait_for("БАЗА НЕ НАЙДЕНА, СОЗДАТЬ НОВУЮ?")
+        tmux.keys("Down", "Enter")
+        base = os.path.join(cwd, "tav.BAZ")
+        wait_file_size(base, 177)
+        with open(base, "rb") as f:
+            check_record(f.read(), EXPECTED)
+        tmux.wait_until(lambda: "ЗАПИСЬ В БАЗУ +" not in tmux.text(), "the stored mark gone")
+
+        tmux.keys("Up")
+        tmux.wait_until(lambda: results_item_highlighted(tmux, 1), "highlight on ВОЗВРАТ")
+        tmux.keys("Enter")
+        tmux.wait_until(lambda: narrow_item_highlighted(tmux, ITEM_6), "main menu on item 6")
+        tmux.keys("Down", "Down", "Down")
+        tmux.wait_until(lambda: narrow_item_highlighted(tmux, ITEM_6 + 3), "highlight on item 9")
+        tmux.keys("Enter")
+        assert tmuxlib.exit_status(cwd, 30) == 0
+    finally:
+        tmux.close()
+    print("whole_examination: ok")
+
+
+if __name__ == "__main__":
+    main()
