@@ -1,6 +1,9 @@
 // The test build's seam in the file layer: the Nth file operation from now fails.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "common/io_result.h"
 
 enum class FileOperation { Open, Read, Write, Truncate, Flush, Size, Mode, Close, Rename, Remove };
@@ -22,6 +25,10 @@ void KillAtFileOperation(int n);
 // What TakeFileFault answers when the process is to die there; then call DieAtFileOperation.
 inline constexpr IoResult FileKillDue = -9;
 [[noreturn]] void DieAtFileOperation();
+// How many of a write's bytes land before the injected fault stops it: for a kill, what
+// lies before its first page edge (none for a write inside one page); else the first half,
+// as a full disk stops a write part of the way.
+std::size_t BytesBeforeWriteFault(IoResult fault, int64_t offset, std::size_t size);
 
 // Operations counted since the seam was last armed or disarmed.
 int FileOperationsCounted();

@@ -61,6 +61,14 @@ void DieAtFileOperation() {
     std::abort();
 }
 
+std::size_t BytesBeforeWriteFault(IoResult fault, int64_t offset, std::size_t size) {
+    if (fault != FileKillDue)
+        return size / 2;
+    constexpr int64_t Page = 4096;
+    const int64_t edge = (offset / Page + 1) * Page;
+    return edge < offset + int64_t(size) ? std::size_t(edge - offset) : 0;
+}
+
 int FileOperationsCounted() {
     return seam.counted;
 }

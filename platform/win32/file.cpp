@@ -173,17 +173,10 @@ IoResult WriteFileAt(FileHandle& file, int64_t offset, const void* bytes, std::s
     const auto* from = static_cast<const char*>(bytes);
     if (IoResult fault = TakeFileFault(FileOperation::Write); fault != IoOk) {
         IoResult ignored = IoOk;
-        if (fault == FileKillDue) {
-            // A killed write stops between pages: what lies before the first page edge in
-            // it lands, a write inside one page does not land at all.
-            constexpr int64_t Page = 4096;
-            const int64_t edge = (offset / Page + 1) * Page;
-            if (edge < offset + int64_t(size))
-                WriteWhatFits(HandleOf(file), offset, from, std::size_t(edge - offset), ignored);
+        WriteWhatFits(HandleOf(file), offset, from, BytesBeforeWriteFault(fault, offset, size),
+                      ignored);
+        if (fault == FileKillDue)
             DieAtFileOperation();
-        }
-        // A full disk stops a write part of the way: the first half lands.
-        WriteWhatFits(HandleOf(file), offset, from, size / 2, ignored);
         return fault;
     }
     IoResult error = IoOk;
