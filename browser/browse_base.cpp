@@ -131,12 +131,8 @@ void GoEnd(Browser& b) {
 // Pending results are given up only when the examiner does not answer Esc; nothing changes
 // until the record is read and its counts are written.
 void ShowStoredExamination(const Browser& browser) {
-    if (ExamState.ResultsUnsaved) {
-        uint8_t key = 0;
-        MessageBox(true, key, UnsavedLoadQuestion);
-        if (key == KeyCode::Esc)
-            return;
-    }
+    if (!GiveUpUnsavedResults())
+        return;
     BaseRecord record;
     if (IoResult read = ReadBaseRecord(browser.cursor, record); read != IoOk) {
         ShowBaseError(read);

@@ -24,8 +24,5 @@ inline constexpr std::string_view ConfirmDeletion = "НАЖМИТЕ  ENTER  ДЛ
 inline constexpr std::string_view OldInfoTitle = "стаpая доп.инф"_cp;
 inline constexpr std::string_view NewInfoTitle = "новая доп.инф"_cp;
 
-// Asked before a stored examination takes the place of results not yet stored.
-inline constexpr std::string_view UnsavedLoadQuestion =
-    "ДАННЫЕ НЕ ЗАПИСАНЫ В БАЗУ!   <ESC> - ОТМЕНА ВВОДА"_cp;
 // Followed by the error code.
 inline constexpr std::string_view CountsWriteFailed = "ОШИБКА ЗАПИСИ tav.dat, КОД "_cp;

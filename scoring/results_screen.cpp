@@ -6,6 +6,7 @@
 #include "common/exam_state.h"
 #include "common/text_reader.h"
 #include "database/base_file.h"
+#include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "scoring/report.h"
 #include "scoring/results_texts.h"
@@ -82,4 +83,12 @@ void ShowResults() {
         else
             PrintReport();
     }
+}
+
+bool GiveUpUnsavedResults() {
+    if (!ExamState.ResultsUnsaved)
+        return true;
+    uint8_t key = 0;
+    MessageBox(true, key, UnsavedResultsQuestion);
+    return key != KeyCode::Esc;
 }

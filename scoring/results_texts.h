@@ -10,6 +10,9 @@ inline constexpr std::string_view ItemStore = "ЗАПИСЬ В БАЗУ"_cp;
 inline constexpr std::string_view UnsavedMark = " +";
 inline constexpr std::string_view ItemPrint = "ПЕЧАТЬ"_cp;
 inline constexpr std::string_view AlreadyStored = " УЖЕ ЗАПИСАНО "_cp;
+// Asked before anything takes the place of results not yet stored.
+inline constexpr std::string_view UnsavedResultsQuestion =
+    "ДАННЫЕ НЕ ЗАПИСАНЫ В БАЗУ!   <ESC> - ОТМЕНА ВВОДА"_cp;
 
 // Printing; the codes of the failures are appended.
 inline constexpr char PrintRuleChar = '_';

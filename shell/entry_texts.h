@@ -6,8 +6,6 @@
 // Latin letters in some words (B in "Bвод", o and e in "Невернoе значениe") are part of
 // the screens as the system has always shown them.
 
-inline constexpr std::string_view UnsavedEntryQuestion =
-    "ДАННЫЕ НЕ ЗАПИСАНЫ В БАЗУ!   <ESC> - ОТМЕНА ВВОДА"_cp;
 inline constexpr std::string_view SubjectWindowTitle = "ДАННЫЕ ОБСЛЕДУЕМОГО"_cp;
 inline constexpr std::string_view SurnamePrompt = "  ФАМИЛИЯ  <ИВАНОВ А Н>: "_cp;
 inline constexpr std::string_view AgePrompt = "  ВОЗРАСТ: "_cp;

@@ -7,6 +7,7 @@
 #include "common/exam_state.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
+#include "scoring/results_screen.h"
 #include "shell/entry_texts.h"
 #include "textui/dialogs.h"
 #include "textui/window_stack.h"
@@ -92,14 +93,6 @@ bool SurnameAcceptable(std::string_view surname) {
             return false;
     return CapitalLetter(surname[n - 1]) && surname[n - 2] == ' ' &&
            CapitalLetter(surname[n - 3]) && surname[n - 4] == ' ';
-}
-
-bool GiveUpUnsavedResults() {
-    if (!ExamState.ResultsUnsaved)
-        return true;
-    uint8_t key = 0;
-    MessageBox(true, key, UnsavedEntryQuestion);
-    return key != KeyCode::Esc;
 }
 
 void EnterSubject() {

@@ -7,10 +7,6 @@
 // question about unsaved results leaves everything as it was.
 void EnterSubject();
 
-// With unstored results, asks whether to give them up; false when the examiner keeps
-// them with Esc. True at once when there is nothing to lose.
-bool GiveUpUnsavedResults();
-
 // Capital Cyrillic letters or spaces, at least five, ending in two single-letter initials
 // each after a space ("ИВАНОВ А Н"). Text in CP866.
 bool SurnameAcceptable(std::string_view surname);
