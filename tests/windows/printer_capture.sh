@@ -75,7 +75,7 @@ stop() {
     wait "$cupsd_pid" 2>/dev/null || true
 }
 trap stop EXIT
-trap 'exit 1' INT TERM
+trap 'exit 1' HUP INT PIPE TERM
 
 # Waits up to $1 seconds for the command that follows to succeed.
 wait_for() {
