@@ -10,7 +10,7 @@ packages=(
     dpkg-dev man-db lintian desktop-file-utils xterm
     dialog
     clang clang-tidy cppcheck
-    g++-mingw-w64-x86-64-posix wine wine64 googletest
+    g++-mingw-w64-x86-64-posix wine wine64 googletest cups-daemon ghostscript poppler-utils
 )
 
 missing=()
