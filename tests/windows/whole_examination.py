@@ -1,6 +1,7 @@
 """A whole examination through the Windows programs under wine: the subject typed in, both
-rounds chosen in mab.exe's window, the report, the printer's answer (wine has no printer:
-the error with its code), the record stored into a new database, a clean exit."""
+rounds chosen in mab.exe's window, the report printed (to the stand-in printer, its text read
+back from the job; with none set up, the error with its code), the record stored into a new
+database, a clean exit."""
 import os
 import subprocess
 import sys
@@ -45,6 +46,29 @@ def both_rounds():
         subprocess.run(["xdotool", "key", *MARK_FOUR], check=True)
 
 
+def job_text(job):
+    """The printed pages as text, from the PostScript the stand-in printer kept."""
+    pdf = job + ".pdf"
+    subprocess.run(["ps2pdf", job, pdf], check=True)
+    text = subprocess.run(["pdftotext", "-layout", pdf, "-"], check=True, capture_output=True,
+                          text=True).stdout
+    return [" ".join(line.split()) for line in text.splitlines() if line.strip()]
+
+
+def check_printed(cwd, job):
+    """The rule of underscores, then every non-empty line of tav.RAB, in order (spaces
+    compared as word breaks: the text comes back from the page's positions)."""
+    deadline = time.time() + 60
+    while not os.path.exists(job) and time.time() < deadline:
+        time.sleep(0.2)
+    assert os.path.exists(job), "no job reached the stand-in printer"
+    with open(os.path.join(cwd, "tav.RAB"), "rb") as f:
+        report = [line.strip() for line in f.read().decode("cp866").split("\r\n")]
+    expected = ["_" * 60] + [" ".join(line.split()) for line in report if line.strip()]
+    printed = job_text(job)
+    assert printed == expected, (printed, expected)
+
+
 def main():
     cwd = tmuxlib.work_dir("tavmain", "tav1.txt", "tav.txt")
     subprocess.run([tmuxlib.binary("write_test_portraits")], cwd=cwd, check=True)
@@ -69,9 +93,13 @@ def main():
         tmux.keys("Up")
         tmux.wait_until(lambda: results_item_highlighted(tmux, 3), "highlight on ПЕЧАТЬ")
         tmux.keys("Enter")
-        tmux.wait_for("ОШИБКА ПЕЧАТИ, КОД 2")
-        tmux.keys("Space")
-        tmux.wait_until(lambda: "ОШИБКА ПЕЧАТИ" not in tmux.text(), "the message gone")
+        job = os.environ.get("STAND_IN_JOB")
+        if job:
+            check_printed(cwd, job)
+        else:
+            tmux.wait_for("ОШИБКА ПЕЧАТИ, КОД 2")
+            tmux.keys("Space")
+            tmux.wait_until(lambda: "ОШИБКА ПЕЧАТИ" not in tmux.text(), "the message gone")
 
         tmux.keys("Up")
         tmux.wait_until(lambda: results_item_highlighted(tmux, 2), "highlight on the store")
