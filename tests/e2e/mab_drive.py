@@ -30,8 +30,8 @@ def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True)
 
 
-def wait_screen(window, name):
-    if mab_screen.wait(os.environ["DISPLAY"], window, name, 20) != 0:
+def wait_screen(window, name, timeout=20):
+    if mab_screen.wait(os.environ["DISPLAY"], window, name, timeout) != 0:
         raise AssertionError("mab did not show " + name)
 
 

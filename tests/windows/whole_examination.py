@@ -9,41 +9,24 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-import mab_screen  # noqa: E402
 import tmuxlib  # noqa: E402
+from mab_drive import EXPECTED, MARK_FOUR, mab_window, wait_screen, xdotool  # noqa: E402
 from entry_flow import ITEM_5, ITEM_6, enter_subject, item_highlighted  # noqa: E402
 from store_flow import (RESULTS_ITEM, check_record, narrow_item_highlighted,  # noqa: E402
                         results_item_highlighted, wait_file_size)
 
 ITEM_2 = ITEM_5 - 3
-MARK_FOUR = "space Right space space Right space Right space space End".split()
-# Main round: positions 1 and 3 liked, 2 and 4 disliked; comparative: 5 and 7 liked, 6, 8.
-EXPECTED = bytes.fromhex("0100020001000200020001000200010002000100020001000100020001000200"
-                         "0200010002000100010002000100020001000200010002000200010002000100")
-
-
-def mab_window(timeout=60.0):
-    """The presenter's window once it holds (wine may replace its first one)."""
-    seen, deadline = None, time.time() + timeout
-    while time.time() < deadline:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^mab$"],
-                               capture_output=True, text=True).stdout.split()
-        if found and found[0] == seen:
-            return seen
-        seen = found[0] if found else None
-        time.sleep(0.25)
-    raise AssertionError("no mab window")
 
 
 def both_rounds():
-    window = mab_window()
+    # wine may replace mab.exe's first window, and it starts more slowly than on Linux.
+    window = mab_window(60)
     # Wider than 4:3: the picture is found only where the letterboxed 800x600 view puts it.
-    subprocess.run(["xdotool", "windowmove", window, "0", "0", "windowsize", window, "1024",
-                    "600", "windowfocus", window], check=True)
+    xdotool("windowmove", window, "0", "0", "windowsize", window, "1024", "600", "windowfocus",
+            window)
     for name in ["main:%d" % s for s in range(1, 7)] + ["comparative:%d" % s for s in range(1, 7)]:
-        if mab_screen.wait(os.environ["DISPLAY"], window, name, 30) != 0:
-            raise AssertionError("mab did not show " + name)
-        subprocess.run(["xdotool", "key", *MARK_FOUR], check=True)
+        wait_screen(window, name, 30)
+        xdotool("key", *MARK_FOUR)
 
 
 def job_text(job):
