@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Static analysis of the project's code: clang-tidy with .clang-tidy, then cppcheck.
-# Any finding fails the run.
+# Static analysis of the project's code: the folders' include arrows, clang-tidy with
+# .clang-tidy, then cppcheck. Any finding fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
 build=build/lint
+
+scripts/check-includes.py
 
 # clang-tidy reads the compile commands of a clang build of everything, tests included;
 # the generated font table must exist first.
