@@ -7,9 +7,9 @@
 
 #include "browser/formula.h"
 #include "browser/formula_texts.h"
-#include "common/text_reader.h"
-#include "common/text_writer.h"
 #include "database/base_file.h"
+#include "formats/text_reader.h"
+#include "formats/text_writer.h"
 #include "platform/keyboard.h"
 #include "scoring/print_failure.h"
 #include "platform/text_screen.h"

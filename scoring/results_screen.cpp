@@ -4,8 +4,8 @@
 #include <string>
 
 #include "common/exam_state.h"
-#include "common/text_reader.h"
 #include "database/base_file.h"
+#include "formats/text_reader.h"
 #include "platform/keyboard.h"
 #include "scoring/print_failure.h"
 #include "scoring/report.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "browser/browse_page.h"
-#include "common/choice_count_file.h"
 #include "common/exam_state.h"
+#include "formats/choice_count_file.h"
 #include "tests/browser/browser_screen.h"
 
 namespace {

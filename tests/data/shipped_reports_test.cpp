@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/choice_count_file.h"
 #include "common/cp866.h"
 #include "common/exam_state.h"
 #include "common/factors.h"
+#include "formats/choice_count_file.h"
 #include "scoring/profile_chart.h"
 #include "scoring/report.h"
 #include "scoring/sign_table.h"

@@ -10,8 +10,8 @@
 
 #include "common/cp866.h"
 #include "common/factors.h"
-#include "common/text_reader.h"
-#include "common/text_writer.h"
+#include "formats/text_reader.h"
+#include "formats/text_writer.h"
 #include "presenter/series_layout.h"
 #include "scoring/text_base.h"
 #include "tests/data/staged_texts.h"
