@@ -19,5 +19,3 @@ target_link_libraries(tav_shell_backend INTERFACE tav_win32_console)
 add_library(tav_presenter_backend INTERFACE)
 target_link_libraries(tav_presenter_backend INTERFACE tav_win32_window)
 
-# The headless backend of the tests, its PNG pictures written without libpng.
-target_sources(tav_headless PRIVATE headless/headless_graphics.cpp win32/png_file.cpp)
