@@ -1,44 +1,17 @@
 // tavtool report: the report of a choice-count file, by the shell's report writer, on stdout.
-#include <cerrno>
-#include <cstdlib>
 #include <ctime>
-#include <fcntl.h>
-#include <filesystem>
-#include <unistd.h>
+#include <string>
 
 #include "common/cp866.h"
-#include "common/exam_state.h"
 #include "formats/choice_count_file.h"
-#include "scoring/profile.h"
 #include "scoring/report.h"
 #include "scoring/texts.h"
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
 #include "tavtool/messages.h"
 #include "tavtool/record_text.h"
-#include "tavtool/whole_file.h"
 
 namespace {
-
-// Where the report writer's totals check tells of failing factors: the check is a plain
-// function, so it finds its messages here.
-struct {
-    Output* messages = nullptr;
-    bool failed = false;
-} totalsWatch;
-
-bool SayBadTotals(const ChoiceCounts& counts) {
-    bool failed = false;
-    for (int factor = 0; factor < FactorCount; ++factor) {
-        if (!FactorTotalWrong(counts, factor))
-            continue;
-        failed = true;
-        SayProblem(*totalsWatch.messages,
-                   Cp866ToUtf8(std::string(BadFactorTotals) + std::string(FactorNames[factor])));
-    }
-    totalsWatch.failed = totalsWatch.failed || failed;
-    return failed;
-}
 
 std::string Today() {
     std::time_t now = std::time(nullptr);
@@ -94,23 +67,6 @@ std::string Utf8Lines(std::string_view report) {
     return lines;
 }
 
-// A file of our own for the report, away from the directory's "tav.RAB".
-struct TemporaryReport {
-    std::string path;
-    TemporaryReport() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavtool-XXXXXX").string();
-        int fd = ::mkstemp(pattern.data());
-        if (fd >= 0) {
-            ::close(fd);
-            path = pattern;
-        }
-    }
-    ~TemporaryReport() {
-        if (!path.empty())
-            ::unlink(path.c_str());
-    }
-};
-
 } // namespace
 
 int PrintReport(const ReportRequest& request, Output& out, Output& err) {
@@ -122,27 +78,20 @@ int PrintReport(const ReportRequest& request, Output& out, Output& err) {
     ChoiceCounts counts = {};
     if (IoResult result = ReadChoiceCountFile(counts, request.countsPath); result != IoOk)
         return SayFileError(err, "cannot read", request.countsPath, result);
-    ExamState.Current = subject;
-    ExamState.ProfessionMode = request.profession;
-    ExamState.SecondPlan = request.secondPlan;
-    TemporaryReport report;
-    if (report.path.empty())
-        return SayFileError(err, "cannot create", "a temporary file", errno);
-    totalsWatch = {&err, false};
-    ReportOutcome outcome = WriteReportFile(counts, report.path, SayBadTotals);
-    const char* baseName = request.profession ? ProfessionBaseName : PsychoanalysisBaseName;
-    switch (outcome.failure) {
-    case ReportFailure::None:
-        break;
-    case ReportFailure::TextBaseOpen:
-    case ReportFailure::TextBaseRead:
-        return SayFileError(err, "cannot read the text base", baseName, outcome.code);
-    case ReportFailure::ReportWrite:
-        return SayFileError(err, "cannot write", report.path, outcome.code);
+    ReportInput input{subject, counts, request.profession, request.secondPlan};
+    std::string text;
+    ReportOutcome outcome = WriteReport(input, text);
+    bool totalsWrong = false;
+    for (int factor = 0; factor < FactorCount; ++factor) {
+        if (!outcome.wrongTotals[factor])
+            continue;
+        totalsWrong = true;
+        SayProblem(err,
+                   Cp866ToUtf8(std::string(BadFactorTotals) + std::string(FactorNames[factor])));
     }
-    std::string bytes;
-    if (IoResult result = ReadWholeFile(report.path, bytes); result != IoOk)
-        return SayFileError(err, "cannot read", report.path, result);
-    out.Put(request.cp866 ? bytes : Utf8Lines(bytes));
-    return FinishOutput(out, err, totalsWatch.failed ? ExitFindings : ExitOk);
+    if (outcome.failure != ReportFailure::None)
+        return SayFileError(err, "cannot read the text base", ReportBaseName(request.profession),
+                            outcome.code);
+    out.Put(request.cp866 ? text : Utf8Lines(text));
+    return FinishOutput(out, err, totalsWrong ? ExitFindings : ExitOk);
 }
