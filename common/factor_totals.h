@@ -1,13 +1,10 @@
-// The totals rule of an examination: each factor's four counts add up to its six portraits.
+// The totals rule the report applies: each factor's four counts add up to its six portraits.
 #pragma once
 
 #include <array>
 
 #include "common/choice_counts.h"
 #include "common/factors.h"
-
-// Every factor has six portraits, each marked once over the two rounds.
-inline constexpr int FactorPortraits = 6;
 
 // One flag per factor, in the order of FactorNames.
 using FactorFlags = std::array<bool, FactorCount>;
@@ -20,6 +17,13 @@ inline int FactorTotal(const ChoiceCounts& counts, int factor) {
 
 inline bool FactorTotalWrong(const ChoiceCounts& counts, int factor) {
     return FactorTotal(counts, factor) != FactorPortraits;
+}
+
+inline bool TotalsValid(const ChoiceCounts& counts) {
+    for (int factor = 0; factor < FactorCount; ++factor)
+        if (FactorTotalWrong(counts, factor))
+            return false;
+    return true;
 }
 
 inline FactorFlags FactorsWithWrongTotals(const ChoiceCounts& counts) {

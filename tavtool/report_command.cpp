@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/cp866.h"
+#include "common/record_rules.h"
 #include "formats/choice_count_file.h"
 #include "scoring/report.h"
 #include "scoring/texts.h"
@@ -40,17 +41,18 @@ std::string TakeSubject(const ReportRequest& request, BaseRecord& subject) {
         return "--date \"" + date + "\" is not a day written YY/MM/DD";
     subject.date.Assign(date);
     std::string text;
-    if (std::string wrong = TakeText(request.surname, "--surname", 20, text); !wrong.empty())
+    if (std::string wrong = TakeText(request.surname, "--surname", SurnameWidth, text);
+        !wrong.empty())
         return wrong;
     subject.surname.Assign(text);
     // No sex given leaves the blank of a shell that has no subject yet.
-    subject.sex = request.sex.empty() ? uint8_t(' ') : SexOf(request.sex);
+    subject.sex = request.sex.empty() ? NoSubjectSex : SexOf(request.sex);
     if (subject.sex == 0)
         return "--sex must be М or Ж";
-    if (request.age < 0 || request.age > 255)
-        return "--age must be from 0 to 255";
+    if (request.age < 0 || request.age > HighestStoredAge)
+        return "--age must be from 0 to " + std::to_string(HighestStoredAge);
     subject.age = uint8_t(request.age);
-    if (std::string wrong = TakeText(request.info, "--info", 80, text); !wrong.empty())
+    if (std::string wrong = TakeText(request.info, "--info", InfoWidth, text); !wrong.empty())
         return wrong;
     subject.info.Assign(text);
     return {};
