@@ -12,10 +12,10 @@
 #include <ncursesw/curses.h>
 #include <poll.h>
 #include <string>
-#include <vector>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 #include "common/cp866.h"
 #include "platform/backends.h"
