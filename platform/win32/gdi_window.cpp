@@ -114,7 +114,7 @@ void PushPressAt(LPARAM point) {
 }
 
 HCURSOR PointerCursor() {
-    return PointerShown() ? LoadCursorW(nullptr, IDC_ARROW) : nullptr;
+    return PointerShown() ? LoadCursor(nullptr, IDC_ARROW) : nullptr;
 }
 
 void PushTypedCharacter(WPARAM ch) {
