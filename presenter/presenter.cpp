@@ -3,7 +3,7 @@
 // examiner's stop.
 #include "presenter/presenter.h"
 
-#include "common/choice_count_file.h"
+#include "formats/choice_count_file.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/pcx.h"

@@ -1,6 +1,6 @@
 // The presenter's window on GDI: a full-screen popup showing the surface at 4:3 with
-// StretchDIBits, key messages as PC key codes, mouse buttons (and touch, which Windows
-// sends as the left button) as presses on the screen, tones through waveOut.
+// StretchDIBits, key messages as PC key codes, and mouse buttons (and touch, which Windows
+// sends as the left button) as presses on the screen.
 #include <windows.h>
 #include <windowsx.h>
 
@@ -8,13 +8,13 @@
 #include <array>
 
 #include "common/cp866.h"
+#include "platform/backends.h"
 #include "platform/crt_view.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/tones.h"
 #include "platform/win32/key_map.h"
-#include "platform/win32/tones.h"
 #include "platform/window_events.h"
 
 namespace {
@@ -96,7 +96,7 @@ void PushKeyDown(WPARAM virtualKey) {
         RequestExaminerStop();
         return;
     }
-    WindowsKey mapped = MapWindowsKey(uint16_t(virtualKey), 0, ControlState());
+    TypedKey mapped = MapWindowsKey(uint16_t(virtualKey), 0, ControlState());
     if (!mapped.valid)
         return;
     if (mapped.extended)
@@ -258,20 +258,21 @@ void SleepMs(int ms) {
     WaitForMessages(std::max(ms, 0), false);
 }
 
-void StartTone(int hz) {
-    StartSquareTone(hz);
+// Without a sound device the bell is the system's standard sound.
+void Bell() {
+    if (!RingToneBell())
+        MessageBeep(MB_OK);
 }
 
 void Shutdown() {
     CloseDisplay();
-    CloseToneAudio();
     if (gdi.savedOutputCodePage != 0)
         SetConsoleOutputCP(gdi.savedOutputCodePage);
 }
 
 } // namespace
 
-void InstallSdlBackend() {
+void InstallGraphicsWindow() {
     // The closing message reaches a console as UTF-8, as on a POSIX terminal.
     gdi.savedOutputCodePage = GetConsoleOutputCP();
     if (gdi.savedOutputCodePage != 0)
@@ -279,9 +280,7 @@ void InstallSdlBackend() {
     InstallMachine({
         .present = Present,
         .collectKeys = CollectKeys,
-        .startTone = StartTone,
-        .stopTone = StopSquareTone,
-        .bell = RingBell,
+        .bell = Bell,
         .sleep = SleepMs,
         .shutdown = Shutdown,
     });

@@ -12,7 +12,8 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/backends.h"
+#include "platform/crt_view.h"
 #include "platform/speaker.h"
 #include "platform/window_events.h"
 
@@ -23,7 +24,7 @@ class SdlBackendTest : public testing::Test {
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        InstallSdlBackend();
+        InstallGraphicsWindow();
         ClearKeyQueue();
         ClearWindowEvents();
     }
