@@ -141,7 +141,8 @@ void PushMouseButtonDown(const SDL_MouseButtonEvent& event) {
     int width = 0, height = 0;
     SDL_GetWindowSize(sdl.window, &width, &height);
     if (width > 0 && height > 0)
-        PushPressAt((float(event.x) + 0.5f) / float(width), (float(event.y) + 0.5f) / float(height));
+        PushPressAt((float(event.x) + 0.5f) / float(width),
+                    (float(event.y) + 0.5f) / float(height));
 }
 
 void PushFingerDown(const SDL_TouchFingerEvent& event) {

@@ -108,7 +108,8 @@ void PushKeyDown(WPARAM virtualKey) {
 // A button put down at a point of the client area, in its pixels.
 void PushPressAt(LPARAM point) {
     RECT client = {};
-    SurfacePoint press = SurfacePointAt(PictureRect(client), GET_X_LPARAM(point), GET_Y_LPARAM(point));
+    SurfacePoint press =
+        SurfacePointAt(PictureRect(client), GET_X_LPARAM(point), GET_Y_LPARAM(point));
     if (press.inside)
         PushPointerPress(press.x, press.y);
 }

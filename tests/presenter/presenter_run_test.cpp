@@ -645,8 +645,8 @@ TEST_F(PresenterRun, KeysAndPressesActInTheOrderTheyCame) {
 
 TEST_F(PresenterRun, PressesBetweenPortraitsOrWhileNothingIsOfferedChangeNothing) {
     // On the grid, between the rows, on the strip: nothing chosen, the cursor where it was.
-    HeadlessInput({Right, ScriptedPress{160, 80}, ScriptedPress{80, 165},
-                   ScriptedPress{319, 250}, ScriptedPress{100, 340}});
+    HeadlessInput({Right, ScriptedPress{160, 80}, ScriptedPress{80, 165}, ScriptedPress{319, 250},
+                   ScriptedPress{100, 340}});
     // A click on the error screen, in the middle of where the first portrait comes back.
     HeadlessType(End);
     HeadlessInputAt(1500, {MainPress(0)});
@@ -671,13 +671,18 @@ TEST_F(PresenterRun, TheExaminersStopEndsEitherRoundAtOnceWritingNothingMore) {
     };
     const Case cases[] = {
         {"first series, ahead of the keys typed before it",
-         [] { HeadlessInput({FirstFourMarked + FirstFourMarked, ScriptedStop{}}); }, 1, {}},
+         [] {
+             HeadlessInput({FirstFourMarked + FirstFourMarked, ScriptedStop{}});
+         },
+         1,
+         {}},
         {"during the error pause",
          [] {
              HeadlessType(End);
              HeadlessInputAt(1000, {ScriptedStop{}});
          },
-         2, {}},
+         2,
+         {}},
         {"third series of the comparative round",
          [] {
              TypeSeries(SeriesCount + 2);

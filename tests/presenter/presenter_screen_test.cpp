@@ -202,8 +202,8 @@ TEST_F(PresenterScreen, NextButtonSitsBesideTheFirstLineAndLeavesTheInstructions
 
         DrawNextButton(c.round);
 
-        EXPECT_EQ("", CheckTextArea(NextButtonLabel, 594, c.top + 1, 1, 588, c.top, 639,
-                                    c.top + 9, 0, 14));
+        EXPECT_EQ("", CheckTextArea(NextButtonLabel, 594, c.top + 1, 1, 588, c.top, 639, c.top + 9,
+                                    0, 14));
         // Nothing else changed: not the first line, not the second, not the pictures.
         for (int y = 0; y < SurfaceHeight; ++y)
             for (int x = 0; x < SurfaceWidth; ++x) {

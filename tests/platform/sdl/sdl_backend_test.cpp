@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends.h"
+#include "platform/crt_view.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "platform/backends.h"
-#include "platform/crt_view.h"
 #include "platform/speaker.h"
 #include "platform/window_events.h"
 
@@ -154,9 +154,8 @@ TEST(CrtView, AWindowPointFindsTheScreenPixelItShows) {
         SurfacePoint expected;
     };
     for (Case c : {Case{240, 0, {0, 0, true}}, Case{1679, 1079, {639, 349, true}},
-                   Case{960, 540, {320, 175, true}}, Case{242, 4, {0, 1, true}},
-                   Case{239, 500, {}}, Case{1680, 500, {}}, Case{500, -1, {}},
-                   Case{500, 1080, {}}}) {
+                   Case{960, 540, {320, 175, true}}, Case{242, 4, {0, 1, true}}, Case{239, 500, {}},
+                   Case{1680, 500, {}}, Case{500, -1, {}}, Case{500, 1080, {}}}) {
         SurfacePoint p = SurfacePointAt(view, c.x, c.y);
         EXPECT_EQ((std::vector<int>{p.x, p.y, p.inside}),
                   (std::vector<int>{c.expected.x, c.expected.y, c.expected.inside}))
@@ -207,7 +206,9 @@ TEST_F(SdlBackendTest, MouseButtonsAndFingersPressTheScreenPixelUnderThem) {
     SDL_GetRendererOutputSize(SDL_GetRenderer(window), &width, &height);
     ASSERT_EQ(width, 1000);
     ASSERT_EQ(height, 480);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE) << "no pointer until choices are offered";
     ShowPointer(true);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
     struct Case {
         const char* what;
         SDL_Event event;
@@ -231,6 +232,7 @@ TEST_F(SdlBackendTest, MouseButtonsAndFingersPressTheScreenPixelUnderThem) {
     }
     // With the pointer hidden nothing is offered to point at: the click is no press.
     ShowPointer(false);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
     SDL_Event click = MouseDown(500, 240);
     ASSERT_EQ(SDL_PushEvent(&click), 1);
     EXPECT_TRUE(TakeAllPresses().empty());
