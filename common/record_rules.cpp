@@ -37,13 +37,21 @@ bool SurnameAcceptable(std::string_view surname) {
            CapitalLetter(surname[n - 3]) && surname[n - 4] == ' ';
 }
 
-bool ParseStoredDate(std::string_view date, StoredDate& parsed) {
+bool ParseDateForm(std::string_view date, StoredDate& parsed) {
     if (date.size() != DateWidth || date[2] != '/' || date[5] != '/')
         return false;
     StoredDate d;
     if (!TwoDigits(date, 0, d.year) || !TwoDigits(date, 3, d.month) || !TwoDigits(date, 6, d.day))
         return false;
-    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > DaysInMonth(d.year, d.month))
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31)
+        return false;
+    parsed = d;
+    return true;
+}
+
+bool ParseStoredDate(std::string_view date, StoredDate& parsed) {
+    StoredDate d;
+    if (!ParseDateForm(date, d) || d.day > DaysInMonth(d.year, d.month))
         return false;
     parsed = d;
     return true;

@@ -47,3 +47,17 @@ struct StoredDate {
     int day = 0;
 };
 bool ParseStoredDate(std::string_view date, StoredDate& parsed);
+
+// The form alone, as the shell's date window takes it: two digits each, a month of 1 to 12
+// and a day of 1 to 31 in any month (so 94/02/31 is stored as typed).
+bool ParseDateForm(std::string_view date, StoredDate& parsed);
+
+// The years the shell writes: from the clock 00 to 50 and 94 to 99, from the date window
+// 94 to 99; a clock in 51 to 93 makes it ask.
+constexpr bool StoredYearWritable(int year) {
+    return (year >= 0 && year <= 50) || (year >= 94 && year <= 99);
+}
+// The century of a stored year: 00 to 50 are 2000 to 2050, 51 to 99 the 1900s.
+constexpr int StoredYearCentury(int year) {
+    return year <= 50 ? 20 : 19;
+}

@@ -14,21 +14,36 @@
 #include "tavtool/exit_codes.h"
 #include "tavtool/messages.h"
 #include "tavtool/record_text.h"
+#include "tavtool/shown_text.h"
+#include "tavtool/translation.h"
 
 namespace {
 
+// Findings are damage the shell cannot have written; remarks are what it stores as typed
+// (counts whose totals are not 6, a day the calendar lacks) and only tell.
 struct Findings {
     Output& out;
     int count = 0;
+    int remarks = 0;
 
+    // record is the index, shown counted from 1 as the browser counts; -1 for none.
     void Say(long long record, long long offset, std::string_view text) {
         ++count;
+        Put(record, offset, text);
+    }
+    void Remark(long long record, long long offset, std::string_view text) {
+        ++remarks;
+        Put(record, offset, Tr("remark: ") + std::string(text));
+    }
+
+  private:
+    void Put(long long record, long long offset, std::string_view text) {
         if (record >= 0) {
-            out.Put("record ");
-            out.PutNumber(record);
+            out.Put(Tr("record "));
+            out.PutNumber(record + 1);
             out.Put(", ");
         }
-        out.Put("offset ");
+        out.Put(Tr("offset "));
         out.PutNumber(offset);
         out.Put(": ");
         out.Put(text);
@@ -36,19 +51,8 @@ struct Findings {
     }
 };
 
-// A field's text in quotes, its control codes written as \xNN so the line stays one line.
 std::string Shown(std::string_view cp866) {
-    std::string text = "\"";
-    for (char c : cp866) {
-        auto byte = uint8_t(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            constexpr char hex[] = "0123456789ABCDEF";
-            text.append("\\x").append(1, hex[byte >> 4]).append(1, hex[byte & 15]);
-        } else {
-            AppendUtf8(text, Cp866ToUnicode(byte));
-        }
-    }
-    return text + "\"";
+    return ShownCp866(cp866);
 }
 
 // Which fields have a length byte beyond their width: their text is not checked further.
@@ -73,9 +77,8 @@ LengthFaults CheckLengths(Findings& findings, int n, const uint8_t* bytes) {
             continue;
         *field.fault = true;
         findings.Say(n, base + (long long)field.offset,
-                     std::string(field.name) + " length byte " +
-                         std::to_string(bytes[field.offset]) + " exceeds its width " +
-                         std::to_string(field.width));
+                     Format(Tr("%s length byte %s exceeds its width %s"), field.name,
+                            bytes[field.offset], field.width));
     }
     return faults;
 }
@@ -84,19 +87,29 @@ void CheckSubject(Findings& findings, int n, const StoredFields& record,
                   const LengthFaults& faults) {
     const long long base = (long long)n * BaseRecordSize;
     StoredDate date;
-    if (!faults.date && !ParseStoredDate(record.date, date))
+    if (faults.date) {
+    } else if (!ParseDateForm(record.date, date)) {
         findings.Say(n, base + BaseRecordOffset::Date,
-                     "date " + Shown(record.date) + " is not a day written YY/MM/DD");
+                     Format(Tr("date %s is not written YY/MM/DD"), Shown(record.date)));
+    } else if (!StoredYearWritable(date.year)) {
+        findings.Say(n, base + BaseRecordOffset::Date,
+                     Format(Tr("date %s has a year the shell never writes (51 to 93)"),
+                            Shown(record.date)));
+    } else if (!ParseStoredDate(record.date, date)) {
+        findings.Remark(n, base + BaseRecordOffset::Date,
+                        Format(Tr("date %s names no day of the calendar, as the date window "
+                                  "takes it"),
+                               Shown(record.date)));
+    }
     if (!faults.surname && !SurnameAcceptable(record.surname))
         findings.Say(n, base + BaseRecordOffset::Surname,
-                     "surname " + Shown(record.surname) + " breaks the entry rule");
+                     Format(Tr("surname %s breaks the entry rule"), Shown(record.surname)));
     if (!SexAcceptable(record.sex))
         findings.Say(n, base + BaseRecordOffset::Sex,
-                     "sex byte " + std::to_string(record.sex) + " is neither М nor Ж");
+                     Format(Tr("sex byte %s is neither М nor Ж"), record.sex));
     if (record.age > HighestEntryAge)
         findings.Say(n, base + BaseRecordOffset::Age,
-                     "age " + std::to_string(record.age) + " is above " +
-                         std::to_string(HighestEntryAge));
+                     Format(Tr("age %s is above %s"), record.age, HighestEntryAge));
 }
 
 void CheckCounts(Findings& findings, int n, const StoredFields& record) {
@@ -107,30 +120,29 @@ void CheckCounts(Findings& findings, int n, const StoredFields& record) {
             continue;
         outOfRange = true;
         findings.Say(n, base + (long long)(BaseRecordOffset::Counts + 2 * i),
-                     "count " + CountColumnNames()[i] + " is " + std::to_string(record.counts[i]) +
-                         ", outside " + std::to_string(LowestCount) + " to " +
-                         std::to_string(HighestCount));
+                     Format(Tr("count %s is %s, outside %s to %s"), CountColumnNames()[i],
+                            record.counts[i], LowestCount, HighestCount));
     }
-    // Counts out of range break the totals as well; one finding for them is enough.
+    // Counts out of range break the totals as well; one finding for them is enough. Totals
+    // other than 6 are what the shell's manual entry stores: a remark.
     if (outOfRange)
         return;
     for (int factor = 0; factor < FactorCount; ++factor)
         if (FactorTotalWrong(record.counts, factor))
-            findings.Say(n, base + (long long)(BaseRecordOffset::Counts + 4 * factor),
-                         "the four counts of factor " + std::string(FactorNames[factor]) +
-                             " add up to " + std::to_string(FactorTotal(record.counts, factor)) +
-                             ", not " + std::to_string(FactorPortraits));
+            findings.Remark(n, base + (long long)(BaseRecordOffset::Counts + 4 * factor),
+                            Format(Tr("the four counts of factor %s add up to %s, not %s"),
+                                   FactorNames[factor], FactorTotal(record.counts, factor),
+                                   FactorPortraits));
 }
 
-void PutSummary(Output& out, int records, int live, int freeSlots, long long trailing) {
-    out.Put("records: ");
-    out.PutNumber(records);
-    out.Put(", live: ");
-    out.PutNumber(live);
-    out.Put(", free slots: ");
-    out.PutNumber(freeSlots);
-    out.Put(", trailing bytes: ");
-    out.PutNumber(trailing);
+// The parts add up: records = live + free slots, a free slot among the live ones counted
+// once, as free.
+void PutSummary(Output& out, const Findings& findings, int records, int freeSlots,
+                int freeAmongLive, long long trailing) {
+    out.Put(Format(Tr("records: %s, live: %s, free slots: %s (%s among the live ones), trailing "
+                      "bytes: %s; findings: %s, remarks: %s"),
+                   records, records - freeSlots, freeSlots, freeAmongLive, trailing,
+                   findings.count, findings.remarks));
     out.Put('\n');
 }
 
@@ -140,13 +152,18 @@ struct Pass {
     Findings& findings;
     int lastLive = -1;
     int freeSlots = 0;
+    int freeAmongLive = 0;
 
     void Take(int n, const uint8_t* bytes) {
         if (IsFreeSlot(BaseRecordView(bytes))) {
             ++freeSlots;
-            if (n < lastLive)
+            if (n < lastLive) {
+                ++freeAmongLive;
                 findings.Say(n, (long long)n * BaseRecordSize,
-                             "free slot before the last live record " + std::to_string(lastLive));
+                             Format(Tr("free slot before the last live record %s; the browser "
+                                       "lists it"),
+                                    lastLive + 1));
+            }
             return;
         }
         LengthFaults faults = CheckLengths(findings, n, bytes);
@@ -161,14 +178,18 @@ void CheckTail(Findings& findings, const OpenedBase& scan, long long& trailing) 
     const long long beyond = scan.length - named;
     trailing = beyond;
     if (scan.records == MaxBaseRecords && beyond >= BaseRecordSize) {
+        const long long records = beyond / BaseRecordSize;
         findings.Say(-1, named,
-                     std::to_string(beyond / BaseRecordSize) + " records stand beyond the " +
-                         std::to_string(MaxBaseRecords) + " an index can name");
+                     Format(TrN("%s record stands beyond the %s an index can name",
+                                "%s records stand beyond the %s an index can name", records),
+                            records, MaxBaseRecords));
         trailing = beyond % BaseRecordSize;
     }
     if (trailing > 0)
         findings.Say(-1, scan.length - trailing,
-                     std::to_string(trailing) + " trailing bytes make no whole record");
+                     Format(TrN("%s trailing byte makes no whole record",
+                                "%s trailing bytes make no whole record", trailing),
+                            trailing));
 }
 
 } // namespace
@@ -176,18 +197,18 @@ void CheckTail(Findings& findings, const OpenedBase& scan, long long& trailing) 
 int CheckBase(const std::string& basePath, Output& out, Output& err) {
     OpenedBase base(basePath);
     if (base.result != IoOk)
-        return SayFileError(err, "cannot read", basePath, base.result);
+        return SayFileError(err, Tr("cannot read"), basePath, base.result);
     Findings findings{out};
-    Pass pass{findings, base.last, 0};
+    Pass pass{findings, base.last};
     IoResult read =
         ScanBaseRecords(0, int16_t(base.records - 1), [&](int16_t n, BaseRecordSpan bytes) {
             pass.Take(n, bytes.data());
             return true;
         });
     if (read != IoOk)
-        return SayFileError(err, "cannot read", basePath, read);
+        return SayFileError(err, Tr("cannot read"), basePath, read);
     long long trailing = 0;
     CheckTail(findings, base, trailing);
-    PutSummary(out, base.records, pass.lastLive + 1, pass.freeSlots, trailing);
+    PutSummary(out, findings, base.records, pass.freeSlots, pass.freeAmongLive, trailing);
     return FinishOutput(out, err, findings.count > 0 ? ExitFindings : ExitOk);
 }

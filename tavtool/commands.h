@@ -9,12 +9,31 @@
 #include "tavtool/output.h"
 #include "tavtool/table_text.h"
 
-// Every live record as a row of the table, with a header row.
-int ExportBase(const std::string& basePath, TableFormat format, Output& out, Output& err);
+// Every live record as a row of the table, with a header row; ExitFindings when the file
+// holds records beyond the last an index can name (they are not exported).
+int ExportBase(const std::string& basePath, const TableOptions& format, Output& out,
+               Output& err);
+inline int ExportBase(const std::string& basePath, TableFormat format, Output& out, Output& err) {
+    return ExportBase(basePath, TableOptionsOf(format), out, err);
+}
 
+// How import reads its table: the form, the CSV separator (0: from the header), code page
+// 1251 rather than UTF-8, rows that fail skipped, apostrophes before formula-like texts kept.
+struct ImportOptions {
+    TableFormat format = TableFormat::Csv;
+    char separator = 0;
+    bool cp1251 = false;
+    bool skipInvalid = false;
+    bool raw = false;
+};
 // Appends the rows of a table exported earlier (or made alike) behind the last live record.
-int ImportTable(const std::string& tablePath, const std::string& basePath, TableFormat format,
-                bool skipInvalid, Output& out, Output& err);
+int ImportTable(const std::string& tablePath, const std::string& basePath,
+                const ImportOptions& options, Output& out, Output& err);
+inline int ImportTable(const std::string& tablePath, const std::string& basePath,
+                       TableFormat format, bool skipInvalid, Output& out, Output& err) {
+    return ImportTable(tablePath, basePath, ImportOptions{format, 0, false, skipInvalid, false},
+                       out, err);
+}
 
 // One subject's examinations, their signs and the formula over them.
 int ShowSeries(const std::string& surname, const std::string& basePath, Output& out, Output& err);

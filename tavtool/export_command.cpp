@@ -11,6 +11,7 @@
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
 #include "tavtool/messages.h"
+#include "tavtool/translation.h"
 #include "tavtool/record_text.h"
 
 namespace {
@@ -20,8 +21,11 @@ constexpr std::string_view SubjectColumns[] = {"record", "date", "date_iso", "su
 constexpr std::string_view ProfileColumns[] = {"profile_codes", "second_plan_codes",
                                                "valid_totals"};
 
-void PutHeader(Output& out, TableFormat format) {
-    const char separator = FieldSeparator(format);
+void PutHeader(Output& out, const TableOptions& options) {
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    if (options.byteOrderMark)
+        out.Put(ByteOrderMark);
+    const char separator = options.separator;
     bool first = true;
     auto name = [&](std::string_view part, std::string_view rest = {}) {
         if (!first)
@@ -42,8 +46,8 @@ void PutHeader(Output& out, TableFormat format) {
     out.Put(TableLineEnd);
 }
 
-// More than a row takes: its texts as UTF-8 and quoted, 32 counts, 16 signs, two code lines,
-// and the bytes that whole-field copies touch behind the end.
+// More than a row takes: its texts as UTF-8 (or escaped), quoted and marked, 32 counts,
+// 16 signs, two code lines, and the bytes that whole-field copies touch behind the end.
 constexpr std::size_t RowRoom = 1024;
 
 char* PutText(char* at, std::string_view text) {
@@ -112,12 +116,13 @@ char* PutCodeLine(char* at, const Plan& plan) {
     return at;
 }
 
-// One row from the stored bytes of a live record.
-void PutRow(Output& out, TableFormat format, int n, const uint8_t* bytes) {
-    const char separator = FieldSeparator(format);
+// One row from the stored bytes of a live record; its number counted from 1, as the
+// browser counts.
+void PutRow(Output& out, const TableOptions& format, int n, const uint8_t* bytes) {
+    const char separator = format.separator;
     const StoredFields record = FieldsOf(bytes);
     char* at = out.Room(RowRoom);
-    at = std::to_chars(at, at + 12, n).ptr;
+    at = std::to_chars(at, at + 12, n + 1).ptr;
     *at++ = separator;
     at = PutCp866FieldAt(at, record.date, format);
     *at++ = separator;
@@ -149,10 +154,11 @@ void PutRow(Output& out, TableFormat format, int n, const uint8_t* bytes) {
 
 } // namespace
 
-int ExportBase(const std::string& basePath, TableFormat format, Output& out, Output& err) {
+int ExportBase(const std::string& basePath, const TableOptions& format, Output& out,
+               Output& err) {
     OpenedBase base(basePath);
     if (base.result != IoOk)
-        return SayFileError(err, "cannot read", basePath, base.result);
+        return SayFileError(err, Tr("cannot read"), basePath, base.result);
     PutHeader(out, format);
     // The live records as the shell takes them: a free slot among them stands as a row, as
     // the browser shows it, and check reports it.
@@ -161,6 +167,19 @@ int ExportBase(const std::string& basePath, TableFormat format, Output& out, Out
         return true;
     });
     if (read != IoOk)
-        return SayFileError(err, "cannot read", basePath, read);
+        return SayFileError(err, Tr("cannot read"), basePath, read);
+    // Records past the last an index can name are none of the shell's: said, not dropped
+    // in silence.
+    const long long beyond = base.length / BaseRecordSize - base.records;
+    if (beyond > 0) {
+        out.Flush();
+        SayProblem(err, Format(TrN("%s: %s record beyond the %s an index can name is not "
+                                   "exported",
+                                   "%s: %s records beyond the %s an index can name are not "
+                                   "exported",
+                                   beyond),
+                               basePath, beyond, MaxBaseRecords));
+        return FinishOutput(out, err, ExitFindings);
+    }
     return FinishOutput(out, err, ExitOk);
 }

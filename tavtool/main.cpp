@@ -8,7 +8,10 @@
 #include "database/base_file.h"
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
+#include "tavtool/help_format.h"
 #include "tavtool/record_text.h"
+#include "tavtool/shown_text.h"
+#include "tavtool/translation.h"
 
 namespace {
 
@@ -17,6 +20,10 @@ struct Arguments {
     std::string table;
     std::string surname;
     std::string format = "csv";
+    std::string delimiter;
+    std::string encoding = "utf-8";
+    bool bom = false;
+    bool raw = false;
     bool skipInvalid = false;
     std::string sex;
     StatsFilter filter;
@@ -27,13 +34,32 @@ struct Arguments {
 };
 
 void AddBaseFile(CLI::App* command, Arguments& args) {
-    command->add_option("FILE", args.base, "the database file")->capture_default_str();
+    command->add_option("FILE", args.base, Tr("the database file"))->capture_default_str();
 }
 
-void AddFormat(CLI::App* command, Arguments& args) {
-    command->add_option("--format", args.format, "csv (RFC 4180) or tsv (tab-separated)")
+void AddTableOptions(CLI::App* command, Arguments& args, bool reading) {
+    command->add_option("--format", args.format, Tr("csv (RFC 4180) or tsv (tab-separated)"))
         ->check(CLI::IsMember({"csv", "tsv"}))
         ->capture_default_str();
+    command
+        ->add_option("--delimiter", args.delimiter,
+                     reading ? Tr("the CSV separator: comma, semicolon or tab (by the header)")
+                             : Tr("the CSV separator: comma, semicolon or tab (comma)"))
+        ->check(CLI::IsMember({",", ";", "tab", "comma", "semicolon"}));
+    command->add_flag("--raw", args.raw,
+                      reading ? Tr("keep an apostrophe before =, +, - or @ as part of the text")
+                              : Tr("write texts starting with =, +, - or @ without the "
+                                   "apostrophe that keeps spreadsheets from computing them"));
+}
+
+char SeparatorOf(const std::string& delimiter, const std::string& format) {
+    if (format == "tsv" || delimiter == "tab")
+        return '\t';
+    if (delimiter == ";" || delimiter == "semicolon")
+        return ';';
+    if (delimiter == "," || delimiter == "comma")
+        return ',';
+    return 0;
 }
 
 // Every subcommand and its arguments; the subcommand given is the one parsed.
@@ -49,66 +75,111 @@ struct Commands {
 
 Commands DefineCommands(CLI::App& app, Arguments& args) {
     Commands c{};
-    c.exportBase = app.add_subcommand("export", "every live record as one CSV row, on stdout");
-    AddFormat(c.exportBase, args);
+    c.exportBase = app.add_subcommand("export", Tr("every live record as one CSV row, on stdout"));
+    AddTableOptions(c.exportBase, args, false);
+    c.exportBase->add_flag("--bom", args.bom,
+                           Tr("begin with a byte order mark, for spreadsheets that need one"));
     AddBaseFile(c.exportBase, args);
 
     c.import = app.add_subcommand(
-        "import", "append the examinations of a table with the export's columns (- reads stdin)");
-    AddFormat(c.import, args);
+        "import",
+        Tr("append the examinations of a table with the export's columns (- reads stdin)"));
+    AddTableOptions(c.import, args, true);
+    c.import
+        ->add_option("--encoding", args.encoding,
+                     Tr("the table's characters: utf-8, or cp1251 (Windows Cyrillic)"))
+        ->check(CLI::IsMember({"utf-8", "utf8", "cp1251", "windows-1251"}))
+        ->capture_default_str();
     c.import->add_flag("--skip-invalid", args.skipInvalid,
-                       "import the rows that pass even when others are rejected");
-    c.import->add_option("TABLE", args.table, "the table to import")->required();
+                       Tr("import the rows that pass even when others are rejected"));
+    c.import->add_option("TABLE", args.table, Tr("the table to import"))->required();
     AddBaseFile(c.import, args);
 
-    c.series = app.add_subcommand("series", "one subject's examinations and their formula");
-    c.series->add_option("SURNAME", args.surname, "the surname with initials, as stored")
+    c.series = app.add_subcommand("series", Tr("one subject's examinations and their formula"));
+    c.series->add_option("SURNAME", args.surname, Tr("the surname with initials, as stored"))
         ->required();
     AddBaseFile(c.series, args);
 
-    c.check = app.add_subcommand("check", "the soundness of the database file");
+    c.check = app.add_subcommand("check", Tr("the soundness of the database file"));
     AddBaseFile(c.check, args);
 
-    c.stats = app.add_subcommand("stats", "how often each reaction sign occurs, per factor");
-    c.stats->add_option("--sex", args.sex, "only the records of one sex")
+    c.stats = app.add_subcommand("stats", Tr("how often each reaction sign occurs, per factor"));
+    c.stats->add_option("--sex", args.sex, Tr("only the records of one sex"))
         ->check(CLI::IsMember({"М", "Ж"}));
-    c.stats->add_option("--min-age", args.filter.minAge, "only records of this age or older")
+    c.stats->add_option("--min-age", args.filter.minAge, Tr("only records of this age or older"))
         ->check(CLI::Range(0, HighestStoredAge));
-    c.stats->add_option("--max-age", args.filter.maxAge, "only records of this age or younger")
+    c.stats
+        ->add_option("--max-age", args.filter.maxAge, Tr("only records of this age or younger"))
         ->check(CLI::Range(0, HighestStoredAge));
     AddBaseFile(c.stats, args);
 
-    c.report = app.add_subcommand("report", "the report for a choice-count file, on stdout");
-    c.report->add_option("--method", args.method, "the text base: tav1.txt or tav.txt")
+    c.report = app.add_subcommand("report", Tr("the report for a choice-count file, on stdout"));
+    c.report->add_option("--method", args.method, Tr("the text base: tav1.txt or tav.txt"))
         ->check(CLI::IsMember({"profession", "psychoanalysis"}))
         ->capture_default_str();
     c.report->add_flag("--second-plan", args.report.secondPlan,
-                       "check the totals and, by profession, chart the second plan");
-    c.report->add_flag("--cp866", args.report.cp866, "the stored form: CP866 with CR LF");
-    c.report->add_option("--date", args.report.date, "the header's date, YY/MM/DD (today)");
-    c.report->add_option("--surname", args.report.surname, "the header's surname");
-    c.report->add_option("--sex", args.report.sex, "the header's sex")
+                       Tr("check the totals and, by profession, chart the second plan"));
+    c.report->add_flag("--cp866", args.report.cp866, Tr("the stored form: CP866 with CR LF"));
+    c.report->add_option("--date", args.report.date, Tr("the header's date, YY/MM/DD (today)"));
+    c.report->add_option("--surname", args.report.surname, Tr("the header's surname"));
+    c.report->add_option("--sex", args.report.sex, Tr("the header's sex"))
         ->check(CLI::IsMember({"М", "Ж"}));
-    c.report->add_option("--age", args.report.age, "the header's age")
+    c.report->add_option("--age", args.report.age, Tr("the header's age"))
         ->check(CLI::Range(0, HighestStoredAge));
-    c.report->add_option("--info", args.report.info, "the header's information line");
-    c.report->add_option("COUNTS", args.report.countsPath, "the choice-count file (tav.dat)")
+    c.report->add_option("--info", args.report.info, Tr("the header's information line"));
+    c.report->add_option("COUNTS", args.report.countsPath, Tr("the choice-count file (tav.dat)"))
         ->required();
 
-    c.texts = app.add_subcommand("texts", "what to fix in a text base edited by hand");
-    c.texts->add_option("--method", args.textsMethod, "the method the base serves (by its name)")
+    c.texts = app.add_subcommand("texts", Tr("what to fix in a text base edited by hand"));
+    c.texts
+        ->add_option("--method", args.textsMethod, Tr("the method the base serves (by its name)"))
         ->check(CLI::IsMember({"profession", "psychoanalysis"}));
-    c.texts->add_option("FILE", args.texts, "the text bases (tav1.txt and tav.txt)");
+    c.texts->add_option("FILE", args.texts, Tr("the text bases (tav1.txt and tav.txt)"));
     return c;
+}
+
+constexpr const char* CommandNames[] = {"export", "import", "series", "check",
+                                        "stats",  "report", "texts"};
+
+// The first argument when it is meant as a subcommand and is none; empty otherwise.
+std::string UnknownCommand(int argc, char** argv) {
+    if (argc < 2 || argv[1][0] == '-')
+        return {};
+    for (const char* name : CommandNames)
+        if (std::string_view(argv[1]) == name)
+            return {};
+    return argv[1];
+}
+
+std::string CommandList() {
+    std::string list;
+    for (const char* name : CommandNames)
+        list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
 }
 
 int RunCommand(const Commands& c, Arguments& args) {
     Output out(1), err(2);
     const TableFormat format = args.format == "tsv" ? TableFormat::Tsv : TableFormat::Csv;
-    if (c.exportBase->parsed())
-        return ExportBase(args.base, format, out, err);
-    if (c.import->parsed())
-        return ImportTable(args.table, args.base, format, args.skipInvalid, out, err);
+    const char separator = SeparatorOf(args.delimiter, args.format);
+    if (c.exportBase->parsed()) {
+        TableOptions options = TableOptionsOf(format);
+        if (separator != 0)
+            options.separator = separator;
+        options.byteOrderMark = args.bom;
+        options.raw = args.raw;
+        return ExportBase(args.base, options, out, err);
+    }
+    if (c.import->parsed()) {
+        ImportOptions options;
+        // A tab-separated table with no --format given is read as the TSV form.
+        options.format = format;
+        options.separator = separator;
+        options.cp1251 = args.encoding == "cp1251" || args.encoding == "windows-1251";
+        options.skipInvalid = args.skipInvalid;
+        options.raw = args.raw;
+        return ImportTable(args.table, args.base, options, out, err);
+    }
     if (c.series->parsed())
         return ShowSeries(args.surname, args.base, out, err);
     if (c.check->parsed())
@@ -123,18 +194,49 @@ int RunCommand(const Commands& c, Arguments& args) {
     return PrintReport(args.report, out, err);
 }
 
+// A usage error in the user's language where the argument library's words are known.
+void SayUsageError(const CLI::ParseError& e) {
+    std::string text = e.what();
+    if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr &&
+        text.find("subcommand") != std::string::npos)
+        text = Format(Tr("say which subcommand: %s"), CommandList());
+    std::cerr << "tavtool: "
+              << WithoutControls(Format(Tr("%s (tavtool --help says more)"), text)) << '\n';
+}
+
 int Run(int argc, char** argv) {
-    CLI::App app{"tavtool: the examinations database and the scoring from the command line"};
+    CLI::App app{Tr("tavtool: the examinations database and the scoring from the command line")};
     app.name("tavtool");
+    app.formatter(MakeHelpFormatter());
+    app.option_defaults()->group(Tr("Options"));
+    app.set_help_flag("-h,--help", Tr("print this help and exit"));
+    app.set_version_flag("--version", std::string("tavtool ") + TAV_VERSION,
+                         Tr("print the version and exit"));
     app.require_subcommand(1, 1);
     Arguments args;
     Commands commands = DefineCommands(app, args);
+    for (CLI::App* command : app.get_subcommands({})) {
+        command->group(Tr("Subcommands"));
+        command->set_help_flag("-h,--help", Tr("print this help and exit"));
+    }
+    if (std::string unknown = UnknownCommand(argc, argv); !unknown.empty()) {
+        std::cerr << "tavtool: "
+                  << WithoutControls(Format(Tr("unknown subcommand %s; the subcommands are %s"),
+                                            ShownUtf8(unknown), CommandList()))
+                  << '\n';
+        return ExitTrouble;
+    }
     try {
         app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e, std::cout, std::cerr) == 0 ? ExitOk : ExitTrouble;
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e, std::cout, std::cerr) == 0 ? ExitOk : ExitTrouble;
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e, std::cout, std::cerr) == 0 ? ExitOk : ExitTrouble;
     } catch (const CLI::ParseError& e) {
-        // Help asked for is success; anything else is bad usage.
-        int code = app.exit(e, std::cout, std::cerr);
-        return code == 0 ? ExitOk : ExitTrouble;
+        SayUsageError(e);
+        return ExitTrouble;
     }
     return RunCommand(commands, args);
 }
@@ -145,11 +247,12 @@ int main(int argc, char** argv) {
     // Nothing of the program throws; what the argument library or the memory allocator might
     // throw ends the run with a message rather than an abort.
     try {
+        StartTranslation(argv[0]);
         return Run(argc, argv);
     } catch (const std::exception& e) {
-        std::cerr << "tavtool: " << e.what() << '\n';
+        std::cerr << "tavtool: " << WithoutControls(e.what()) << '\n';
     } catch (...) {
-        std::cerr << "tavtool: stopped by an unexpected error\n";
+        std::cerr << "tavtool: " << Tr("stopped by an unexpected error") << '\n';
     }
     return ExitTrouble;
 }

@@ -5,15 +5,17 @@
 #include <cstring>
 
 #include "tavtool/exit_codes.h"
+#include "tavtool/shown_text.h"
+#include "tavtool/translation.h"
 
 namespace {
 
 std::string CodeInWords(IoResult code) {
     if (code == IoReadPastEnd)
-        return "the file ends too early";
+        return Tr("the file ends too early");
     // Directories, devices, FIFOs and sockets alike: only regular files are read.
     if (code == IoNotRegularFile)
-        return "not a regular file";
+        return Tr("not a regular file");
     return std::strerror(code);
 }
 
@@ -21,19 +23,19 @@ std::string CodeInWords(IoResult code) {
 
 void SayProblem(Output& err, std::string_view text) {
     err.Put("tavtool: ");
-    err.Put(text);
+    // Whatever a message echoes, no control code of it reaches the terminal.
+    err.Put(WithoutControls(text));
     err.Put('\n');
     err.Flush();
 }
 
 int SayFileError(Output& err, std::string_view doing, const std::string& path, IoResult code) {
-    SayProblem(err, std::string(doing) + " " + path + ": " + CodeInWords(code) + " (code " +
-                        std::to_string(code) + ")");
+    SayProblem(err, Format(Tr("%s %s: %s (code %s)"), doing, path, CodeInWords(code), code));
     return ExitTrouble;
 }
 
 int FinishOutput(Output& out, Output& err, int code) {
     if (IoResult result = out.Flush(); result != IoOk)
-        return SayFileError(err, "cannot write", "the output", result);
+        return SayFileError(err, Tr("cannot write"), Tr("the output"), result);
     return code;
 }

@@ -11,6 +11,8 @@
 #include "tavtool/exit_codes.h"
 #include "tavtool/messages.h"
 #include "tavtool/record_text.h"
+#include "tavtool/shown_text.h"
+#include "tavtool/translation.h"
 
 namespace {
 
@@ -26,9 +28,9 @@ std::string Today() {
 std::string TakeText(std::string_view utf8, std::string_view option, std::size_t width,
                      std::string& cp866) {
     if (!Utf8ToCp866Exact(utf8, cp866))
-        return std::string(option) + " has a character outside code page 866";
+        return Format(Tr("%s has a character outside code page 866"), option);
     if (cp866.size() > width)
-        return std::string(option) + " is longer than " + std::to_string(width) + " characters";
+        return Format(Tr("%s is longer than %s characters"), option, width);
     return {};
 }
 
@@ -37,8 +39,8 @@ std::string TakeSubject(const ReportRequest& request, BaseRecord& subject) {
     subject = BaseRecord{};
     const std::string date = request.date.empty() ? Today() : request.date;
     StoredDate parsed;
-    if (!ParseStoredDate(date, parsed))
-        return "--date \"" + date + "\" is not a day written YY/MM/DD";
+    if (!ParseDateForm(date, parsed))
+        return Format(Tr("--date %s is not written YY/MM/DD"), ShownUtf8(date));
     subject.date.Assign(date);
     std::string text;
     if (std::string wrong = TakeText(request.surname, "--surname", SurnameWidth, text);
@@ -48,9 +50,9 @@ std::string TakeSubject(const ReportRequest& request, BaseRecord& subject) {
     // No sex given leaves the blank of a shell that has no subject yet.
     subject.sex = request.sex.empty() ? NoSubjectSex : SexOf(request.sex);
     if (subject.sex == 0)
-        return "--sex must be М or Ж";
+        return Tr("--sex must be М or Ж");
     if (request.age < 0 || request.age > HighestStoredAge)
-        return "--age must be from 0 to " + std::to_string(HighestStoredAge);
+        return Format(Tr("--age must be from 0 to %s"), HighestStoredAge);
     subject.age = uint8_t(request.age);
     if (std::string wrong = TakeText(request.info, "--info", InfoWidth, text); !wrong.empty())
         return wrong;
@@ -79,7 +81,7 @@ int PrintReport(const ReportRequest& request, Output& out, Output& err) {
     }
     ChoiceCounts counts = {};
     if (IoResult result = ReadChoiceCountFile(counts, request.countsPath); result != IoOk)
-        return SayFileError(err, "cannot read", request.countsPath, result);
+        return SayFileError(err, Tr("cannot read"), request.countsPath, result);
     ReportInput input{subject, counts, request.profession, request.secondPlan};
     std::string text;
     ReportOutcome outcome = WriteReport(input, text);
@@ -92,7 +94,7 @@ int PrintReport(const ReportRequest& request, Output& out, Output& err) {
                    Cp866ToUtf8(std::string(BadFactorTotals) + std::string(FactorNames[factor])));
     }
     if (outcome.failure != ReportFailure::None)
-        return SayFileError(err, "cannot read the text base", ReportBaseName(request.profession),
+        return SayFileError(err, Tr("cannot read the text base"), ReportBaseName(request.profession),
                             outcome.code);
     out.Put(request.cp866 ? text : Utf8Lines(text));
     return FinishOutput(out, err, totalsWrong ? ExitFindings : ExitOk);

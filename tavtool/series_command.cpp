@@ -11,7 +11,10 @@
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
 #include "tavtool/messages.h"
+#include "tavtool/translation.h"
 #include "tavtool/record_text.h"
+#include "tavtool/shown_text.h"
+#include "tavtool/translation.h"
 
 namespace {
 
@@ -30,18 +33,32 @@ void PutPadded(Output& out, std::string_view text, std::size_t width) {
         out.Put(' ');
 }
 
+// The record's index shown counted from 1, as the browser counts.
 void PutRecordNumber(Output& out, int record) {
-    std::string number = std::to_string(record);
+    std::string number = std::to_string(record + 1);
     for (std::size_t i = number.size(); i < 6; ++i)
         out.Put(' ');
     out.Put(number);
     out.Put("  ");
 }
 
+// Padded to width characters (not bytes: the headings may be Cyrillic).
+void PutHeading(Output& out, const std::string& text, std::size_t width) {
+    out.Put(text);
+    for (std::size_t i = Utf8Length(text); i < width; ++i)
+        out.Put(' ');
+}
+
+void PutColumnsHeading(Output& out) {
+    PutHeading(out, Tr("record"), 8);
+    PutHeading(out, Tr("date"), 10);
+}
+
 void PutProfiles(Output& out, const std::vector<Examination>& series) {
-    out.Put("record  date      ");
-    PutPadded(out, "main round", CodeLineWidth + 2);
-    out.Put("second plan\n");
+    PutColumnsHeading(out);
+    PutHeading(out, Tr("main round"), CodeLineWidth + 2);
+    out.Put(Tr("second plan"));
+    out.Put('\n');
     for (const Examination& exam : series) {
         PutRecordNumber(out, exam.record);
         PutPadded(out, Cp866ToUtf8(exam.data.date.View()), 10);
@@ -52,7 +69,7 @@ void PutProfiles(Output& out, const std::vector<Examination>& series) {
 }
 
 void PutSigns(Output& out, const std::vector<Examination>& series) {
-    out.Put("record  date      ");
+    PutColumnsHeading(out);
     for (int factor = 0; factor < FactorCount; ++factor)
         PutPadded(out, FactorNames[factor], factor + 1 < FactorCount ? SignWidth : 0);
     out.Put('\n');
@@ -71,12 +88,13 @@ void PutSigns(Output& out, const std::vector<Examination>& series) {
 int ShowSeries(const std::string& surname, const std::string& basePath, Output& out, Output& err) {
     std::string key;
     if (!Utf8ToCp866Exact(surname, key)) {
-        SayProblem(err, "the surname has a character outside code page 866");
+        SayProblem(err, Format(Tr("the surname %s has a character outside code page 866"),
+                               ShownUtf8(surname)));
         return ExitTrouble;
     }
     OpenedBase base(basePath);
     if (base.result != IoOk)
-        return SayFileError(err, "cannot read", basePath, base.result);
+        return SayFileError(err, Tr("cannot read"), basePath, base.result);
     // The formula's group, as the browser's F1 gathers it: every live record whose surname
     // is the key, character for character.
     std::vector<Examination> series;
@@ -90,15 +108,15 @@ int ShowSeries(const std::string& surname, const std::string& basePath, Output& 
         return true;
     });
     if (read != IoOk)
-        return SayFileError(err, "cannot read", basePath, read);
+        return SayFileError(err, Tr("cannot read"), basePath, read);
     if (series.empty()) {
-        SayProblem(err, "no examination of \"" + surname + "\" in " + basePath);
+        SayProblem(err,
+                   Format(Tr("no examination of %s in %s"), ShownUtf8(surname), basePath));
         return ExitFindings;
     }
-    out.Put(surname);
-    out.Put(": ");
-    out.PutNumber((long long)series.size());
-    out.Put(series.size() == 1 ? " examination\n\n" : " examinations\n\n");
+    out.Put(Format(TrN("%s: %s examination", "%s: %s examinations", (long long)series.size()),
+                   surname, series.size()));
+    out.Put("\n\n");
     PutProfiles(out, series);
     out.Put('\n');
     PutSigns(out, series);

@@ -1,6 +1,7 @@
 // tavtool stats: how often each reaction sign occurs, factor by factor, over live records.
+#include <algorithm>
 #include <array>
-#include <cstdio>
+#include <string>
 
 #include "common/base_record.h"
 #include "database/base_file.h"
@@ -9,7 +10,10 @@
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
 #include "tavtool/messages.h"
+#include "tavtool/translation.h"
 #include "tavtool/record_text.h"
+#include "tavtool/shown_text.h"
+#include "tavtool/translation.h"
 
 namespace {
 
@@ -99,9 +103,15 @@ void AddPairs(SignTally& signs, const PairTally& pairs) {
 }
 
 void PutCell(Output& out, std::string_view text, std::size_t width) {
-    for (std::size_t i = text.size(); i < width; ++i)
+    for (std::size_t i = Utf8Length(text); i < width; ++i)
         out.Put(' ');
     out.Put(text);
+}
+
+// count of n in per cent, one decimal, rounded half up in integers as the formula rounds.
+std::string PercentText(long long count, long long n) {
+    const long long tenths = (2000 * count + n) / (2 * n);
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "%";
 }
 
 // Signs down, factors across; a sign that never occurs is left out.
@@ -117,28 +127,26 @@ void PutTable(Output& out, const SignTally& tally, int n, bool percent) {
             occurs = occurs || tally[factor][sign] > 0;
         if (!occurs)
             continue;
-        out.Put(sign == NoSign ? "none" : SignOrder[sign]);
-        PutCell(out, "", SignWidth - (sign == NoSign ? 4 : SignOrder[sign].size()));
-        for (int factor = 0; factor < FactorCount; ++factor) {
-            char cell[16];
-            if (percent)
-                std::snprintf(cell, sizeof cell, "%.1f%%", 100.0 * tally[factor][sign] / n);
-            else
-                std::snprintf(cell, sizeof cell, "%d", tally[factor][sign]);
-            PutCell(out, cell, CellWidth);
-        }
+        const std::string name = sign == NoSign ? Tr("none") : std::string(SignOrder[sign]);
+        out.Put(name);
+        PutCell(out, "", SignWidth - std::min(SignWidth, Utf8Length(name)));
+        for (int factor = 0; factor < FactorCount; ++factor)
+            PutCell(out,
+                    percent ? PercentText(tally[factor][sign], n)
+                            : std::to_string(tally[factor][sign]),
+                    CellWidth);
         out.Put('\n');
     }
 }
 
-void PutRound(Output& out, std::string_view title, const SignTally& tally, int n) {
+void PutRound(Output& out, const std::string& title, const SignTally& tally, int n) {
     out.Put('\n');
-    out.Put(title);
-    out.Put(", examinations:\n");
+    out.Put(Format(Tr("%s, examinations:"), title));
+    out.Put('\n');
     PutTable(out, tally, n, false);
     out.Put('\n');
-    out.Put(title);
-    out.Put(", per cent of n:\n");
+    out.Put(Format(Tr("%s, per cent of n:"), title));
+    out.Put('\n');
     PutTable(out, tally, n, true);
 }
 
@@ -147,7 +155,7 @@ void PutRound(Output& out, std::string_view title, const SignTally& tally, int n
 int ShowStats(const std::string& basePath, const StatsFilter& filter, Output& out, Output& err) {
     OpenedBase base(basePath);
     if (base.result != IoOk)
-        return SayFileError(err, "cannot read", basePath, base.result);
+        return SayFileError(err, Tr("cannot read"), basePath, base.result);
     Tallies tallies;
     IoResult read = ScanBaseRecords(0, base.last, [&](int16_t, BaseRecordSpan record) {
         const uint8_t* bytes = record.data();
@@ -156,15 +164,15 @@ int ShowStats(const std::string& basePath, const StatsFilter& filter, Output& ou
         return true;
     });
     if (read != IoOk)
-        return SayFileError(err, "cannot read", basePath, read);
+        return SayFileError(err, Tr("cannot read"), basePath, read);
     AddPairs(tallies.main, tallies.mainPairs);
     AddPairs(tallies.secondPlan, tallies.secondPlanPairs);
     out.Put("n = ");
     out.PutNumber(tallies.n);
     out.Put('\n');
     if (tallies.n > 0) {
-        PutRound(out, "Main round", tallies.main, tallies.n);
-        PutRound(out, "Second plan", tallies.secondPlan, tallies.n);
+        PutRound(out, Tr("Main round"), tallies.main, tallies.n);
+        PutRound(out, Tr("Second plan"), tallies.secondPlan, tallies.n);
     }
     return FinishOutput(out, err, ExitOk);
 }

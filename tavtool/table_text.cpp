@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/cp866.h"
+#include "tavtool/translation.h"
 
 namespace {
 
@@ -20,6 +21,34 @@ char TsvEscapeLetter(char c) {
 
 char TsvUnescape(char letter) {
     return letter == 't' ? '\t' : letter == 'n' ? '\n' : letter == 'r' ? '\r' : letter;
+}
+
+constexpr bool ControlCode(char c) {
+    return uint8_t(c) < 0x20 || uint8_t(c) == 0x7F;
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// A control code as the TSV form escapes it: \t \n \r, else \xNN.
+char* PutControlEscape(char* at, char c) {
+    constexpr char hex[] = "0123456789ABCDEF";
+    *at++ = '\\';
+    if (c == '\t' || c == '\n' || c == '\r') {
+        *at++ = TsvEscapeLetter(c);
+        return at;
+    }
+    *at++ = 'x';
+    *at++ = hex[uint8_t(c) >> 4];
+    *at++ = hex[uint8_t(c) & 15];
+    return at;
 }
 
 // The UTF-8 bytes of every CP866 byte, made at compile time.
@@ -47,8 +76,9 @@ constexpr Utf8Form Utf8FormOf(int byte) {
         form.size = 3;
     }
     const char c = char(byte);
-    form.special[int(TableFormat::Csv)] = c == ',' || c == '"' || c == '\r' || c == '\n';
-    form.special[int(TableFormat::Tsv)] = NeedsTsvEscape(c);
+    const bool control = byte < 0x20 || byte == 0x7F;
+    form.special[int(TableFormat::Csv)] = c == ',' || c == ';' || c == '"' || control;
+    form.special[int(TableFormat::Tsv)] = NeedsTsvEscape(c) || control;
     return form;
 }
 
@@ -74,7 +104,7 @@ void ReadCsvRow(TableReader& reader, TableRow& row) {
         if (pos < text.size() && text[pos] == '"') {
             for (++pos;;) {
                 if (pos >= text.size()) {
-                    row.fault = "a quoted field is not closed";
+                    row.fault = Tr("a quoted field is not closed");
                     row.fields.push_back(std::move(field));
                     return;
                 }
@@ -92,14 +122,14 @@ void ReadCsvRow(TableReader& reader, TableRow& row) {
             }
         }
         // Unquoted characters, or what follows a closing quote, up to the separator.
-        while (pos < text.size() && text[pos] != ',' && text[pos] != '\n' &&
+        while (pos < text.size() && text[pos] != reader.separator && text[pos] != '\n' &&
                !(text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n'))
             field += text[pos++];
         row.fields.push_back(std::move(field));
         field.clear();
         if (pos >= text.size())
             return;
-        if (text[pos] != ',') {
+        if (text[pos] != reader.separator) {
             pos += text[pos] == '\r' ? 2 : 1;
             ++reader.line;
             return;
@@ -124,6 +154,10 @@ void ReadTsvRow(TableReader& reader, TableRow& row) {
         if (raw[i] == '\t') {
             row.fields.push_back(std::move(field));
             field.clear();
+        } else if (raw[i] == '\\' && i + 3 < raw.size() && raw[i + 1] == 'x' &&
+                   HexValue(raw[i + 2]) >= 0 && HexValue(raw[i + 3]) >= 0) {
+            field += char(HexValue(raw[i + 2]) * 16 + HexValue(raw[i + 3]));
+            i += 3;
         } else if (raw[i] == '\\' && i + 1 < raw.size()) {
             field += TsvUnescape(raw[++i]);
         } else {
@@ -135,50 +169,90 @@ void ReadTsvRow(TableReader& reader, TableRow& row) {
 
 } // namespace
 
-char* PutCp866FieldAt(char* at, std::string_view cp866, TableFormat format) {
-    // Most fields need no quote and no escape: convert first, look back only if one did.
+bool FormulaLike(std::string_view text) {
+    const std::size_t first = text.find_first_not_of('\'');
+    return first != std::string_view::npos && FormulaStart(text[first]);
+}
+
+void TakeFormulaMark(std::string& field) {
+    if (field.starts_with('\'') && FormulaLike(field))
+        field.erase(0, 1);
+}
+
+char* PutCp866FieldAt(char* at, std::string_view cp866, const TableOptions& options) {
+    // Most fields need no quote, no escape and no mark: convert first, look back only if one
+    // did.
+    const TableFormat format = options.format;
     char* start = at;
     bool special = false;
     for (char c : cp866) {
         const Utf8Form& form = Utf8Table[uint8_t(c)];
-        special = special || form.special[int(format)];
+        special = special || form.special[int(format)] || c == options.separator;
         std::memcpy(at, form.bytes, 4);
         at += form.size;
     }
-    if (!special)
+    const bool marked = !options.raw && FormulaLike(cp866);
+    if (!special && !marked)
         return at;
     at = start;
-    if (format == TableFormat::Tsv) {
-        for (char c : cp866) {
-            if (NeedsTsvEscape(c)) {
-                *at++ = '\\';
-                *at++ = TsvEscapeLetter(c);
-            } else {
-                at = PutUtf8Of(at, c);
-            }
-        }
-        return at;
-    }
-    *at++ = '"';
+    bool quoted = false;
+    if (format == TableFormat::Csv)
+        for (char c : cp866)
+            quoted = quoted || c == '"' || c == options.separator;
+    if (quoted)
+        *at++ = '"';
+    if (marked)
+        *at++ = '\'';
     for (char c : cp866) {
-        if (c == '"')
-            *at++ = '"';
-        at = PutUtf8Of(at, c);
+        if (format == TableFormat::Tsv && c == '\\') {
+            *at++ = '\\';
+            *at++ = '\\';
+        } else if (ControlCode(c)) {
+            at = PutControlEscape(at, c);
+        } else {
+            if (quoted && c == '"')
+                *at++ = '"';
+            at = PutUtf8Of(at, c);
+        }
     }
-    *at++ = '"';
+    if (quoted)
+        *at++ = '"';
     return at;
 }
 
-void PutCp866Field(Output& out, std::string_view cp866, TableFormat format) {
+void PutCp866Field(Output& out, std::string_view cp866, const TableOptions& options) {
     char* at = out.Room(Cp866FieldRoom(cp866.size()));
-    out.Advance(PutCp866FieldAt(at, cp866, format));
+    out.Advance(PutCp866FieldAt(at, cp866, options));
 }
 
-TableReader OpenTable(std::string_view text, TableFormat format) {
+char DetectSeparator(std::string_view text) {
+    int commas = 0, semicolons = 0, tabs = 0;
+    bool inQuotes = false;
+    for (char c : text) {
+        if (c == '"')
+            inQuotes = !inQuotes;
+        else if (inQuotes)
+            continue;
+        else if (c == '\n')
+            break;
+        commas += c == ',';
+        semicolons += c == ';';
+        tabs += c == '\t';
+    }
+    if (tabs > commas && tabs > semicolons)
+        return '\t';
+    return semicolons > commas ? ';' : ',';
+}
+
+TableReader OpenTable(std::string_view text, TableFormat format, char separator) {
     constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(ByteOrderMark))
         text.remove_prefix(ByteOrderMark.size());
-    return {text, format};
+    if (format == TableFormat::Tsv)
+        separator = '\t';
+    else if (separator == 0)
+        separator = DetectSeparator(text);
+    return {text, format, separator};
 }
 
 bool NextTableRow(TableReader& reader, TableRow& row) {
@@ -199,7 +273,7 @@ bool NextTableRow(TableReader& reader, TableRow& row) {
 }
 
 std::vector<TableRow> ParseTable(std::string_view text, TableFormat format) {
-    TableReader reader = OpenTable(text, format);
+    TableReader reader = OpenTable(text, format, FieldSeparator(format));
     std::vector<TableRow> rows;
     for (TableRow row; NextTableRow(reader, row);)
         rows.push_back(std::move(row));

@@ -9,6 +9,7 @@
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
 #include "tavtool/messages.h"
+#include "tavtool/translation.h"
 
 namespace {
 
@@ -42,29 +43,34 @@ std::string Explain(const TextBaseFinding& f, bool profession) {
     const std::string subject = Shown(f.subject);
     switch (f.fault) {
     case TextBaseFault::KeyDoesNotParse:
-        return profession ? "the key line \"" + subject +
-                                "\" holds something that is no key: the keys are h+. h-. s+. s-. "
-                                "e+. e-. hy+. hy-. k+. k-. p+. p-. d+. d-. m+. m-. and 00."
-                          : "the key line \"" + subject +
-                                "\" holds something that is no profile code: codes are written "
-                                "as under the profile, e.g. *h+!.s-.";
+        return profession ? Format(Tr("the key line \"%s\" holds something that is no key: the "
+                                      "keys are h+. h-. s+. s-. e+. e-. hy+. hy-. k+. k-. p+. "
+                                      "p-. d+. d-. m+. m-. and 00."),
+                                   subject)
+                          : Format(Tr("the key line \"%s\" holds something that is no profile "
+                                      "code: codes are written as under the profile, e.g. "
+                                      "*h+!.s-."),
+                                   subject);
     case TextBaseFault::LineTooLong:
-        return "a line of " + subject +
-               " characters: the report and the viewer show 76 (and keep at most 255)";
+        return Format(Tr("a line of %s characters: the report and the viewer show 76 (and keep "
+                         "at most 255)"),
+                      subject);
     case TextBaseFault::NoText:
         if (profession)
-            return "no text for the key " + subject + ": add a section under a key line holding " +
-                   subject;
-        return "no text for the vector " + VectorOf(f.subject) + " when the profile shows " +
-               subject + ": add a section under the key line *" +
-               std::string(subject).erase(subject.find(' '), 1);
+            return Format(Tr("no text for the key %s: add a section under a key line holding %s"),
+                          subject, subject);
+        return Format(Tr("no text for the vector %s when the profile shows %s: add a section "
+                         "under the key line *%s"),
+                      VectorOf(f.subject), subject,
+                      std::string(subject).erase(subject.find(' '), 1));
     case TextBaseFault::NeverReached:
-        return "the section of the key line \"" + subject +
-               "\" is never reached: no profile matches it";
+        return Format(Tr("the section of the key line \"%s\" is never reached: no profile "
+                         "matches it"),
+                      subject);
     case TextBaseFault::EmptySection:
-        return "the key line \"" + subject +
-               "\" has no text of its own: only the last of consecutive key lines gets the "
-               "text below them";
+        return Format(Tr("the key line \"%s\" has no text of its own: only the last of "
+                         "consecutive key lines gets the text below them"),
+                      subject);
     }
     return {};
 }
@@ -92,16 +98,17 @@ int CheckTexts(const std::vector<std::string>& paths, const std::string& method,
     for (const std::string& path : bases) {
         bool profession = method == "profession";
         if (method.empty() && !MethodOfName(path, profession)) {
-            SayProblem(err, path + ": say which method it serves: --method profession or "
-                                   "--method psychoanalysis");
+            SayProblem(err, Format(Tr("%s: say which method it serves: --method profession or "
+                                      "--method psychoanalysis"),
+                                   path));
             return FinishOutput(out, err, ExitTrouble);
         }
         TextReader base;
         if (IoResult opened = OpenTextFile(base, path); opened != IoOk)
-            return FinishOutput(out, err, SayFileError(err, "read", path, opened));
+            return FinishOutput(out, err, SayFileError(err, Tr("cannot read"), path, opened));
         std::vector<TextBaseFinding> findings = CheckTextBase(base, profession);
         if (base.error != IoOk)
-            return FinishOutput(out, err, SayFileError(err, "read", path, base.error));
+            return FinishOutput(out, err, SayFileError(err, Tr("cannot read"), path, base.error));
         for (const TextBaseFinding& f : findings) {
             out.Put(path);
             if (f.line > 0) {
@@ -114,13 +121,13 @@ int CheckTexts(const std::vector<std::string>& paths, const std::string& method,
         }
         out.Put(path);
         if (findings.empty()) {
-            out.Put(": nothing to fix\n");
+            out.Put(Tr(": nothing to fix"));
         } else {
-            out.Put(": ");
-            out.PutNumber(static_cast<long long>(findings.size()));
-            out.Put(findings.size() == 1 ? " finding\n" : " findings\n");
+            const auto n = static_cast<long long>(findings.size());
+            out.Put(Format(TrN(": %s finding", ": %s findings", n), n));
             code = ExitFindings;
         }
+        out.Put('\n');
     }
     return FinishOutput(out, err, code);
 }

@@ -8,9 +8,13 @@
 
 namespace {
 
-IoResult ReadStandardInput(std::string& text) {
+IoResult ReadStandardInput(std::string& text, std::size_t limit, bool& tooLarge) {
     char block[64 * 1024];
     for (;;) {
+        if (text.size() > limit) {
+            tooLarge = true;
+            return IoOk;
+        }
         ssize_t n = ::read(0, block, sizeof block);
         if (n < 0 && errno == EINTR)
             continue;
@@ -24,15 +28,19 @@ IoResult ReadStandardInput(std::string& text) {
 
 } // namespace
 
-IoResult ReadWholeFile(const std::string& path, std::string& text) {
+IoResult ReadWholeFile(const std::string& path, std::string& text, std::size_t limit,
+                       bool& tooLarge) {
+    tooLarge = false;
     if (path == "-")
-        return ReadStandardInput(text);
+        return ReadStandardInput(text, limit, tooLarge);
     FileHandle file;
     if (IoResult opened = OpenFile(file, path, FileAccess::Read); opened != IoOk)
         return opened;
     int64_t size = 0;
     IoResult result = FileSize(file, size);
-    if (result == IoOk) {
+    if (result == IoOk && std::size_t(size) > limit) {
+        tooLarge = true;
+    } else if (result == IoOk) {
         const std::size_t start = text.size();
         text.resize(start + std::size_t(size));
         std::size_t got = 0;

@@ -5,7 +5,11 @@
 
 #include "common/io_result.h"
 
-// The file at path ("-" for standard input) appended to text. A regular file only
-// (IoNotRegularFile otherwise); IoFileMissing when there is no such file, the system's code
-// for any other failure.
-IoResult ReadWholeFile(const std::string& path, std::string& text);
+#include <cstddef>
+
+// The file at path ("-" for standard input) appended to text, up to limit bytes: a longer
+// one is read no further and tooLarge set. A regular file only (IoNotRegularFile
+// otherwise); IoFileMissing when there is no such file, the system's code for any other
+// failure.
+IoResult ReadWholeFile(const std::string& path, std::string& text, std::size_t limit,
+                       bool& tooLarge);
