@@ -57,9 +57,7 @@ char* PutIsoDate(char* at, std::string_view date) {
     StoredDate d;
     if (!ParseStoredDate(date, d))
         return at;
-    const int century = d.year >= 94 ? 19 : d.year <= 50 ? 20 : 0;
-    if (century == 0)
-        return at;
+    const int century = StoredYearCentury(d.year);
     const char iso[10] = {char('0' + century / 10),
                           char('0' + century % 10),
                           date[0],

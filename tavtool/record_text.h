@@ -23,8 +23,8 @@ StoredFields FieldsOf(const uint8_t* bytes);
 // The stored character of "М" or "Ж" given in UTF-8; 0 for anything else.
 uint8_t SexOf(std::string_view utf8);
 
-// The ISO 8601 form: years 94 to 99 as 19yy, 00 to 50 as 20yy; empty for any other year
-// or for a text that is not a date.
+// The ISO 8601 form: years 00 to 50 as 20yy, 51 to 99 as 19yy; empty for a text that is not
+// a day of the calendar (94/02/31, which the date window takes, among them).
 std::string IsoDate(std::string_view date);
 
 // The ISO form written into at (10 characters or none); gives its end.

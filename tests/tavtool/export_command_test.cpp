@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "database/base_file.h"
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
 #include "tests/common/test_files.h"
@@ -49,7 +50,7 @@ TEST(ExportCommand, RowHoldsTheSubjectCountsSignsCodesAndValidity) {
               "second_plan_sign_h,second_plan_sign_s,second_plan_sign_e,second_plan_sign_hy,"
               "second_plan_sign_k,second_plan_sign_p,second_plan_sign_d,second_plan_sign_m,"
               "profile_codes,second_plan_codes,valid_totals");
-    EXPECT_EQ(lines[1], "0,94/03/11,1994-03-11,ИВАНОВ А Н,М,35,\"первое, \"\"с\"\" кавычками\","
+    EXPECT_EQ(lines[1], "1,94/03/11,1994-03-11,ИВАНОВ А Н,М,35,\"первое, \"\"с\"\" кавычками\","
                         "4,0,1,2,0,0,2,2,6,0,0,3,2,0,0,6,"
                         "1,1,2,1,3,3,1,1,0,0,2,1,2,2,0,0,"
                         "+!,-,0,+-,+!!!,-,+,-!!!,"
@@ -68,7 +69,7 @@ TEST(ExportCommand, TsvEscapesWhatWouldBreakAField) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_TRUE(
         lines[0].starts_with("record\tdate\tdate_iso\tsurname\tsex\tage\tinfo\tmain_h_liked\t"));
-    EXPECT_TRUE(lines[1].starts_with("0\t94/03/11\t1994-03-11\tИВАНОВ А Н\tЖ\t7\t"
+    EXPECT_TRUE(lines[1].starts_with("1\t94/03/11\t1994-03-11\tИВАНОВ А Н\tЖ\t7\t"
                                      "a\\tb\\\\n \"q\", c\\r\\nd\t"))
         << lines[1];
 }
@@ -86,7 +87,7 @@ TEST(ExportCommand, RowsAreTheRecordsUpToTheLastLiveOneWithTheirNumbers) {
     std::vector<std::string> numbers;
     for (const std::string& line : Lines(c.Out()))
         numbers.push_back(line.substr(0, line.find(',')));
-    EXPECT_EQ(numbers, (std::vector<std::string>{"record", "0", "1", "2", "3", "4"}));
+    EXPECT_EQ(numbers, (std::vector<std::string>{"record", "1", "2", "3", "4", "5"}));
 }
 
 TEST(ExportCommand, EmptyOrAllFreeGivesTheHeaderAlone) {
@@ -114,4 +115,19 @@ TEST(ExportCommand, UnreadableFileIsTroubleWithItsCode) {
         EXPECT_EQ(c.Out(), "") << k.path;
         EXPECT_EQ(c.Err(), k.message);
     }
+}
+
+// Records past the last an index can name are not exported, and the export says so.
+TEST(ExportCommand, RecordsBeyondTheLastIndexAreSaid) {
+    const std::string live = Bytes(AwkwardRecords()[0]);
+    std::string image;
+    image.reserve((MaxBaseRecords + 2) * live.size());
+    for (int n = 0; n < MaxBaseRecords + 2; ++n)
+        image += live;
+    WriteFileBytes("tav.BAZ", image);
+    Captured c;
+    EXPECT_EQ(ExportBase("tav.BAZ", TableFormat::Csv, c.out, c.err), ExitFindings);
+    EXPECT_EQ(c.Err(), "tavtool: tav.BAZ: 2 records beyond the 32767 an index can name are not "
+                       "exported\n");
+    EXPECT_EQ(Lines(c.Out()).size(), std::size_t(MaxBaseRecords + 1));
 }

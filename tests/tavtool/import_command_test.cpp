@@ -53,7 +53,7 @@ TEST(ImportCommand, ExportImportedIntoAnEmptyFileGivesTheSameBytes) {
             Captured c;
             ASSERT_EQ(Import(Exported(records, format), c, false, format), ExitOk) << c.Err();
             EXPECT_EQ(ReadFileBytes("tav.BAZ"), Image(records));
-            EXPECT_EQ(c.Out(), "4 records imported as records 0 to 3\n");
+            EXPECT_EQ(c.Out(), "4 records imported as records 1 to 4\n");
             EXPECT_EQ(c.Err(), "");
         }
     }
@@ -64,12 +64,11 @@ TEST(ImportCommand, RowsBreakingARuleAreRejectedWithLineAndReason) {
         std::string row;
         std::string reason;
     } cases[] = {
-        {"94/13/11,ИВАНОВ А Н,М,35,," + GoodCounts,
-         "date \"94/13/11\" is not a day written YY/MM/DD"},
-        {"95/02/29,ИВАНОВ А Н,М,35,," + GoodCounts,
-         "date \"95/02/29\" is not a day written YY/MM/DD"},
-        {"99999999,ИВАНОВ А Н,М,35,," + GoodCounts,
-         "date \"99999999\" is not a day written YY/MM/DD"},
+        {"94/13/11,ИВАНОВ А Н,М,35,," + GoodCounts, "date \"94/13/11\" is not written YY/MM/DD"},
+        {"94/02/32,ИВАНОВ А Н,М,35,," + GoodCounts, "date \"94/02/32\" is not written YY/MM/DD"},
+        {"99999999,ИВАНОВ А Н,М,35,," + GoodCounts, "date \"99999999\" is not written YY/MM/DD"},
+        {"70/01/01,ИВАНОВ А Н,М,35,," + GoodCounts,
+         "date \"70/01/01\" has a year the shell never writes (51 to 93)"},
         {"94/03/11,ИВАНОВ А. Н.,М,35,," + GoodCounts,
          "surname \"ИВАНОВ А. Н.\" is not capital Cyrillic letters ending in two initials, "
          "as \"ИВАНОВ А Н\""},
@@ -91,16 +90,15 @@ TEST(ImportCommand, RowsBreakingARuleAreRejectedWithLineAndReason) {
          "age \"-1\" is not a whole number from 0 to 129"},
         {"94/03/11,ИВАНОВ А Н,М,,," + GoodCounts, "age \"\" is not a whole number from 0 to 129"},
         {"94/03/11,ИВАНОВ А Н,М,35," + std::string(81, 'i') + "," + GoodCounts,
-         "info is longer than 80 characters"},
+         "info \"" + std::string(40, 'i') + "…\" is longer than 80 characters"},
+        {"94/03/11,ИВАНОВ А Н,М,35,\"a\x1B[2J\tb\"," + GoodCounts,
+         "info \"a\\x1B[2J\\x09b\" has a control character"},
         {"94/03/11,ИВАНОВ А "
          "Н,М,35,,7,0,3,0,3,0,3,0,3,0,3,0,3,0,3,0,0,3,0,3,0,3,0,3,0,3,0,3,0,3,0,3",
          "main_h_liked \"7\" is not a whole number from 0 to 6"},
         {"94/03/11,ИВАНОВ А "
          "Н,М,35,,3,0,3,0,3,0,3,0,3,0,3,0,3,0,3,x,0,3,0,3,0,3,0,3,0,3,0,3,0,3,0,3",
          "main_m_disliked \"x\" is not a whole number from 0 to 6"},
-        {"94/03/11,ИВАНОВ А "
-         "Н,М,35,,3,0,3,0,3,0,3,0,3,0,3,0,3,0,3,0,0,3,0,2,0,3,0,3,0,3,0,3,0,3,0,3",
-         "the four counts of factor s add up to 5, not 6"},
         {"94/03/11,ИВАНОВ А Н,М,35,," + GoodCounts + ",extra", "has 38 fields, the header 37"},
         {"94/03/11,ИВАНОВ А Н,М,35", "has 4 fields, the header 37"},
     };
@@ -110,7 +108,7 @@ TEST(ImportCommand, RowsBreakingARuleAreRejectedWithLineAndReason) {
         // The row stands on line 3, behind a row that passes.
         EXPECT_EQ(Import(Header + GoodRow + k.row + "\r\n", c), ExitFindings) << k.row;
         EXPECT_EQ(c.Err(), "tavtool: table:3: " + k.reason +
-                               "\ntavtool: 1 rows rejected; nothing imported\n")
+                               "\ntavtool: 1 row rejected; nothing imported\n")
             << k.row;
         EXPECT_EQ(ReadFileBytes("tav.BAZ"), Bytes(AwkwardRecords()[0])) << k.row;
     }
@@ -122,7 +120,7 @@ TEST(ImportCommand, SkipInvalidStoresTheRowsThatPass) {
     EXPECT_EQ(Import(Header + bad + GoodRow + "\r\n" + bad + GoodRow, c, true), ExitFindings);
     EXPECT_EQ(c.Err(), "tavtool: table:2: sex \"Х\" is neither М nor Ж\n"
                        "tavtool: table:5: sex \"Х\" is neither М nor Ж\n");
-    EXPECT_EQ(c.Out(), "2 records imported as records 0 to 1\n");
+    EXPECT_EQ(c.Out(), "2 records imported as records 1 to 2\n");
     EXPECT_EQ(ReadFileBytes("tav.BAZ").size(), 2u * BaseRecordSize);
 }
 
@@ -195,11 +193,22 @@ TEST(ImportCommand, AFullFileTakesNothing) {
 }
 
 TEST(ImportCommand, TablesFromElsewhere) {
+    const ImportOptions cp1251 = {TableFormat::Csv, 0, true, false, false};
+    std::string semicolons = Header + GoodRow;
+    for (char& c : semicolons)
+        c = c == ',' ? ';' : c;
+    std::string tabs = Header + GoodRow;
+    for (char& c : tabs)
+        c = c == ',' ? '\t' : c;
+    // "ИВАНОВ А Н" and "М" in code page 1251.
+    const std::string windows = Header + "94/03/11,\xC8\xC2\xC0\xCD\xCE\xC2 \xC0 \xCD,\xCC,35,,"
+                                + GoodCounts + "\r\n";
     struct Case {
         const char* name;
         std::string table;
         int code;
         std::string err;
+        ImportOptions options = {};
     } cases[] = {
         // Spreadsheets put a byte order mark first, order columns their own way, use LF.
         {"bom, other order, LF",
@@ -212,16 +221,34 @@ TEST(ImportCommand, TablesFromElsewhere) {
          ExitOk, ""},
         {"no header", "", ExitTrouble, "tavtool: table: no header row\n"},
         {"a column missing", "date,surname,sex,age\r\n", ExitTrouble,
-         "tavtool: table: the header has no column \"info\"\n"},
+         "tavtool: table: the header has no column \"info\" (the columns are separated by "
+         "commas)\n"},
         {"quote not closed", Header + "94/03/11,ИВАНОВ А Н,М,35,\"инфо," + GoodCounts + "\r\n",
          ExitFindings,
          "tavtool: table:2: a quoted field is not closed\n"
-         "tavtool: 1 rows rejected; nothing imported\n"},
+         "tavtool: 1 row rejected; nothing imported\n"},
+        // Russian-locale spreadsheets separate by semicolons; others save tab-separated text.
+        {"semicolons", semicolons, ExitOk, ""},
+        {"tabs", tabs, ExitOk, ""},
+        {"a column twice", "date,surname,date,sex,age,info," + CountHeader + "\r\n", ExitTrouble,
+         "tavtool: table: the header names the column \"date\" twice\n"},
+        {"date and date_iso disagree",
+         "date,surname,sex,age,info," + CountHeader + ",date_iso\r\n94/03/11,ИВАНОВ А Н,М,35,инфо," +
+             GoodCounts + ",1994-03-12\r\n",
+         ExitFindings,
+         "tavtool: table:2: date \"94/03/11\" and date_iso \"1994-03-12\" disagree\n"
+         "tavtool: 1 row rejected; nothing imported\n"},
+        // Code page 1251 is said once, not echoed row by row, and read when asked for.
+        {"code page 1251 unasked", windows, ExitTrouble,
+         "tavtool: table is not UTF-8; a table saved in the Windows Cyrillic code page is read "
+         "with --encoding cp1251\n"},
+        {"code page 1251 asked for", windows, ExitOk, "", cp1251},
     };
     for (const Case& k : cases) {
         std::filesystem::remove("tav.BAZ");
         Captured c;
-        EXPECT_EQ(Import(k.table, c), k.code) << k.name;
+        WriteFileBytes("table", k.table);
+        EXPECT_EQ(ImportTable("table", "tav.BAZ", k.options, c.out, c.err), k.code) << k.name;
         EXPECT_EQ(c.Err(), k.err) << k.name;
         if (k.code == ExitOk) {
             const std::string bytes = ReadFileBytes("tav.BAZ");
@@ -232,4 +259,33 @@ TEST(ImportCommand, TablesFromElsewhere) {
             EXPECT_EQ(stored.surname.View(), Utf8ToCp866("ИВАНОВ А Н")) << k.name;
         }
     }
+}
+
+// What the shell stores as typed comes back: counts whose totals are not 6 (all zero among
+// them), a day the calendar lacks, a formula-like information line.
+TEST(ImportCommand, TakesEveryRecordTheShellStores) {
+    const std::vector<BaseRecord> records = {
+        Record("94/02/31", "ИВАНОВ А Н", "М", 35, "", ChoiceCounts{}),
+        Record("26/12/25", "ПЕТРОВА О И", "Ж", 129, "=1+2", CountsOf({}, {})),
+        Record("99/04/31", "ЩЕРБАКОВ Я Я", "М", 0, "-минус, @собака", ValidCounts(1)),
+    };
+    std::filesystem::remove("tav.BAZ");
+    Captured c;
+    const std::string table = Exported(records, TableFormat::Csv);
+    EXPECT_NE(table.find(",94/02/31,,"), std::string::npos) << "no ISO form of no day";
+    EXPECT_NE(table.find(",'=1+2,"), std::string::npos) << table;
+    ASSERT_EQ(Import(table, c), ExitOk) << c.Err();
+    EXPECT_EQ(ReadFileBytes("tav.BAZ"), Image(records));
+}
+
+// A table larger than the largest valid one is refused before it is read whole.
+TEST(ImportCommand, ATableBeyondTheLargestIsRefused) {
+    WriteFileBytes("tav.BAZ", "");
+    std::string table = Header;
+    table.resize(std::size_t(MaxBaseRecords + 1) * 2048 + 1, ' ');
+    Captured c;
+    EXPECT_EQ(Import(table, c), ExitTrouble);
+    EXPECT_EQ(c.Err(), "tavtool: table is larger than the largest table of 32767 records (64 "
+                       "MiB); nothing imported\n");
+    EXPECT_EQ(ReadFileBytes("tav.BAZ"), "");
 }

@@ -127,7 +127,7 @@ TEST(ReportCommand, HeaderOptionsThatDoNotFitAreRefused) {
         std::string err;
     } cases[] = {
         {{"counts.dat", true, false, false, "94/13/01", "", "", "", 0},
-         "tavtool: --date \"94/13/01\" is not a day written YY/MM/DD\n"},
+         "tavtool: --date \"94/13/01\" is not written YY/MM/DD\n"},
         {{"counts.dat", true, false, false, "94/03/11", "КОНСТАНТИНОПОЛЬСКИЙ А Н", "", "", 0},
          "tavtool: --surname is longer than 20 characters\n"},
         {{"counts.dat", true, false, false, "94/03/11", "", "", std::string(81, 'i'), 0},

@@ -93,3 +93,20 @@ TEST(StatsCommand, FiltersBySexAndAge) {
         }
     }
 }
+
+// Shares rounded half up, as the formula rounds: 1 of 16 is 6.25 %, shown 6.3 %.
+TEST(StatsCommand, SharesRoundHalfUp) {
+    std::vector<BaseRecord> records(15, Record("94/03/11", "А А А А", "М", 30, "",
+                                               CountsOf(AllZero, AllZero)));
+    records.push_back(Record("94/03/11", "Б Б Б Б", "М", 30, "", CountsOf(Liked, AllZero)));
+    WriteFileBytes("tav.BAZ", Image(records));
+    Captured c;
+    ASSERT_EQ(ShowStats("tav.BAZ", StatsFilter{}, c.out, c.err), ExitOk);
+    const std::string out = c.Out();
+    EXPECT_NE(out.find("Main round, per cent of n:\n"
+                       "            h      s      e     hy      k      p      d      m\n"
+                       "0       93.8%  93.8%  93.8%  93.8%  93.8%  93.8%  93.8%  93.8%\n"
+                       "+!!!     6.3%   6.3%   6.3%   6.3%   6.3%   6.3%   6.3%   6.3%\n"),
+              std::string::npos)
+        << out;
+}
