@@ -210,8 +210,7 @@ int Run(int argc, char** argv) {
     app.formatter(MakeHelpFormatter());
     app.option_defaults()->group(Tr("Options"));
     app.set_help_flag("-h,--help", Tr("print this help and exit"));
-    app.set_version_flag("--version", std::string("tavtool ") + TAV_VERSION,
-                         Tr("print the version and exit"));
+    app.set_version_flag("--version", std::string(), Tr("print the version and exit"));
     app.require_subcommand(1, 1);
     Arguments args;
     Commands commands = DefineCommands(app, args);
@@ -232,8 +231,9 @@ int Run(int argc, char** argv) {
         return app.exit(e, std::cout, std::cerr) == 0 ? ExitOk : ExitTrouble;
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e, std::cout, std::cerr) == 0 ? ExitOk : ExitTrouble;
-    } catch (const CLI::CallForVersion& e) {
-        return app.exit(e, std::cout, std::cerr) == 0 ? ExitOk : ExitTrouble;
+    } catch (const CLI::CallForVersion&) {
+        std::cout << "tavtool " << TAV_VERSION << '\n';
+        return ExitOk;
     } catch (const CLI::ParseError& e) {
         SayUsageError(e);
         return ExitTrouble;

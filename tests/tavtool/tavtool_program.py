@@ -46,10 +46,12 @@ def check_csv(cwd):
     assert result.returncode == 0, result
     assert result.stderr == b"", result.stderr
     rows = list(csv.DictReader(io.StringIO(result.stdout.decode("utf-8"), newline="")))
-    assert [r["record"] for r in rows] == ["0", "1", "2"], rows
+    assert [r["record"] for r in rows] == ["1", "2", "3"], rows
     for row, (date, surname, sex, age, info, counts) in zip(rows, RECORDS):
         assert row["date"] == date and row["surname"] == surname, row
-        assert row["sex"] == sex and row["age"] == str(age) and row["info"] == info, row
+        # A text a spreadsheet would compute carries an apostrophe before it.
+        shown = "'" + info if info.startswith("=") else info
+        assert row["sex"] == sex and row["age"] == str(age) and row["info"] == shown, row
         got = []
         for plan in ("main", "comparative"):
             for factor in FACTORS:
@@ -68,8 +70,42 @@ def check_csv(cwd):
     tsv_rows = list(csv.DictReader(io.StringIO(tsv, newline=""), delimiter="\t",
                                    quoting=csv.QUOTE_NONE))
     assert [r["info"] for r in tsv_rows] == [RECORDS[0][4], "строка\\\\nвторая, ещё",
-                                             RECORDS[2][4]], tsv_rows
+                                             "'" + RECORDS[2][4]], tsv_rows
     # ...but for the backslash, which it doubles.
+
+
+def check_options_and_language(cwd):
+    """--version, an unknown subcommand named, and the texts in Russian under a Russian
+    locale (LANGUAGE picks the catalogue; C.UTF-8 is the locale every machine has)."""
+    result = run("--version", cwd=cwd)
+    assert result.returncode == 0 and result.stdout == b"tavtool 2.0\n", result
+    result = run("frobnicate", cwd=cwd)
+    assert result.stderr == ("tavtool: unknown subcommand \"frobnicate\"; the subcommands are "
+                             "export, import, series, check, stats, report, texts\n").encode(), result
+    result = run("series", "\x1b[2J" + "Ж" * 100, cwd=cwd)
+    # An echoed field: its escape sequence written out, cut after 40 characters.
+    assert result.stderr == ("tavtool: no examination of \"\\x1B[2J" + "Ж" * 36 + "…\" in "
+                             "tav.BAZ\n").encode(), result.stderr
+    russian = dict(os.environ, LANGUAGE="ru", LC_ALL="C.UTF-8")
+    with open(os.path.join(cwd, "one.csv"), "wb") as f:
+        f.write(run("export", cwd=cwd).stdout.split(b"\r\n", 2)[0] + b"\r\n" +
+                run("export", cwd=cwd).stdout.split(b"\r\n", 2)[1] + b"\r\n")
+    result = subprocess.run([TAVTOOL, "import", "one.csv", "ru.BAZ"], cwd=cwd, env=russian,
+                            capture_output=True)
+    assert result.returncode == 0, result
+    assert result.stdout == "1 запись добавлена как запись 1\n".encode(), result.stdout.decode()
+    result = subprocess.run([TAVTOOL, "frobnicate"], cwd=cwd, env=russian, capture_output=True)
+    assert result.stderr.decode().startswith("tavtool: неизвестная команда"), result.stderr
+    # Help columns line up by characters: every description starts in one column.
+    for args in (["--help"], ["stats", "--help"], ["import", "--help"]):
+        help_text = subprocess.run([TAVTOOL, *args], cwd=cwd, env=russian, capture_output=True,
+                                   text=True).stdout
+        assert "Параметры:" in help_text, help_text
+        starts = set()
+        for line in help_text.splitlines():
+            if line.startswith("  ") and "  " in line.strip():
+                starts.add(len(line) - len(line[2:].split("  ", 1)[1].lstrip()))
+        assert len(starts) == 1, (args, starts, help_text)
 
 
 def check_usage(cwd):
@@ -121,15 +157,23 @@ def check_unreadable(cwd):
 def check_stdin_import(cwd):
     exported = run("export", cwd=cwd).stdout
     os.remove(os.path.join(cwd, "tav.BAZ"))
+    # The second record breaks the totals rule, as the shell's manual entry stores it: it
+    # comes back too, and check calls it a remark.
     result = run("import", "-", cwd=cwd, stdin=exported)
-    # The second record breaks the totals rule: nothing is written without --skip-invalid.
-    assert result.returncode == 1 and not os.path.exists(os.path.join(cwd, "tav.BAZ")), result
-    assert b":3: the four counts of factor h add up to 4, not 6" in result.stderr, result.stderr
-    result = run("import", "--skip-invalid", "-", cwd=cwd, stdin=exported)
-    assert result.returncode == 1, result
-    assert result.stdout == b"2 records imported as records 0 to 1\n", result.stdout
+    assert result.returncode == 0 and result.stderr == b"", result
+    assert result.stdout == b"3 records imported as records 1 to 3\n", result.stdout
     with open(os.path.join(cwd, "tav.BAZ"), "rb") as f:
-        assert f.read() == record(*RECORDS[0]) + record(*RECORDS[2])
+        assert f.read() == record(*RECORDS[0]) + record(*RECORDS[1]) + record(*RECORDS[2])
+    result = run("check", cwd=cwd)
+    assert result.returncode == 0, result
+    assert b"record 2, offset 294: remark: the four counts of factor s add up to 2, not 6" in \
+        result.stdout, result.stdout
+    # Standard input is read only up to the largest table, then refused.
+    os.remove(os.path.join(cwd, "tav.BAZ"))
+    result = run("import", "-", cwd=cwd, stdin=exported + b" " * (65 << 20))
+    assert result.returncode == 2 and not os.path.exists(os.path.join(cwd, "tav.BAZ")), result
+    assert result.stderr == (b"tavtool: - is larger than the largest table of 32767 records "
+                             b"(64 MiB); nothing imported\n"), result.stderr
 
 
 def main():
@@ -137,6 +181,7 @@ def main():
     try:
         check_csv(cwd)
         check_usage(cwd)
+        check_options_and_language(cwd)
         check_full_output(cwd)
         check_unreadable(cwd)
         check_stdin_import(cwd)
