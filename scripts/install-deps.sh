@@ -8,7 +8,7 @@ packages=(
     libcli11-dev
     tmux xvfb xdotool x11-apps x11-utils console-data netpbm python3 python3-pil imagemagick cups-client
     dpkg-dev man-db lintian desktop-file-utils xterm
-    dialog
+    dialog gettext faketime
     clang clang-tidy cppcheck
     g++-mingw-w64-x86-64-posix wine wine64 googletest cups-daemon ghostscript poppler-utils
 )

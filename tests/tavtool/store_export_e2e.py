@@ -1,6 +1,7 @@
 """Two examinations stored by the real tavmain in tmux, then exported and shown as a series by
-tavtool: the CSV's rows, read by Python's csv module, carry what was typed, and the record whose
-totals hold comes back from the CSV into a new file byte for byte."""
+tavtool: the CSV's rows, read by Python's csv module, carry what was typed, and both records
+(the first with totals that are not 6, as the manual entry stores them) come back from the CSV
+into a new file byte for byte."""
 import csv
 import io
 import os
@@ -129,8 +130,8 @@ def main():
     assert len(rows) == 2, rows
     today = time.strftime("%y/%m/%d")
     expected = [
-        ("0", "ИВАНОВ А Н", "М", "35", 'первое, "пробное"; обследование', [4, 2, 0, 3]),
-        ("1", "ИВАНОВ А Н", "М", "36", "второе", [3, 0, 3, 0]),
+        ("1", "ИВАНОВ А Н", "М", "35", 'первое, "пробное"; обследование', [4, 2, 0, 3]),
+        ("2", "ИВАНОВ А Н", "М", "36", "второе", [3, 0, 3, 0]),
     ]
     for row, (number, surname, sex, age, info, first_counts) in zip(rows, expected):
         assert (row["record"], row["surname"], row["sex"], row["age"], row["info"]) == \
@@ -146,19 +147,16 @@ def main():
     assert rows[1]["profile_codes"] == "h+.s+.  e+.hy+.  k+.p+.  d+.m+.", rows[1]
     assert rows[1]["second_plan_codes"] == "h+-.s+-.  e+-.hy+-.  k+-.p+-.  d+-.m+-.", rows[1]
 
-    # Back into a new file: the typed counts of the first break the totals rule and it is
-    # rejected; the second comes back byte for byte as the shell stored it.
+    # Back into a new file: both come back byte for byte as the shell stored them.
     with open(os.path.join(cwd, "exported.csv"), "wb") as f:
         f.write(exported.stdout)
-    imported = subprocess.run(["./tavtool", "import", "--skip-invalid", "exported.csv", "new.BAZ"],
+    imported = subprocess.run(["./tavtool", "import", "exported.csv", "new.BAZ"],
                               cwd=cwd, env=env, capture_output=True)
-    assert imported.returncode == 1, imported
-    assert imported.stderr == ("tavtool: exported.csv:2: the four counts of factor s add up "
-                               "to 3, not 6\n").encode(), imported.stderr
+    assert imported.returncode == 0 and imported.stderr == b"", imported
     with open(base, "rb") as f:
         stored = f.read()
     with open(os.path.join(cwd, "new.BAZ"), "rb") as f:
-        assert f.read() == stored[177:], "the second record came back changed"
+        assert f.read() == stored, "the records came back changed"
 
     series = subprocess.run(["./tavtool", "series", "ИВАНОВ А Н"], cwd=cwd, env=env,
                             capture_output=True)
