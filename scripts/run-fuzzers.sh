@@ -7,7 +7,7 @@ seconds=$2
 shift 2
 source_dir=$(realpath "$(dirname "$0")/..")
 names=("$@")
-[ ${#names[@]} -eq 0 ] && names=(choice_count base_file report text_reader pcx)
+[ ${#names[@]} -eq 0 ] && names=(choice_count base_file report text_reader table_reader pcx)
 
 seeds_of() {
     if [ "$1" = pcx ]; then echo "$source_dir/tests/platform/fixtures"; else echo "$source_dir/tests/fuzz/corpus/$1"; fi
