@@ -23,7 +23,7 @@ struct TextReader {
     bool physicalEnd = false;
     // A character 26 was met: nothing behind it is text.
     bool stopped = false;
-    // The last line ended with a carriage return at the end of the buffer.
+    // The last line ended with a carriage return: a line feed next belongs to its end.
     bool skipLineFeed = false;
     // The line being read when it runs over the end of the buffer.
     std::string carry;
