@@ -47,7 +47,7 @@ Paint JacketAndTie(const FaceTraits& f, double x, double y, double neck) {
         double tieHalf = 0.06 + 0.04 * depth;
         if (ax < tieHalf && depth > 0.07)
             return {ClothTone(f, f.clothesTone < 0.4 ? 0.55 : 0.2, x, y) *
-                        (0.85 + 0.15 * std::sin((y - x) * 40)),
+                        (0.85 + 0.15 * Sin((y - x) * 40)),
                     1};
         if (ax < 0.075)
             return {ClothTone(f, 0.45, x, y), 1}; // the knot
@@ -89,8 +89,8 @@ Paint Neckline(const FaceTraits& f, double x, double y, double neck, double half
 }
 
 Paint Sweater(const FaceTraits& f, double x, double y, double neck) {
-    double rib = y - neck < 0.08 ? 0.8 + 0.2 * std::sin(x * 60) : 1;
-    double knit = 0.92 + 0.08 * std::sin(x * 45) * std::sin(y * 30);
+    double rib = y - neck < 0.08 ? 0.8 + 0.2 * Sin(x * 60) : 1;
+    double knit = 0.92 + 0.08 * Sin(x * 45) * Sin(y * 30);
     return {ClothTone(f, f.clothesTone, x, y) * rib * knit, 1};
 }
 

@@ -18,9 +18,9 @@ double FaceRelief(const FaceTraits& f, double x, double y) {
     if (w <= 0.02)
         return 0;
     double q = std::min(1.0, std::abs(x) / w);
-    double h = std::pow(1 - q * q, 0.6) * 0.75;
+    double h = Pow(1 - q * q, 0.6) * 0.75;
     if (y < -0.3) // the forehead leans back towards the crown
-        h *= std::sqrt(std::max(0.0, 1 - std::pow((y + 0.3) / 0.9, 2)));
+        h *= std::sqrt(std::max(0.0, 1 - (y + 0.3) * (y + 0.3) / 0.81));
 
     double xf = x - f.turn, ax = std::abs(xf);
     double nw = f.noseWidth;
@@ -28,7 +28,7 @@ double FaceRelief(const FaceTraits& f, double x, double y) {
     double under = Smoothstep(f.noseTipY - 0.015, f.noseTipY + 0.06, y);
     double ridge = (0.3 + 0.7 * along * along) * (1 - under) * Smoothstep(f.browY, f.eyeY, y);
     double ridgeWidth = (0.05 + 0.07 * along) * nw;
-    h += f.noseHeight * ridge * std::exp(-(xf / ridgeWidth) * (xf / ridgeWidth));
+    h += f.noseHeight * ridge * Exp(-(xf / ridgeWidth) * (xf / ridgeWidth));
     h += 0.05 * Bell(xf, y, 0, f.noseTipY - 0.02, 0.08 * nw, 0.04);
     h += 0.045 * Bell(ax, y, 0.11 * nw, f.noseTipY, 0.055, 0.035);
 
@@ -59,11 +59,11 @@ double FaceRelief(const FaceTraits& f, double x, double y) {
     double cornerY = MouthLineY(f, xf < 0 ? -f.mouthWidth : f.mouthWidth) + 0.05;
     double fold = SegmentDistance(ax, y, 0.13 * nw, f.noseTipY - 0.01, cornerX, cornerY);
     double foldDepth = 0.012 + 0.035 * f.wrinkles + 0.03 * lift;
-    h -= foldDepth * std::exp(-(fold / 0.025) * (fold / 0.025));
+    h -= foldDepth * Exp(-(fold / 0.025) * (fold / 0.025));
     // Lines down from the corners as the cheeks sag.
     double marionette = SegmentDistance(ax, y, f.mouthWidth + 0.03, f.mouthY + 0.04,
                                         f.mouthWidth + 0.07, f.mouthY + 0.22);
-    h -= 0.025 * f.sag * std::exp(-(marionette / 0.025) * (marionette / 0.025));
+    h -= 0.025 * f.sag * Exp(-(marionette / 0.025) * (marionette / 0.025));
     return h;
 }
 
@@ -120,7 +120,7 @@ double SkinSheen(const FaceTraits& f, Normal n) {
     double hx = f.lightX * 0.5, hy = -0.3, hz = 1.4;
     double length = std::sqrt(hx * hx + hy * hy + hz * hz);
     double cosine = std::max(0.0, (n.x * hx + n.y * hy + n.z * hz) / length);
-    return 0.09 * std::pow(cosine, 40);
+    return 0.09 * Pow(cosine, 40);
 }
 
 } // namespace
@@ -134,10 +134,10 @@ double HeadHalfWidthAt(const FaceTraits& f, double y) {
     }
     double k = (y - JawStartY) / (1 - JawStartY);
     double n = f.jawSquareness + 0.3 * f.jawTension;
-    double width = std::pow(std::max(0.0, 1 - std::pow(k, n)), 1 / n);
+    double width = Pow(std::max(0.0, 1 - Pow(k, n)), 1 / n);
     // Sagging cheeks fill the jaw out below the mouth, into jowls.
     double jowls = 0.05 * f.sag * Bell(k, 0, 0.72, 0, 0.2, 1);
-    return width * (1 - f.chinTaper * std::pow(k, 1.5)) + jowls;
+    return width * (1 - f.chinTaper * Pow(k, 1.5)) + jowls;
 }
 
 double OutsideHead(const FaceTraits& f, double x, double y) {
@@ -145,7 +145,7 @@ double OutsideHead(const FaceTraits& f, double x, double y) {
         return std::abs(x) - HeadHalfWidthAt(f, y);
     // Over the cranium the distance runs outwards from the middle, so the crown has it too.
     double k = (y - JawStartY) / (1 + JawStartY);
-    return std::hypot(x / TemplesWidth(f, y), k) - 1;
+    return Hypot(x / TemplesWidth(f, y), k) - 1;
 }
 
 double Lighting(const FaceTraits& f, double nx, double ny, double nz) {

@@ -23,14 +23,14 @@ double EyeDown(const FaceTraits& f, double across, double y) {
 
 double UpperLid(const FaceTraits& f, double across) {
     double t = std::max(0.0, 1 - across * across);
-    return -f.eyeHeight * f.eyeOpen * std::pow(t, 0.7) * (1 - 0.12 * across);
+    return -f.eyeHeight * f.eyeOpen * Pow(t, 0.7) * (1 - 0.12 * across);
 }
 
 // A squint lifts the lower lid, most of all towards the outer corner.
 double LowerLid(const FaceTraits& f, double across) {
     double t = std::max(0.0, 1 - across * across);
     double lift = 1 - f.squint * (0.35 + 0.2 * std::max(0.0, across));
-    return f.eyeHeight * 0.6 * lift * std::pow(t, 0.9);
+    return f.eyeHeight * 0.6 * lift * Pow(t, 0.9);
 }
 
 // The corners' lift: the smile on both sides, a smirk on one.
@@ -48,7 +48,7 @@ Opening MouthOpeningAt(const FaceTraits& f, double xf) {
     double t = xf / f.mouthWidth;
     if (f.mouthOpen <= 0 || std::abs(t) >= 1)
         return {line, line};
-    double shape = std::pow(1 - t * t, 0.55);
+    double shape = Pow(1 - t * t, 0.55);
     bool round = f.expression == Expression::Surprise;
     return {line - f.mouthOpen * (round ? 0.4 : 0.15) * shape,
             line + f.mouthOpen * (round ? 0.6 : 0.85) * shape};
@@ -69,7 +69,7 @@ double IrisTone(const FaceTraits& f, double x, double y, double side) {
         return 0.97;
     if (r < 0.42)
         return 0.05;
-    double fibres = 0.85 + 0.3 * ValueNoise(std::atan2(dy, dx) * 5, r * 2, f.seed + 7);
+    double fibres = 0.85 + 0.3 * ValueNoise(Atan2(dy, dx) * 5, r * 2, f.seed + 7);
     return f.irisTone * fibres * (r > 0.82 ? 0.55 : 1);
 }
 
@@ -161,8 +161,8 @@ double LipShade(const FaceTraits& f, double x, double y) {
         return 1;
     Opening open = MouthOpeningAt(f, xf);
     double bow = 0.008 * Bell(xf, 0, 0, 0, 0.05, 1);
-    double upper = 0.032 * f.lipFullness * std::pow(1 - t * t, 0.6) - bow;
-    double lower = 0.048 * f.lipFullness * std::pow(std::max(0.0, 1 - t * t / 0.85), 0.6);
+    double upper = 0.032 * f.lipFullness * Pow(1 - t * t, 0.6) - bow;
+    double lower = 0.048 * f.lipFullness * Pow(std::max(0.0, 1 - t * t / 0.85), 0.6);
     // Lipstick darkens the women's lips, the more so the younger they are.
     double paint = f.female ? (f.age < 45 ? 0.66 : 0.76) : 0.97;
     if (y < open.top && y > open.top - upper)
@@ -198,7 +198,7 @@ double ForeheadLineShade(const FaceTraits& f, double x, double y) {
         return 1;
     double shade = 1;
     for (int i = 1; i <= 3; ++i) {
-        double line = f.browY - f.browRaise - 0.07 * i - 0.012 * std::sin(x * 5 + i);
+        double line = f.browY - f.browRaise - 0.07 * i - 0.012 * Sin(x * 5 + i);
         double on = Smoothstep(0.01, 0.0, std::abs(y - line));
         shade -= 0.2 * on *
                  std::max(strength * Smoothstep(0.6, 0.2, ax), middle * Smoothstep(0.2, 0.05, ax));
@@ -228,8 +228,8 @@ double CrowsFeetShade(const FaceTraits& f, double x, double y) {
     for (int i = -1; i <= 1; ++i) {
         double angle = 0.45 * i;
         double length = 0.075 * (i == 0 ? 1.0 : 0.85);
-        double d = SegmentDistance(ax, y, cx, cy, cx + length * std::cos(angle),
-                                   cy + length * 1.3 * std::sin(angle));
+        double d = SegmentDistance(ax, y, cx, cy, cx + length * Cos(angle),
+                                   cy + length * 1.3 * Sin(angle));
         shade -= 0.22 * std::min(1.0, strength) * Smoothstep(0.011, 0.0, d);
     }
     return shade;

@@ -28,8 +28,8 @@ constexpr double ArmClearance = 0.1;
 
 // 1 on the lens outline, less inside, more outside.
 double LensRadius(const Lens& lens, double dx, double dy) {
-    return std::pow(std::pow(std::abs(dx / lens.rx), lens.power) +
-                        std::pow(std::abs(dy / lens.ry), lens.power),
+    return Pow(Pow(std::abs(dx / lens.rx), lens.power) +
+                        Pow(std::abs(dy / lens.ry), lens.power),
                     1 / lens.power);
 }
 

@@ -20,7 +20,7 @@ double SoftCeiling(double tone) {
     constexpr double Knee = 0.5, Top = 0.82;
     if (tone < Knee)
         return tone;
-    return Knee + (Top - Knee) * std::tanh((tone - Knee) / (Top - Knee));
+    return Knee + (Top - Knee) * Tanh((tone - Knee) / (Top - Knee));
 }
 
 double CapHalfWidth(const FaceTraits& f) {
@@ -49,7 +49,7 @@ double HairOuterHalfWidth(const FaceTraits& f, double x, double y) {
                  (ValueNoise(y * 7, x < 0 ? 0.5 : 3.5, f.seed + 12) - 0.5);
     }
     if (f.hair == HairStyle::Curly)
-        width *= 1 + 0.1 * (ValueNoise(std::atan2(y, x) * 6, 0.5, f.seed + 11) - 0.5);
+        width *= 1 + 0.1 * (ValueNoise(Atan2(y, x) * 6, 0.5, f.seed + 11) - 0.5);
     return width;
 }
 
@@ -57,7 +57,7 @@ double HairOuterHalfWidth(const FaceTraits& f, double x, double y) {
 double HairBottomAt(const FaceTraits& f, double x) {
     switch (f.hair) {
     case HairStyle::Long:
-        return 1.5 + 0.08 * std::sin(x * 7 + f.seed);
+        return 1.5 + 0.08 * Sin(x * 7 + f.seed);
     case HairStyle::Bob:
         return f.mouthY + 0.12 + 0.1 * std::abs(x);
     case HairStyle::Curly:
@@ -101,7 +101,7 @@ double CurlPattern(const FaceTraits& f, double x, double y) {
 // Long hair falling past the jaw: fine strands and coarser locks of them, each strand changing
 // along its length, so that no lock runs down as one even stripe.
 double FallingStrands(const FaceTraits& f, double x, double y) {
-    double wave = 0.04 * std::sin(y * 5 + x * 2);
+    double wave = 0.04 * Sin(y * 5 + x * 2);
     double locks = ValueNoise((x + wave) * 13, y * 1.2, f.seed + 6);
     double strands = ValueNoise((x + wave) * 41, y * 4, f.seed + 17);
     return 0.5 + 0.8 * (0.45 * locks + 0.55 * strands - 0.5);
@@ -111,8 +111,8 @@ double StrandPattern(const FaceTraits& f, double x, double y) {
     if (f.hair == HairStyle::Curly)
         return CurlPattern(f, x, y);
     double originX = f.hair == HairStyle::Parted ? f.partX : 0;
-    double angle = std::atan2(x - originX, y + 1.35 + f.hairVolume);
-    double radius = std::hypot(x - originX, y + 1.35);
+    double angle = Atan2(x - originX, y + 1.35 + f.hairVolume);
+    double radius = Hypot(x - originX, y + 1.35);
     // Short hair shows its strands less than long hair does.
     double contrast = IsLong(f) || f.hair == HairStyle::Bun ? 1 : 0.45;
     double fanned = 0.5 + contrast * (ValueNoise(angle * 40, radius * 3, f.seed + 6) - 0.5);
@@ -154,7 +154,7 @@ double BunTone(const FaceTraits& f, double x, double y) {
     double aspect = f.headHalfHeight / f.headHalfWidth;
     double dx = x / 0.42, dy = (y + 1.17 + f.hairVolume * 1.3) * aspect / 0.36;
     double r = std::sqrt(dx * dx + dy * dy);
-    double wound = ValueNoise(std::atan2(dy, dx) * 6 + r * 9, r * 3, f.seed + 16);
+    double wound = ValueNoise(Atan2(dy, dx) * 6 + r * 9, r * 3, f.seed + 16);
     double light = Lighting(f, dx * 0.8, dy * 0.8, std::sqrt(std::max(0.05, 1 - r * r * 0.64)));
     double base = std::max(f.hairTone, 0.1);
     double tone = base * (0.5 + 0.7 * light) * (0.75 + 0.5 * wound);
@@ -172,7 +172,7 @@ double FullBeardHalfWidthAt(const FaceTraits& f, double x, double y) {
     if (k >= 1)
         return 0;
     double n = std::min(f.jawSquareness, 2.1);
-    double width = std::pow(1 - std::pow(k, n), 1 / n) * (1 - f.chinTaper * std::pow(k, 1.5));
+    double width = Pow(1 - Pow(k, n), 1 / n) * (1 - f.chinTaper * Pow(k, 1.5));
     double uneven = 0.04 * (ValueNoise(x * 14, y * 14, f.seed + 10) - 0.5);
     return width * (1.06 + uneven);
 }
@@ -202,7 +202,7 @@ double HairlineAt(const FaceTraits& f, double x) {
         top = f.hairlineY + 0.1 * Smoothstep(0.05, 0.35, ax) - 0.1 * Smoothstep(0.35, 0.6, ax);
         break;
     case HairStyle::Bob:
-        top = f.browY - 0.09 + 0.015 * std::sin(x * 23 + f.seed);
+        top = f.browY - 0.09 + 0.015 * Sin(x * 23 + f.seed);
         return Lerp(top, 2.0, Smoothstep(0.62, 0.8, ax));
     case HairStyle::Long:
         return Lerp(top + 0.05 * (x - f.partX), 2.0, Smoothstep(0.66, 0.86, ax));
