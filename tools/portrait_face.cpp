@@ -17,20 +17,24 @@ double FaceRelief(const FaceTraits& f, double x, double y) {
     double w = HeadHalfWidthAt(f, y);
     if (w <= 0.02)
         return 0;
-    double q = std::min(1.0, std::abs(x) / w);
+    // A turned head shows its rounding's crest off the outline's middle.
+    double crest = 0.6 * f.turn * w;
+    double q = std::min(1.0, x > crest ? (x - crest) / (w - crest) : (crest - x) / (w + crest));
     double h = Pow(1 - q * q, 0.6) * 0.75;
     if (y < -0.3) // the forehead leans back towards the crown
         h *= std::sqrt(std::max(0.0, 1 - (y + 0.3) * (y + 0.3) / 0.81));
 
-    double xf = x - f.turn, ax = std::abs(xf);
+    double xf = FeatureX(f, x), ax = std::abs(xf);
     double nw = f.noseWidth;
     double along = Smoothstep(f.eyeY - 0.06, f.noseTipY, y);
+    // The nose stands out from the face, so a turn carries its tip further than the eyes.
+    double xn = xf - 0.45 * f.turn * (0.3 + 0.7 * along);
     double under = Smoothstep(f.noseTipY - 0.015, f.noseTipY + 0.06, y);
     double ridge = (0.3 + 0.7 * along * along) * (1 - under) * Smoothstep(f.browY, f.eyeY, y);
     double ridgeWidth = (0.05 + 0.07 * along) * nw;
-    h += f.noseHeight * ridge * Exp(-(xf / ridgeWidth) * (xf / ridgeWidth));
-    h += 0.05 * Bell(xf, y, 0, f.noseTipY - 0.02, 0.08 * nw, 0.04);
-    h += 0.045 * Bell(ax, y, 0.11 * nw, f.noseTipY, 0.055, 0.035);
+    h += f.noseHeight * ridge * Exp(-(xn / ridgeWidth) * (xn / ridgeWidth));
+    h += 0.05 * Bell(xn, y, 0, f.noseTipY - 0.02, 0.08 * nw, 0.04);
+    h += 0.045 * Bell(std::abs(xn), y, 0.11 * nw, f.noseTipY, 0.055, 0.035);
 
     h -= 0.1 * Bell(ax, y, f.eyeSpacing, f.eyeY - 0.01, 0.2, 0.09);
     h += 0.05 * Bell(ax, y, f.eyeSpacing, f.eyeY, 0.13, 0.055);
@@ -42,6 +46,11 @@ double FaceRelief(const FaceTraits& f, double x, double y) {
     h += 0.05 * lift * Bell(ax, y, 0.46, f.noseTipY - 0.02 - 0.03 * lift, 0.17, 0.1);
     h += 0.03 * f.squint * Bell(ax, y, f.eyeSpacing + 0.03, f.eyeY + 0.1, 0.16, 0.04);
     h += 0.025 * f.sag * Bell(ax, y, f.eyeSpacing, f.eyeY + f.eyeHeight * 2.6, 0.13, 0.03);
+    // A thin face shows its cheekbones above hollow cheeks; a heavy one is full below them.
+    double thin = std::max(0.0, -f.build), heavy = std::max(0.0, f.build);
+    h += 0.035 * thin * Bell(ax, y, 0.62, f.eyeY + 0.16, 0.16, 0.06);
+    h -= 0.06 * thin * Bell(ax, y, 0.62, f.mouthY - 0.08, 0.14, 0.14);
+    h += 0.05 * heavy * Bell(ax, y, 0.6, f.mouthY - 0.02, 0.25, 0.2);
     // The clenched jaw's chewing muscles.
     h += 0.03 * f.jawTension * Bell(ax, y, 0.76, 0.62, 0.12, 0.15);
 
@@ -84,7 +93,7 @@ Normal FaceNormal(const FaceTraits& f, double x, double y) {
 double ShaveShadow(const FaceTraits& f, double x, double y) {
     if (f.female || f.beard == BeardStyle::Full)
         return 0;
-    double ax = std::abs(x - f.turn);
+    double ax = std::abs(FeatureX(f, x));
     double cheekTop = Lerp(f.noseTipY + 0.12, f.noseTipY - 0.02, Smoothstep(0.35, 0.9, ax));
     double jaw = Smoothstep(cheekTop, cheekTop + 0.12, y);
     double lips = Bell(ax, y, 0, f.mouthY + f.mouthOpen * 0.4, f.mouthWidth * 0.9, 0.05);
@@ -94,7 +103,7 @@ double ShaveShadow(const FaceTraits& f, double x, double y) {
 
 // The skin's brightness before lighting: lips, nostrils, shadows of sockets and hair, lines.
 double SkinAlbedo(const FaceTraits& f, double x, double y) {
-    double xf = x - f.turn, ax = std::abs(xf);
+    double xf = FeatureX(f, x), ax = std::abs(xf);
     double skin = f.skinTone * (0.95 + 0.05 * FractalNoise(x * 9, y * 12, f.seed));
     skin *= 1 - 0.16 * Bell(ax, y, f.eyeSpacing - 0.06, f.eyeY - 0.02, 0.17, 0.07);
     skin *= 1 - (0.06 + 0.12 * f.wrinkles) *

@@ -13,7 +13,7 @@ double Aspect(const FaceTraits& f) {
 
 // Position across one eye: -1 inner corner, +1 outer corner.
 double EyeAcross(const FaceTraits& f, double x) {
-    return (std::abs(x - f.turn) - f.eyeSpacing) / f.eyeWidth;
+    return (std::abs(FeatureX(f, x)) - f.eyeSpacing) / f.eyeWidth;
 }
 
 // Height within the eye, measured from its middle line, which rises a little outwards.
@@ -55,7 +55,7 @@ Opening MouthOpeningAt(const FaceTraits& f, double xf) {
 }
 
 double IrisTone(const FaceTraits& f, double x, double y, double side) {
-    double xf = x - f.turn;
+    double xf = FeatureX(f, x);
     double radius = f.eyeWidth * 0.43;
     double cx = side * f.eyeSpacing + f.gazeX * f.eyeWidth * 0.3;
     double cy = f.eyeY + (0.1 + 0.5 * f.gazeY) * f.eyeHeight;
@@ -98,7 +98,7 @@ Paint PaintEye(const FaceTraits& f, double x, double y, double light) {
     if (down > lower - f.eyeHeight * 0.12)
         return {0.45 * shade, 0.6};
 
-    double side = x - f.turn < 0 ? -1 : 1;
+    double side = FeatureX(f, x) < 0 ? -1 : 1;
     double iris = IrisTone(f, x, y, side);
     double lidShadow = 0.7 + 0.3 * Smoothstep(upper, upper + f.eyeHeight * 0.9, down);
     if (iris >= 0)
@@ -108,7 +108,7 @@ Paint PaintEye(const FaceTraits& f, double x, double y, double light) {
 }
 
 Paint PaintBrow(const FaceTraits& f, double x, double y, double light) {
-    double xf = x - f.turn;
+    double xf = FeatureX(f, x);
     double across = (std::abs(xf) - f.eyeSpacing + 0.02 + 0.025 * f.browKnit) / (f.eyeWidth * 1.45);
     if (std::abs(across) > 1)
         return {};
@@ -132,7 +132,7 @@ Paint PaintBrow(const FaceTraits& f, double x, double y, double light) {
 }
 
 Paint PaintMouthLine(const FaceTraits& f, double x, double y) {
-    double xf = x - f.turn;
+    double xf = FeatureX(f, x);
     double t = std::abs(xf) / f.mouthWidth;
     if (t > 1.08)
         return {};
@@ -155,7 +155,7 @@ Paint PaintMouthLine(const FaceTraits& f, double x, double y) {
 }
 
 double LipShade(const FaceTraits& f, double x, double y) {
-    double xf = x - f.turn;
+    double xf = FeatureX(f, x);
     double t = xf / f.mouthWidth;
     if (std::abs(t) >= 1)
         return 1;
@@ -173,10 +173,12 @@ double LipShade(const FaceTraits& f, double x, double y) {
 }
 
 double NostrilShade(const FaceTraits& f, double x, double y) {
-    double ax = std::abs(x - f.turn);
-    double nostril =
-        Bell(ax, y, 0.07 * f.noseWidth, f.noseTipY + 0.035, 0.035 * f.noseWidth, 0.017);
-    double underside = Bell(x - f.turn, y, 0, f.noseTipY + 0.05, 0.1 * f.noseWidth, 0.02);
+    double xn = FeatureX(f, x) - 0.45 * f.turn, ax = std::abs(xn);
+    // A raised chin shows the nostrils from below, larger.
+    double seen = 1 + 0.8 * std::max(0.0, f.pitch);
+    double nostril = Bell(ax, y, 0.07 * f.noseWidth, f.noseTipY + 0.035, 0.035 * f.noseWidth * seen,
+                          0.017 * seen);
+    double underside = Bell(xn, y, 0, f.noseTipY + 0.05, 0.1 * f.noseWidth, 0.02 * seen);
     return 1 - 0.75 * Smoothstep(0.35, 0.7, nostril) - 0.2 * underside;
 }
 
@@ -190,7 +192,7 @@ double LidCreaseShade(const FaceTraits& f, double x, double y) {
 }
 
 double ForeheadLineShade(const FaceTraits& f, double x, double y) {
-    double ax = std::abs(x - f.turn);
+    double ax = std::abs(FeatureX(f, x));
     // Raised brows fold the whole forehead; grief folds only its middle.
     double strength = std::min(1.0, f.wrinkles + 10 * std::max(0.0, f.browRaise));
     double middle = 0.7 * f.browInnerRaise;
@@ -210,7 +212,7 @@ double FrownLineShade(const FaceTraits& f, double x, double y) {
     double strength = f.browKnit * 0.7 + 0.3 * f.wrinkles;
     if (strength <= 0)
         return 1;
-    double ax = std::abs(x - f.turn);
+    double ax = std::abs(FeatureX(f, x));
     double on = Smoothstep(0.013, 0.0, std::abs(ax - 0.055 - 0.15 * (f.browY - y))) *
                 Smoothstep(f.browY - 0.1, f.browY - 0.05, y) *
                 Smoothstep(f.browY + 0.07, f.browY + 0.02, y);
@@ -222,7 +224,7 @@ double CrowsFeetShade(const FaceTraits& f, double x, double y) {
     double across = EyeAcross(f, x);
     if (strength <= 0.05 || across < 1 || across > 1.9)
         return 1;
-    double ax = std::abs(x - f.turn);
+    double ax = std::abs(FeatureX(f, x));
     double cx = f.eyeSpacing + f.eyeWidth * 1.12, cy = f.eyeY - 0.005;
     double shade = 1;
     for (int i = -1; i <= 1; ++i) {

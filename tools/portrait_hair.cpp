@@ -114,7 +114,8 @@ double StrandPattern(const FaceTraits& f, double x, double y) {
     double angle = Atan2(x - originX, y + 1.35 + f.hairVolume);
     double radius = Hypot(x - originX, y + 1.35);
     // Short hair shows its strands less than long hair does.
-    double contrast = IsLong(f) || f.hair == HairStyle::Bun ? 1 : 0.45;
+    bool drawnBack = f.hair == HairStyle::Bun || f.hair == HairStyle::Swept;
+    double contrast = IsLong(f) || drawnBack ? 1 : 0.45;
     double fanned = 0.5 + contrast * (ValueNoise(angle * 40, radius * 3, f.seed + 6) - 0.5);
     if (!IsLong(f))
         return fanned;
@@ -205,7 +206,14 @@ double HairlineAt(const FaceTraits& f, double x) {
         top = f.browY - 0.09 + 0.015 * Sin(x * 23 + f.seed);
         return Lerp(top, 2.0, Smoothstep(0.62, 0.8, ax));
     case HairStyle::Long:
-        return Lerp(top + 0.05 * (x - f.partX), 2.0, Smoothstep(0.66, 0.86, ax));
+        if (f.fringe)
+            top = f.browY - 0.08 + 0.012 * Sin(x * 29 + f.seed) + 0.05 * x * x;
+        else
+            top += 0.05 * (x - f.partX);
+        return Lerp(top, 2.0, Smoothstep(0.66, 0.86, ax));
+    case HairStyle::Swept: // drawn back from a high, even hairline
+        top = f.hairlineY - 0.04 + 0.1 * x * x;
+        break;
     default:
         break;
     }
@@ -256,7 +264,7 @@ Paint PaintHairFront(const FaceTraits& f, double x, double y) {
 Paint PaintBeard(const FaceTraits& f, double x, double y) {
     if (f.beard == BeardStyle::None)
         return {};
-    double xf = x - f.turn, ax = std::abs(xf);
+    double xf = FeatureX(f, x), ax = std::abs(xf);
     double mouthHalf = f.mouthWidth;
     // A moustache broader than the mouth, thinning and drooping towards its ends; beyond the
     // mouth's corners it keeps to their height.
