@@ -93,7 +93,7 @@ Paint ClosedShirt(const FaceTraits& f, BodyPoint b, double shirt, bool tie, doub
     double inner = Lerp(0.03, 0.17, u), outer = Lerp(neck + 0.06, 0.2, u);
     if (d > -0.3 && d < 0.3 && ax > inner && ax < outer) {
         double edge = Smoothstep(0.025, 0.0, std::min(ax - inner, outer - ax));
-        return {ClothTone(f, Contrasting(shirt, -0.06) * (1 - 0.3 * edge), b), 1};
+        return {ClothTone(f, Contrasting(shirt, -0.06) * (1 - 0.45 * edge), b), 1};
     }
     double shadow = d < 0.36 ? Smoothstep(0.05, 0.0, ax - outer) * Smoothstep(0.3, 0.22, d) : 0;
     double buttons = tie ? 0 : Smoothstep(0.012, 0.0, ax) * 0.15;
@@ -102,21 +102,25 @@ Paint ClosedShirt(const FaceTraits& f, BodyPoint b, double shirt, bool tie, doub
 
 Paint JacketAndTie(const FaceTraits& f, BodyPoint b) {
     double d = b.y - NeckLength(f), ax = std::abs(b.x);
-    double opening = 0.16 + 0.28 * std::max(0.0, d);
-    double shirt = f.clothesTone < 0.5 ? 0.8 : 0.62;
-    if (d < 1.1 && ax < opening) {
+    // The jacket's fronts close from the collar down to the button, a point below.
+    double neck = NeckHalfWidth(f, NeckLength(f));
+    constexpr double Button = 1.15;
+    double opening = (neck + 0.02) * (1 - std::max(0.0, d) / Button);
+    double shirt = f.clothesTone < 0.5 ? 0.76 : 0.6;
+    if (d < Button && ax < opening) {
         // The tie stands off both the shirt and the jacket.
         double tieTone = f.clothesTone < 0.35 ? 0.45 : 0.14;
         Paint inside = ClosedShirt(f, b, shirt, true, tieTone);
-        inside.tone *= 1 - 0.3 * Smoothstep(opening - 0.04, opening, ax); // the lapel's shadow
+        inside.tone *= 1 - 0.35 * Smoothstep(opening - 0.05, opening, ax); // the lapel's shadow
         return inside;
     }
     // The lapels lie along the opening, cut by a notch below the collar.
     double lapel = ax - opening;
-    bool notch = d > 0.3 && d < 0.37 && lapel < 0.1 && lapel > 0.02;
-    if (d < 1.1 && lapel < 0.2 && !notch) {
-        double fold = Smoothstep(0.17, 0.2, lapel);
-        return {ClothTone(f, f.clothesTone * (1.12 - 0.3 * fold), b), 1};
+    double lapelWidth = 0.12 + 0.1 * Smoothstep(0.0, 0.35, d) - 0.12 * Smoothstep(0.5, Button, d);
+    bool notch = d > 0.28 && d < 0.35 && lapel > 0.03 && lapel < 0.14;
+    if (d < Button && lapel < lapelWidth && !notch) {
+        double fold = Smoothstep(lapelWidth - 0.03, lapelWidth, lapel);
+        return {ClothTone(f, f.clothesTone * (1.15 - 0.35 * fold), b), 1};
     }
     return {ClothTone(f, f.clothesTone, b), 1};
 }
@@ -303,7 +307,9 @@ Paint PaintClothes(const FaceTraits& f, double x, double y) {
         paint = JacketAndTie(f, b);
         break;
     case ClothesStyle::ShirtAndTie:
-        paint = ClosedShirt(f, b, f.clothesTone, true, Contrasting(f.clothesTone, 0.45));
+        // A light shirt against a dark backdrop, a mid one against a light backdrop.
+        paint = f.backgroundTone > 0.6 ? ClosedShirt(f, b, 0.5, true, 0.12)
+                                       : ClosedShirt(f, b, 0.76, true, 0.22);
         break;
     case ClothesStyle::OpenShirt:
         paint = OpenShirt(f, b);

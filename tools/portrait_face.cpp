@@ -134,12 +134,16 @@ double SkinSheen(const FaceTraits& f, Normal n) {
 
 } // namespace
 
+double CraniumPower(const FaceTraits& f) {
+    return std::clamp(2 + 2.2 * (f.headHalfHeight / f.headHalfWidth - 1.3), 2.0, 2.7);
+}
+
 double HeadHalfWidthAt(const FaceTraits& f, double y) {
     if (y <= -1 || y >= 1)
         return 0;
     if (y < JawStartY) {
-        double k = (y - JawStartY) / (1 + JawStartY);
-        return std::sqrt(std::max(0.0, 1 - k * k)) * TemplesWidth(f, y);
+        double k = std::abs(y - JawStartY) / (1 + JawStartY), n = CraniumPower(f);
+        return Pow(std::max(0.0, 1 - Pow(k, n)), 1 / n) * TemplesWidth(f, y);
     }
     double k = (y - JawStartY) / (1 - JawStartY);
     double n = f.jawSquareness + 0.3 * f.jawTension;
@@ -153,8 +157,8 @@ double OutsideHead(const FaceTraits& f, double x, double y) {
     if (y >= JawStartY)
         return std::abs(x) - HeadHalfWidthAt(f, y);
     // Over the cranium the distance runs outwards from the middle, so the crown has it too.
-    double k = (y - JawStartY) / (1 + JawStartY);
-    return Hypot(x / TemplesWidth(f, y), k) - 1;
+    double k = std::abs(y - JawStartY) / (1 + JawStartY), n = CraniumPower(f);
+    return Pow(Pow(std::abs(x) / TemplesWidth(f, y), n) + Pow(k, n), 1 / n) - 1;
 }
 
 double Lighting(const FaceTraits& f, double nx, double ny, double nz) {

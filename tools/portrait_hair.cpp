@@ -37,8 +37,8 @@ double HairOuterHalfWidth(const FaceTraits& f, double x, double y) {
     if (IsThinning(f)) // what is left lies close to the head
         return y < JawStartY && y > -1.02 ? HeadHalfWidthAt(f, y) + 0.035 : 0;
     if (y < JawStartY) {
-        double k = (y - JawStartY) / ay;
-        width = ax * std::sqrt(std::max(0.0, 1 - k * k));
+        double k = std::abs(y - JawStartY) / ay, n = CraniumPower(f);
+        width = ax * Pow(std::max(0.0, 1 - Pow(k, n)), 1 / n);
         // Short hair, men's curls too, closes in on the head towards the ears.
         if (!IsLong(f) && !(f.hair == HairStyle::Curly && f.female))
             width = Lerp(width, HeadHalfWidthAt(f, y) + 0.03, Smoothstep(-0.6, f.eyeY, y));
@@ -283,6 +283,12 @@ Paint PaintBeard(const FaceTraits& f, double x, double y) {
     double chinMiddle = (chinTop + 1) / 2, chinHalfHeight = (1.02 - chinTop) / 2;
     double cx = xf / 0.2, cy = (y - chinMiddle) / chinHalfHeight;
     bool chin = cx * cx + cy * cy < 1 && ax < HeadHalfWidthAt(f, y) - 0.01;
+    // A goatee joins the moustache to the tuft round both corners of the mouth, alike on each
+    // side.
+    double cornerX = mouthHalf + 0.05;
+    bool corners = std::abs(ax - cornerX) < 0.035 && y > MouthLineY(f, mouthHalf) - 0.02 &&
+                   y < chinTop + 0.08;
+    chin = chin || (f.beard == BeardStyle::Goatee && corners);
 
     bool covered = false;
     double density = 1;
@@ -315,6 +321,9 @@ Paint PaintBeard(const FaceTraits& f, double x, double y) {
         fade = 0.9 + 0.1 * strands;
     // Even a white beard shows its hairs in shade, and never as a flat light patch.
     double base = std::clamp(f.hairTone, 0.12, 0.66);
+    // Round the mouth the hair lies flat and takes the light alike on both sides.
+    if (f.beard == BeardStyle::Goatee || f.beard == BeardStyle::Moustache)
+        light = 0.8 + 0.2 * light;
     double tone = base * (0.45 + 0.6 * light) * (0.6 + 0.8 * strands);
     return {std::min(tone, 0.75), density * fade};
 }

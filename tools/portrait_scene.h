@@ -28,6 +28,9 @@ inline double FeatureX(const FaceTraits& face, double x) {
     return xf / (away ? 1 - 1.3 * sideways : 1 + 0.4 * sideways);
 }
 
+// The cranium's outline is a rounded square of this power: a long head is no taller in the
+// crown than a round one, so its top is the fuller.
+double CraniumPower(const FaceTraits& face);
 // Half the head's width at height y, 0 above the crown and below the chin.
 double HeadHalfWidthAt(const FaceTraits& face, double y);
 // How far (x, y) lies outside the head's outline, in head half-widths: negative inside.

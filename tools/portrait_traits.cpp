@@ -72,7 +72,7 @@ constexpr std::array<Sitter, 48> Cast = {{
 
     {M, 34, S::Oval, 0.2, H::Curly, Black, B::Full, G::None, E::Smile, C::OpenShirt, 0, 0},
     {F, 57, S::Long, -0.4, H::Bun, Grey, B::None, G::Square, E::Tense, C::Dress, 0, 0},
-    {M, 71, S::Round, 0.5, H::Bald, White, B::Moustache, G::Round, E::Squint, C::VNeck, 0.12, 0.3},
+    {M, 71, S::Round, 0.5, H::Receding, White, B::Moustache, G::Round, E::Squint, C::VNeck, 0.12, 0.3},
     {F, 31, S::Heart, -0.5, H::Long, Black, B::None, G::None, E::Anger, C::Blouse, 0, -0.6},
     {F, 42, S::Round, 0.5, H::Curly, Brown, B::None, G::None, E::Laugh, C::Dress, -0.12, 0.4},
     {M, 23, S::Square, 0, H::Short, Brown, B::Stubble, G::None, E::Surprise, C::ShirtAndTie, 0, 0},
@@ -91,10 +91,10 @@ constexpr std::array<Sitter, 48> Cast = {{
     {M, 27, S::Long, -0.4, H::Curly, Brown, B::Moustache, G::None, E::Frown, C::Sweater, 0, 0},
     {M, 66, S::Square, 0.5, H::Receding, Grey, B::Full, G::None, E::Smile, C::JacketAndTie, 0.1, 0},
     {F, 34, S::Round, 0.1, H::Bun, Black, B::None, G::None, E::Anger, C::Blouse, 0, 0},
-    {F, 59, S::Square, 0.6, H::Bob, Grey, B::None, G::None, E::Neutral, C::Dress, 0, 0},
+    {F, 59, S::Square, 0.6, H::Long, Ash, B::None, G::None, E::Neutral, C::Dress, 0, 0},
     {F, 24, S::Heart, -0.2, H::Long, Dark, B::None, G::None, E::Laugh, C::Turtleneck, 0, 0.4},
     {F, 47, S::Pear, 0.3, H::Long, Ash, B::None, G::Square, E::Surprise, C::Blouse, 0, 0},
-    {M, 33, S::Square, 0.6, H::Bald, Dark, B::Stubble, G::None, E::Tense, C::OpenShirt, 0, -0.3},
+    {M, 33, S::Narrow, -0.3, H::Bald, Dark, B::Stubble, G::None, E::Tense, C::OpenShirt, 0, -0.3},
     {M, 55, S::Round, 0.6, H::Short, Ash, B::Moustache, G::None, E::Sad, C::VNeck, 0.13, -0.5},
 
     {F, 63, S::Round, 0.3, H::Curly, Ash, B::None, G::None, E::Smile, C::Sweater, 0, 0},
@@ -102,18 +102,18 @@ constexpr std::array<Sitter, 48> Cast = {{
     {M, 49, S::Heart, 0, H::Curly, Ash, B::Moustache, G::Round, E::Surprise, C::Sweater, 0, 0},
     {F, 45, S::Oval, 0, H::Long, Dark, B::None, G::Round, E::Frown, C::Dress, 0, 0},
     {F, 29, S::Oval, -0.3, H::Long, Brown, B::None, G::None, E::Squint, C::Blouse, 0.14, 0},
-    {M, 60, S::Round, 0.8, H::Receding, Grey, B::None, G::None, E::Anger, C::OpenShirt, 0, -0.4},
+    {M, 60, S::Pear, 0.6, H::Bald, Grey, B::Moustache, G::None, E::Anger, C::JacketAndTie, 0, -0.4},
     {M, 36, S::Oval, 0.1, H::Short, Brown, B::Goatee, G::None, E::Laugh, C::ShirtAndTie, 0, 0},
-    {F, 21, S::Round, 0.2, H::Swept, Dark, B::None, G::None, E::Smirk, C::Turtleneck, 0, 0},
+    {F, 21, S::Heart, -0.2, H::Bob, Blond, B::None, G::None, E::Smirk, C::Turtleneck, 0, 0},
 
     {M, 42, S::Oval, 0.2, H::Receding, Dark, B::Stubble, G::None, E::Squint, C::Sweater, 0, 0},
     {F, 70, S::Heart, -0.3, H::Curly, Grey, B::None, G::None, E::Sad, C::Blouse, 0, -0.5},
     {F, 25, S::Round, 0, H::Curly, Black, B::None, G::None, E::Smile, C::Dress, 0, 0},
-    {M, 72, S::Narrow, -0.8, H::Parted, White, B::None, G::Square, E::Anger, C::JacketAndTie, 0.15, 0},
+    {M, 72, S::Narrow, -0.8, H::Parted, White, B::None, G::None, E::Anger, C::JacketAndTie, 0.15, 0},
     {M, 28, S::Square, 0.1, H::Parted, Brown, B::None, G::Square, E::Tense, C::OpenShirt, 0, 0},
     {F, 52, S::Square, 0.4, H::Swept, Grey, B::None, G::None, E::Laugh, C::Dress, 0, 0.3},
     {F, 33, S::Round, 0, H::Curly, Blond, B::None, G::None, E::Surprise, C::Blouse, 0, 0},
-    {M, 46, S::Long, -0.6, H::Short, Grey, B::None, G::Square, E::Frown, C::Turtleneck, 0, 0},
+    {M, 46, S::Pear, 0.5, H::Parted, Dark, B::None, G::None, E::Frown, C::Turtleneck, -0.12, 0},
 }};
 
 void ShapeHead(Dice& dice, const Sitter& sitter, FaceTraits& face) {
@@ -253,7 +253,8 @@ FaceTraits ChooseFaceTraits(int series, int position) {
     ChooseFeatures(dice, face);
     SetExpression(dice, face);
 
-    face.skinTone = Roll(dice, 0.66, 0.8) + (face.female ? 0.03 : -0.02);
+    // Men's skin is the darker and ruddier, the more so with age.
+    face.skinTone = Roll(dice, 0.66, 0.8) + (face.female ? 0.03 : -0.04 - 0.06 * face.wrinkles);
     face.hair = sitter.hair;
     face.hairTone = sitter.hairTone + Roll(dice, -0.03, 0.03);
     face.hairlineY = face.hair == HairStyle::Receding ? Roll(dice, -0.92, -0.82)
