@@ -104,7 +104,7 @@ double ShaveShadow(const FaceTraits& f, double x, double y) {
 // The skin's brightness before lighting: lips, nostrils, shadows of sockets and hair, lines.
 double SkinAlbedo(const FaceTraits& f, double x, double y) {
     double xf = FeatureX(f, x), ax = std::abs(xf);
-    double skin = f.skinTone * (0.95 + 0.05 * FractalNoise(x * 9, y * 12, f.seed));
+    double skin = f.skinTone * (0.93 + 0.07 * FractalNoise(x * 9, y * 12, f.seed));
     skin *= 1 - 0.16 * Bell(ax, y, f.eyeSpacing - 0.06, f.eyeY - 0.02, 0.17, 0.07);
     skin *= 1 - (0.06 + 0.12 * f.wrinkles) *
                     Bell(ax, y, f.eyeSpacing, f.eyeY + f.eyeHeight * 2.2, 0.15, 0.03);
@@ -121,6 +121,9 @@ double SkinAlbedo(const FaceTraits& f, double x, double y) {
     skin *= 1 - ShaveShadow(f, x, y);
     if (HasFrontHair(f))
         skin *= 1 - 0.3 * Smoothstep(0.1, 0.0, y - HairlineAt(f, x));
+    // A raised chin shows the jaw's underside, in the shade.
+    if (f.pitch > 0 && y > 0.5 && std::abs(x) >= HeadHalfWidthAt(f, y + 0.08 * f.pitch))
+        skin *= 0.72;
     return skin;
 }
 

@@ -148,7 +148,7 @@ void ShapeHead(Dice& dice, const Sitter& sitter, FaceTraits& face) {
     scale *= 1 + 0.07 * sitter.build;
     square += 0.3 * sitter.build, taper -= 0.07 * sitter.build;
     face.headHalfWidth = 40 * scale * Roll(dice, 0.98, 1.02);
-    face.headHalfHeight = face.headHalfWidth * aspect * Roll(dice, 0.98, 1.02);
+    face.headHalfHeight = face.headHalfWidth * aspect * (1 - 0.05 * sitter.build) * Roll(dice, 0.98, 1.02);
     face.jawSquareness = square + Roll(dice, -0.1, 0.1);
     face.chinTaper = std::max(0.0, taper + Roll(dice, -0.03, 0.03));
     face.craniumWidth = cranium;

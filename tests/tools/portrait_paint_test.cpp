@@ -115,6 +115,31 @@ std::vector<FaceTraits> AllFaces() {
     return faces;
 }
 
+// The head's outline as the screen shows it: its greatest width against its height.
+double OutlineWidthToHeight(const FaceTraits& face) {
+    double widest = 0;
+    for (double y = -1; y <= 1; y += 0.001)
+        widest = std::max(widest, HeadHalfWidthAt(face, y));
+    return widest * face.headHalfWidth / face.headHalfHeight;
+}
+
+// Round, square and heavy heads beside long and narrow ones, each kind several times over, not
+// one head shape throughout with small changes.
+TEST(PortraitFaces, HeadOutlinesRangeFromLongToBroad) {
+    std::vector<double> ratios;
+    for (const FaceTraits& face : AllFaces())
+        ratios.push_back(OutlineWidthToHeight(face));
+    auto [narrowest, broadest] = std::minmax_element(ratios.begin(), ratios.end());
+    EXPECT_GE(*broadest / *narrowest, 1.45) << *narrowest << " to " << *broadest;
+    auto count = [&](double lo, double hi) {
+        return std::count_if(ratios.begin(), ratios.end(),
+                             [&](double r) { return r >= lo && r < hi; });
+    };
+    EXPECT_GE(count(0, 0.66), 6) << "long and narrow heads";
+    EXPECT_GE(count(0.68, 0.8), 6) << "oval heads";
+    EXPECT_GE(count(0.84, 2), 6) << "round, square and heavy heads";
+}
+
 // Where the face's shaded edge meets a dark backdrop the outline is hard to see: spectacles that
 // reach it seem to stand out into the backdrop.
 TEST(PortraitLayers, SpectaclesEndWellInsideTheHeadsOutline) {
