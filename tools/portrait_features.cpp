@@ -119,7 +119,7 @@ Paint PaintBrow(const FaceTraits& f, double x, double y, double light) {
                     f.browRaise * (1.1 - 0.3 * std::abs(across)) + 0.07 * f.browKnit * inner -
                     f.browInnerRaise * (0.05 * inner - 0.015 * outer);
     double thick = f.browThickness * (1.15 - 0.55 * std::max(0.0, across)) *
-                   (1 + 0.25 * std::min(1.0, f.browKnit));
+                   (1 + 0.5 * std::min(1.5, f.browKnit));
     double off = std::abs(y - middle);
     if (off > thick)
         return {};

@@ -83,7 +83,7 @@ constexpr std::array<Sitter, 48> Cast = {{
     {F, 73, S::Heart, -0.6, H::Bob, White, B::None, G::None, E::Smile, C::Sweater, -0.15, 0},
     {M, 45, S::Square, 0.2, H::Receding, Ash, B::Goatee, G::None, E::Tense, C::JacketAndTie, 0, 0},
     {M, 21, S::Narrow, -0.6, H::Short, Dark, B::None, G::None, E::Laugh, C::OpenShirt, 0.12, 0.4},
-    {M, 58, S::Square, 0.8, H::Short, Grey, B::Stubble, G::Square, E::Sad, C::JacketAndTie, 0, -0.4},
+    {M, 58, S::Square, 0.8, H::Receding, Grey, B::Moustache, G::Square, E::Sad, C::JacketAndTie, 0, -0.4},
     {M, 40, S::Long, 0, H::Parted, Black, B::None, G::None, E::Smirk, C::ShirtAndTie, -0.1, 0},
     {F, 27, S::Narrow, -0.5, H::Swept, Black, B::None, G::None, E::Squint, C::Blouse, -0.15, 0},
     {F, 50, S::Oval, 0.3, H::Curly, Dark, B::None, G::None, E::Surprise, C::Blouse, 0, 0},
@@ -94,7 +94,7 @@ constexpr std::array<Sitter, 48> Cast = {{
     {F, 59, S::Square, 0.6, H::Long, Ash, B::None, G::None, E::Neutral, C::Dress, 0, 0},
     {F, 24, S::Heart, -0.2, H::Long, Dark, B::None, G::None, E::Laugh, C::Turtleneck, 0, 0.4},
     {F, 47, S::Pear, 0.3, H::Long, Ash, B::None, G::Square, E::Surprise, C::Blouse, 0, 0},
-    {M, 33, S::Narrow, -0.3, H::Bald, Dark, B::Stubble, G::None, E::Tense, C::OpenShirt, 0, -0.3},
+    {M, 33, S::Oval, 0.3, H::Curly, Black, B::Stubble, G::None, E::Tense, C::OpenShirt, 0, -0.3},
     {M, 55, S::Round, 0.6, H::Short, Ash, B::Moustache, G::None, E::Sad, C::VNeck, 0.13, -0.5},
 
     {F, 63, S::Round, 0.3, H::Curly, Ash, B::None, G::None, E::Smile, C::Sweater, 0, 0},
@@ -102,7 +102,7 @@ constexpr std::array<Sitter, 48> Cast = {{
     {M, 49, S::Heart, 0, H::Curly, Ash, B::Moustache, G::Round, E::Surprise, C::Sweater, 0, 0},
     {F, 45, S::Oval, 0, H::Long, Dark, B::None, G::Round, E::Frown, C::Dress, 0, 0},
     {F, 29, S::Oval, -0.3, H::Long, Brown, B::None, G::None, E::Squint, C::Blouse, 0.14, 0},
-    {M, 60, S::Pear, 0.6, H::Bald, Grey, B::Moustache, G::None, E::Anger, C::JacketAndTie, 0, -0.4},
+    {M, 60, S::Round, 0.7, H::Curly, Grey, B::None, G::None, E::Anger, C::Turtleneck, 0, -0.4},
     {M, 36, S::Oval, 0.1, H::Short, Brown, B::Goatee, G::None, E::Laugh, C::ShirtAndTie, 0, 0},
     {F, 21, S::Heart, -0.2, H::Bob, Blond, B::None, G::None, E::Smirk, C::Turtleneck, 0, 0},
 
@@ -215,10 +215,10 @@ void SetExpression(Dice& dice, FaceTraits& f) {
         f.browRaise = 0.12 * k, f.eyeOpen = 1.7, f.mouthOpen = 0.14 * k;
         f.mouthWidth *= 0.58, f.teethShown = 0.12, f.gazeY = -0.2;
         break;
-    case Expression::Anger:
-        f.browKnit = 1.7 * k, f.browRaise = -0.04, f.eyeOpen = 0.95, f.jawTension = 0.9;
-        f.smile = -0.8, f.noseWidth *= 1.18, f.lipFullness *= 0.65;
-        f.mouthOpen = 0.035, f.teethShown = 1; // bared teeth
+    case Expression::Anger: // brows driven down, a glare, the teeth bared
+        f.browKnit = 2.0 * k, f.browRaise = -0.05, f.eyeOpen = 0.78, f.jawTension = 0.8;
+        f.smile = -0.9, f.noseWidth *= 1.2, f.lipFullness *= 0.7;
+        f.mouthOpen = 0.085, f.teethShown = 0.6, f.mouthWidth *= 0.95;
         break;
     case Expression::Squint:
         f.squint = 1.5 * k, f.eyeOpen = 0.38, f.smirk = 0.5, f.browKnit = 0.5;
@@ -232,9 +232,10 @@ void SetExpression(Dice& dice, FaceTraits& f) {
         f.smirk = 1.7 * k, f.browRaise = 0.0, f.browTilt = 0.18 * (Chance(dice, 0.5) ? 1 : -1);
         f.squint = 0.3, f.eyeOpen = 0.85;
         break;
-    case Expression::Tense:
-        f.jawTension = 1.5 * k, f.smile = -0.4, f.browKnit = 0.7, f.browRaise = -0.02;
-        f.eyeOpen = 1.1, f.lipFullness *= 0.4, f.noseWidth *= 1.08, f.mouthWidth *= 1.08;
+    case Expression::Tense: // the jaw clenched, teeth set, the eyes staring under worried brows
+        f.jawTension = 1.6 * k, f.smile = -0.5, f.browKnit = 0.6, f.browInnerRaise = 0.7;
+        f.eyeOpen = 1.2, f.lipFullness *= 0.35, f.noseWidth *= 1.08, f.mouthWidth *= 1.15;
+        f.mouthOpen = 0.065, f.teethShown = 1;
         break;
     }
 }
