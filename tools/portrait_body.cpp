@@ -93,7 +93,7 @@ Paint ClosedShirt(const FaceTraits& f, BodyPoint b, double shirt, bool tie, doub
     double inner = Lerp(0.03, 0.17, u), outer = Lerp(neck + 0.06, 0.2, u);
     if (d > -0.3 && d < 0.3 && ax > inner && ax < outer) {
         double edge = Smoothstep(0.025, 0.0, std::min(ax - inner, outer - ax));
-        return {ClothTone(f, Contrasting(shirt, -0.06) * (1 - 0.45 * edge), b), 1};
+        return {ClothTone(f, std::min(0.92, shirt + 0.14) * (1 - 0.45 * edge), b), 1};
     }
     double shadow = d < 0.36 ? Smoothstep(0.05, 0.0, ax - outer) * Smoothstep(0.3, 0.22, d) : 0;
     double buttons = tie ? 0 : Smoothstep(0.012, 0.0, ax) * 0.15;

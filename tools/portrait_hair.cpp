@@ -48,8 +48,11 @@ double HairOuterHalfWidth(const FaceTraits& f, double x, double y) {
         width += 0.035 * Smoothstep(JawStartY, 0.5, y) *
                  (ValueNoise(y * 7, x < 0 ? 0.5 : 3.5, f.seed + 12) - 0.5);
     }
-    if (f.hair == HairStyle::Curly)
-        width *= 1 + 0.1 * (ValueNoise(Atan2(y, x) * 6, 0.5, f.seed + 11) - 0.5);
+    // No hair ends in a smooth curve: curls least of all.
+    double ragged = f.hair == HairStyle::Curly ? 0.1 : 0.035;
+    width *= 1 + ragged * (ValueNoise(Atan2(y, x) * (f.hair == HairStyle::Curly ? 6 : 14), 0.5,
+                                      f.seed + 11) -
+                           0.5);
     return width;
 }
 

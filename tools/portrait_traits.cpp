@@ -83,7 +83,7 @@ constexpr std::array<Sitter, 48> Cast = {{
     {F, 73, S::Heart, -0.6, H::Bob, White, B::None, G::None, E::Smile, C::Sweater, -0.15, 0},
     {M, 45, S::Square, 0.2, H::Receding, Ash, B::Goatee, G::None, E::Tense, C::JacketAndTie, 0, 0},
     {M, 21, S::Narrow, -0.6, H::Short, Dark, B::None, G::None, E::Laugh, C::OpenShirt, 0.12, 0.4},
-    {M, 58, S::Square, 0.8, H::Receding, Grey, B::Moustache, G::Square, E::Sad, C::JacketAndTie, 0, -0.4},
+    {M, 58, S::Long, -0.5, H::Receding, Ash, B::Moustache, G::Square, E::Sad, C::JacketAndTie, 0, -0.4},
     {M, 40, S::Long, 0, H::Parted, Black, B::None, G::None, E::Smirk, C::ShirtAndTie, -0.1, 0},
     {F, 27, S::Narrow, -0.5, H::Swept, Black, B::None, G::None, E::Squint, C::Blouse, -0.15, 0},
     {F, 50, S::Oval, 0.3, H::Curly, Dark, B::None, G::None, E::Surprise, C::Blouse, 0, 0},
@@ -109,10 +109,10 @@ constexpr std::array<Sitter, 48> Cast = {{
     {M, 42, S::Oval, 0.2, H::Receding, Dark, B::Stubble, G::None, E::Squint, C::Sweater, 0, 0},
     {F, 70, S::Heart, -0.3, H::Curly, Grey, B::None, G::None, E::Sad, C::Blouse, 0, -0.5},
     {F, 25, S::Round, 0, H::Curly, Black, B::None, G::None, E::Smile, C::Dress, 0, 0},
-    {M, 72, S::Narrow, -0.8, H::Parted, White, B::None, G::None, E::Anger, C::JacketAndTie, 0.15, 0},
-    {M, 28, S::Square, 0.1, H::Parted, Brown, B::None, G::Square, E::Tense, C::OpenShirt, 0, 0},
+    {M, 72, S::Narrow, -0.5, H::Parted, White, B::None, G::None, E::Anger, C::JacketAndTie, 0.15, 0},
+    {M, 28, S::Long, -0.2, H::Short, Black, B::None, G::Square, E::Tense, C::Sweater, 0.12, 0},
     {F, 52, S::Square, 0.4, H::Swept, Grey, B::None, G::None, E::Laugh, C::Dress, 0, 0.3},
-    {F, 33, S::Round, 0, H::Curly, Blond, B::None, G::None, E::Surprise, C::Blouse, 0, 0},
+    {F, 33, S::Narrow, -0.3, H::Bun, Dark, B::None, G::None, E::Surprise, C::Blouse, 0, 0},
     {M, 46, S::Pear, 0.5, H::Parted, Dark, B::None, G::None, E::Frown, C::Turtleneck, -0.12, 0},
 }};
 
