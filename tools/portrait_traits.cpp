@@ -79,7 +79,7 @@ constexpr std::array<Sitter, 48> Cast = {{
     {F, 22, S::Oval, -0.4, H::Bob, Brown, B::None, G::None, E::Sad, C::Sweater, 0, -0.7},
     {M, 48, S::Square, 0.3, H::Parted, Dark, B::Moustache, G::Round, E::Neutral, C::JacketAndTie, 0, 0},
 
-    {F, 36, S::Round, 0.7, H::Swept, Blond, B::None, G::None, E::Neutral, C::Dress, 0, 0},
+    {F, 36, S::Round, 0.7, H::Curly, Blond, B::None, G::None, E::Neutral, C::Dress, 0, 0},
     {F, 73, S::Heart, -0.6, H::Bob, White, B::None, G::None, E::Smile, C::Sweater, -0.15, 0},
     {M, 45, S::Square, 0.2, H::Receding, Ash, B::Goatee, G::None, E::Tense, C::JacketAndTie, 0, 0},
     {M, 21, S::Narrow, -0.6, H::Short, Dark, B::None, G::None, E::Laugh, C::OpenShirt, 0.12, 0.4},

@@ -148,7 +148,7 @@ TEST(PortraitLayers, SpectaclesEndWellInsideTheHeadsOutline) {
         if (face.glasses == GlassesStyle::None)
             continue;
         ++withGlasses;
-        double clearance = 2.0 / face.headHalfWidth; // two display units
+        double clearance = 3.0 / face.headHalfWidth; // three display units
         for (double y = -0.3; y <= 0.3; y += 0.004)
             for (double x = -1.3; x <= 1.3; x += 0.004)
                 if (PaintGlasses(face, x, y).cover > 0) {
@@ -204,7 +204,7 @@ TEST(PortraitLayers, HangingHairHasNoStepsInTone) {
         for (double x = -1.3; x <= 1.3; x += 0.05)
             for (double y = -0.6; y < 1.4; y += Step)
                 if (onlyHair(x, y) && onlyHair(x, y + Step)) {
-                    ASSERT_NEAR(tone(x, y), tone(x, y + Step), 0.03)
+                    ASSERT_NEAR(tone(x, y), tone(x, y + Step), 0.025)
                         << "seed " << face.seed << " at " << x << ", " << y;
                 }
     }
