@@ -8,8 +8,15 @@
 namespace {
 
 // The cranium's width at the temples against its width at the cheeks, at height y.
+// The head a little hollow at the temples, the more so in a thin face.
 double TemplesWidth(const FaceTraits& f, double y) {
-    return 1 + (f.craniumWidth - 1) * Smoothstep(JawStartY, -0.5, y);
+    double hollow = (0.03 + 0.03 * std::max(0.0, -f.build)) * Bell(y, 0, -0.2, 0, 0.15, 1);
+    return (1 + (f.craniumWidth - 1) * Smoothstep(JawStartY, -0.5, y)) * (1 - hollow);
+}
+
+// The cheekbones stand out from the outline just below the eyes.
+double CheekbonesWidth(const FaceTraits& f, double y) {
+    return (0.02 + 0.025 * std::max(0.0, -f.build)) * Bell(y, 0, JawStartY, 0, 0.1, 1);
 }
 
 // Height of the face's surface towards the viewer, in head half-widths.
@@ -146,14 +153,15 @@ double HeadHalfWidthAt(const FaceTraits& f, double y) {
         return 0;
     if (y < JawStartY) {
         double k = std::abs(y - JawStartY) / (1 + JawStartY), n = CraniumPower(f);
-        return Pow(std::max(0.0, 1 - Pow(k, n)), 1 / n) * TemplesWidth(f, y);
+        return Pow(std::max(0.0, 1 - Pow(k, n)), 1 / n) * TemplesWidth(f, y) +
+               CheekbonesWidth(f, y);
     }
     double k = (y - JawStartY) / (1 - JawStartY);
     double n = f.jawSquareness + 0.3 * f.jawTension;
     double width = Pow(std::max(0.0, 1 - Pow(k, n)), 1 / n);
     // Sagging cheeks fill the jaw out below the mouth, into jowls.
     double jowls = 0.05 * f.sag * Bell(k, 0, 0.72, 0, 0.2, 1);
-    return width * (1 - f.chinTaper * Pow(k, 1.5)) + jowls;
+    return width * (1 - f.chinTaper * Pow(k, 1.5)) + jowls + CheekbonesWidth(f, y);
 }
 
 double OutsideHead(const FaceTraits& f, double x, double y) {

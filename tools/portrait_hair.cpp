@@ -324,9 +324,12 @@ Paint PaintBeard(const FaceTraits& f, double x, double y) {
         fade = 0.9 + 0.1 * strands;
     // Even a white beard shows its hairs in shade, and never as a flat light patch.
     double base = std::clamp(f.hairTone, 0.12, 0.66);
+    // A moustache stands off the skin: darker than the hair, or when grey, lighter than the skin.
+    if (moustache || chin)
+        base = f.hairTone > 0.55 ? std::min(0.8, f.hairTone * 1.1) : f.hairTone * 0.75;
     // Round the mouth the hair lies flat and takes the light alike on both sides.
     if (f.beard == BeardStyle::Goatee || f.beard == BeardStyle::Moustache)
         light = 0.8 + 0.2 * light;
     double tone = base * (0.45 + 0.6 * light) * (0.6 + 0.8 * strands);
-    return {std::min(tone, 0.75), density * fade};
+    return {std::min(tone, moustache || chin ? 0.85 : 0.75), density * fade};
 }

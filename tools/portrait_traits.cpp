@@ -107,7 +107,7 @@ constexpr std::array<Sitter, 48> Cast = {{
     {F, 21, S::Heart, -0.2, H::Bob, Blond, B::None, G::None, E::Smirk, C::Turtleneck, 0, 0},
 
     {M, 42, S::Oval, 0.2, H::Receding, Dark, B::Stubble, G::None, E::Squint, C::Sweater, 0, 0},
-    {F, 70, S::Heart, -0.3, H::Curly, Grey, B::None, G::None, E::Sad, C::Blouse, 0, -0.5},
+    {F, 70, S::Long, -0.3, H::Curly, Ash, B::None, G::None, E::Sad, C::Blouse, 0, -0.5},
     {F, 25, S::Round, 0, H::Curly, Black, B::None, G::None, E::Smile, C::Dress, 0, 0},
     {M, 72, S::Narrow, -0.5, H::Parted, White, B::None, G::None, E::Anger, C::JacketAndTie, 0.15, 0},
     {M, 28, S::Long, -0.2, H::Short, Black, B::None, G::Square, E::Tense, C::Sweater, 0.12, 0},
