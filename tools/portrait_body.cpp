@@ -270,7 +270,8 @@ Paint PaintEars(const FaceTraits& f, double x, double y) {
 Paint PaintNeck(const FaceTraits& f, double x, double y) {
     BodyPoint b = ToBody(f, x, y);
     double half = NeckHalfWidth(f, b.y);
-    if (y < 0.4 || std::abs(b.x) >= half || std::abs(x) < HeadHalfWidthAt(f, y)) // or the face hides it
+    if (y < 0.4 || std::abs(b.x) >= half ||
+        std::abs(x) < HeadHalfWidthAt(f, y)) // or the face hides it
         return {};
     double nx = b.x / half * 0.9;
     double light = Lighting(f, nx, 0, std::sqrt(1 - nx * nx));

@@ -168,8 +168,11 @@ double OutsideHead(const FaceTraits& f, double x, double y) {
     if (y >= JawStartY)
         return std::abs(x) - HeadHalfWidthAt(f, y);
     // Over the cranium the distance runs outwards from the middle, so the crown has it too.
+    // It meets the jaw's measure at the jaw's start, cheekbones and all.
     double k = std::abs(y - JawStartY) / (1 + JawStartY), n = CraniumPower(f);
-    return Pow(Pow(std::abs(x) / TemplesWidth(f, y), n) + Pow(k, n), 1 / n) - 1;
+    double temples = TemplesWidth(f, y);
+    double radius = Pow(Pow(std::abs(x) / temples, n) + Pow(k, n), 1 / n);
+    return (radius - 1) * temples - CheekbonesWidth(f, y);
 }
 
 double Lighting(const FaceTraits& f, double nx, double ny, double nz) {

@@ -28,9 +28,8 @@ constexpr double ArmClearance = 0.1;
 
 // 1 on the lens outline, less inside, more outside.
 double LensRadius(const Lens& lens, double dx, double dy) {
-    return Pow(Pow(std::abs(dx / lens.rx), lens.power) +
-                        Pow(std::abs(dy / lens.ry), lens.power),
-                    1 / lens.power);
+    return Pow(Pow(std::abs(dx / lens.rx), lens.power) + Pow(std::abs(dy / lens.ry), lens.power),
+               1 / lens.power);
 }
 
 } // namespace
@@ -65,8 +64,7 @@ Paint PaintGlasses(const FaceTraits& f, double x, double y) {
     // whose shaded edge is often no lighter than the backdrop; hair hides them too.
     double armEnd = (HeadHalfWidthAt(f, y) - ArmClearance) * f.headHalfWidth;
     if (std::abs(yd - barY) < thick * 0.4 && side * (xd - outerX) > 0 &&
-        std::abs(x * f.headHalfWidth) < armEnd &&
-        PaintHairFront(f, x, y).cover < 0.3)
+        std::abs(x * f.headHalfWidth) < armEnd && PaintHairFront(f, x, y).cover < 0.3)
         return {frameTone, Smoothstep(armEnd, armEnd - 2, std::abs(x * f.headHalfWidth))};
     if (r < 1) {
         double streak = Smoothstep(0.25, 0.0, std::abs((dx + dy * 0.8) / lens.rx + 0.35));

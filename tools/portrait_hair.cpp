@@ -289,8 +289,8 @@ Paint PaintBeard(const FaceTraits& f, double x, double y) {
     // A goatee joins the moustache to the tuft round both corners of the mouth, alike on each
     // side.
     double cornerX = mouthHalf + 0.05;
-    bool corners = std::abs(ax - cornerX) < 0.035 && y > MouthLineY(f, mouthHalf) - 0.02 &&
-                   y < chinTop + 0.08;
+    bool corners =
+        std::abs(ax - cornerX) < 0.035 && y > MouthLineY(f, mouthHalf) - 0.02 && y < chinTop + 0.08;
     chin = chin || (f.beard == BeardStyle::Goatee && corners);
 
     bool covered = false;

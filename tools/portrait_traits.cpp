@@ -59,7 +59,9 @@ using E = Expression;
 using C = ClothesStyle;
 using S = HeadShape;
 
-// Series by series: four women and four men in each, every expression at most once in a series.
+// Series by series: four women and four men in each, every expression at most once in a series,
+// one sitter a row.
+// clang-format off
 constexpr std::array<Sitter, 48> Cast = {{
     {F, 26, S::Oval, -0.2, H::Bun, Brown, B::None, G::None, E::Smile, C::Blouse, -0.14, 0},
     {M, 64, S::Round, 0.9, H::Bald, Grey, B::None, G::None, E::Frown, C::JacketAndTie, 0, -0.7},
@@ -98,7 +100,7 @@ constexpr std::array<Sitter, 48> Cast = {{
     {M, 55, S::Round, 0.6, H::Short, Ash, B::Moustache, G::None, E::Sad, C::VNeck, 0.13, -0.5},
 
     {F, 63, S::Round, 0.3, H::Curly, Ash, B::None, G::None, E::Smile, C::Sweater, 0, 0},
-    {M, 25, S::Long, -0.3, H::Parted, Dark, B::None, G::None, E::Neutral, C::OpenShirt, 0, 0},
+    {M, 25, S::Square, 0.4, H::Parted, Black, B::None, G::None, E::Neutral, C::OpenShirt, 0, 0.3},
     {M, 49, S::Heart, 0, H::Curly, Ash, B::Moustache, G::Round, E::Surprise, C::Sweater, 0, 0},
     {F, 45, S::Oval, 0, H::Long, Dark, B::None, G::Round, E::Frown, C::Dress, 0, 0},
     {F, 29, S::Oval, -0.3, H::Long, Brown, B::None, G::None, E::Squint, C::Blouse, 0.14, 0},
@@ -115,6 +117,7 @@ constexpr std::array<Sitter, 48> Cast = {{
     {F, 33, S::Narrow, -0.3, H::Bun, Dark, B::None, G::None, E::Surprise, C::Blouse, 0, 0},
     {M, 46, S::Pear, 0.5, H::Parted, Dark, B::None, G::None, E::Frown, C::Turtleneck, -0.12, 0},
 }};
+// clang-format on
 
 void ShapeHead(Dice& dice, const Sitter& sitter, FaceTraits& face) {
     double scale = face.female ? Roll(dice, 0.9, 0.95) : Roll(dice, 0.98, 1.04);
@@ -148,7 +151,8 @@ void ShapeHead(Dice& dice, const Sitter& sitter, FaceTraits& face) {
     scale *= 1 + 0.07 * sitter.build;
     square += 0.3 * sitter.build, taper -= 0.07 * sitter.build;
     face.headHalfWidth = 40 * scale * Roll(dice, 0.98, 1.02);
-    face.headHalfHeight = face.headHalfWidth * aspect * (1 - 0.05 * sitter.build) * Roll(dice, 0.98, 1.02);
+    face.headHalfHeight =
+        face.headHalfWidth * aspect * (1 - 0.05 * sitter.build) * Roll(dice, 0.98, 1.02);
     face.jawSquareness = square + Roll(dice, -0.1, 0.1);
     face.chinTaper = std::max(0.0, taper + Roll(dice, -0.03, 0.03));
     face.craniumWidth = cranium;
@@ -182,7 +186,8 @@ void ChooseFeatures(Dice& dice, FaceTraits& face) {
     face.sag = Clamp01((face.age - 48) / 22.0);
 
     // A raised chin shows the face from below: everything standing out from it rises in the
-    // picture, the nose most; a lowered one the other way, the eyes looking up from under the brows.
+    // picture, the nose most; a lowered one the other way, the eyes looking up from under the
+    // brows.
     double lift = 0.1 * face.pitch;
     face.eyeY -= 0.8 * lift;
     face.browY -= 0.75 * lift;
@@ -284,6 +289,7 @@ FaceTraits ChooseFaceTraits(int series, int position) {
     face.lightX = Chance(dice, 0.7) ? -0.5 : 0.45;
     // The shoulders stand off the backdrop, so the head never floats on it.
     if (std::abs(face.clothesTone - face.backgroundTone) < 0.3)
-        face.clothesTone = face.backgroundTone > 0.5 ? Roll(dice, 0.12, 0.3) : Roll(dice, 0.66, 0.85);
+        face.clothesTone =
+            face.backgroundTone > 0.5 ? Roll(dice, 0.12, 0.3) : Roll(dice, 0.66, 0.85);
     return face;
 }
