@@ -32,8 +32,8 @@ void ShowNotice() {
             SizeNoticeRows(display.columns, display.rows, display.exitPending));
 }
 
-bool SameCell(const Cell& a, const Cell& b) {
-    return a.ch == b.ch && a.attr == b.attr;
+bool ShownAsIs(const Cell& shown, const Cell& cell) {
+    return display.shownValid && shown.ch == cell.ch && shown.attr == cell.attr;
 }
 
 // Paints the runs of cells of a row that differ from what is shown.
@@ -41,13 +41,12 @@ void PaintChangedCells(int row) {
     Cell* shownRow = &display.shown[row * ScreenColumns];
     const Cell* screenRow = &CellAt(0, row);
     for (int c = 0; c < ScreenColumns;) {
-        if (display.shownValid && SameCell(shownRow[c], screenRow[c])) {
+        if (ShownAsIs(shownRow[c], screenRow[c])) {
             ++c;
             continue;
         }
         int end = c + 1;
-        while (end < ScreenColumns &&
-               !(display.shownValid && SameCell(shownRow[end], screenRow[end])))
+        while (end < ScreenColumns && !ShownAsIs(shownRow[end], screenRow[end]))
             ++end;
         display.hooks.paint(c, row, screenRow + c, end - c);
         for (; c < end; ++c)
