@@ -68,6 +68,30 @@ TypedKey MapCursesKey(int key) {
     return {};
 }
 
+// The names terminfo gives the cursor keys with a modifier (kRIT5 is Ctrl+Right): the key
+// itself, as the escape sequences of these keys are read.
+struct ModifiedKeyName {
+    std::string_view prefix;
+    uint8_t scan;
+};
+constexpr ModifiedKeyName ModifiedKeyNames[] = {
+    {"kUP", ScanCode::Up},     {"kDN", ScanCode::Down},  {"kLFT", ScanCode::Left},
+    {"kRIT", ScanCode::Right}, {"kHOM", ScanCode::Home}, {"kEND", ScanCode::End},
+    {"kIC", ScanCode::Ins},    {"kDC", ScanCode::Del},   {"kPRV", ScanCode::PgUp},
+    {"kNXT", ScanCode::PgDn},
+};
+
+TypedKey MapCursesKeyName(std::string_view name) {
+    for (const ModifiedKeyName& entry : ModifiedKeyNames) {
+        if (!name.starts_with(entry.prefix))
+            continue;
+        std::string_view modifier = name.substr(entry.prefix.size());
+        if (modifier.size() == 1 && modifier[0] >= '2' && modifier[0] <= '8')
+            return ExtendedScanKey(entry.scan);
+    }
+    return {};
+}
+
 TypedKey MapTypedCharacter(char32_t ch) {
     if (ch == 127)
         return CharacterKey(KeyCode::Backspace);

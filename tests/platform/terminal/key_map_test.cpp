@@ -56,6 +56,20 @@ struct CharCase {
     int code; // -1: dropped
 };
 
+TEST(KeyMapTest, CursorKeysWithAModifierAreTheKeysThemselves) {
+    const std::pair<const char*, int> cases[] = {
+        {"kRIT5", 77}, {"kLFT3", 75}, {"kUP2", 72}, {"kDN6", 80},  {"kHOM5", 71},
+        {"kEND2", 79}, {"kIC5", 82},  {"kDC3", 83}, {"kPRV5", 73}, {"kNXT2", 81}};
+    for (auto [name, scan] : cases) {
+        SCOPED_TRACE(name);
+        TypedKey key = MapCursesKeyName(name);
+        EXPECT_TRUE(key.valid && key.extended);
+        EXPECT_EQ(scan, key.code);
+    }
+    for (const char* other : {"kRIT", "kRIT9", "kxIN", "kUP55", "KEY_MOUSE"})
+        EXPECT_FALSE(MapCursesKeyName(other).valid) << other;
+}
+
 TEST(KeyMapTest, TypedCharactersArriveInCodePage866) {
     const CharCase cases[] = {
         {U'М', 0x8C}, {U'Ж', 0x86}, {U'м', 0xAC}, {U'ё', 0xF1}, {U'M', 'M'}, {U'\r', 13},
