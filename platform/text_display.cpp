@@ -14,6 +14,8 @@ struct {
     bool small = false;
     // Esc was pressed at the notice and the way out has a question to ask.
     bool exitPending = false;
+    // The way out is to be taken once the backend has collected the keys.
+    bool exitDue = false;
     int columns = 0;
     int rows = 0;
     Cell shown[ScreenColumns * ScreenRows] = {};
@@ -62,7 +64,7 @@ void RequestExitWhileSmall() {
         ShowNotice();
         return;
     }
-    ExitRequest.leave();
+    display.exitDue = true;
 }
 
 } // namespace
@@ -71,6 +73,7 @@ void AttachTextDisplay(const TextDisplayHooks& hooks) {
     display.hooks = hooks;
     display.shownValid = false;
     display.exitPending = false;
+    display.exitDue = false;
     Measure();
     if (display.small)
         ShowNotice();
@@ -118,9 +121,21 @@ void FollowTextDisplaySize() {
     PresentTextScreen();
     if (display.exitPending) {
         display.exitPending = false;
-        ExitRequest.leave();
-        PresentTextScreen(); // cancelled: the screen as the question left it
+        display.exitDue = true;
     }
+}
+
+bool ExitRequestDue() {
+    return display.exitDue;
+}
+
+void ActOnExitRequest() {
+    if (!display.exitDue)
+        return;
+    display.exitDue = false;
+    if (ExitRequest.leave)
+        ExitRequest.leave();
+    PresentTextScreen(); // the user stays: the screen as the question left it
 }
 
 void TakeTypedKey(TypedKey key, int count) {

@@ -333,7 +333,7 @@ void CollectKeys(int waitMs) {
     if (!term.active)
         return;
     if (waitMs < 0) {
-        while (KeyQueueEmpty()) {
+        while (KeyQueueEmpty() && !ExitRequestDue()) {
             if (!ReadOneEvent(0)) {
                 WaitForInput(true, -1);
                 CheckSignal();
