@@ -270,10 +270,10 @@ TEST_F(ReportTest, WriteReportTakesItsInputAndTouchesNoGlobalState) {
     std::string text = "kept\r\n";
     ReportOutcome outcome = WriteReport(input, text);
     EXPECT_EQ(outcome.failure, ReportFailure::None);
-    EXPECT_EQ(text,
-              "kept\r\n" + Expected(input.counts, {"<main>", "<second>", "h+ or k- always",
-                                                   "h+ or k- full", "h+ again", "h+ again full",
-                                                   "   А также:", "p+ always", "m- always"}));
+    EXPECT_EQ(text, "kept\r\n" +
+                        Expected(input.counts, {"<main>", "<second>", PlanNote, "h+ or k- always",
+                                                "h+ or k- full", "h+ again", "h+ again full",
+                                                "   А также:", "p+ always", "m- always"}));
     EXPECT_TRUE(outcome.charted);
     EXPECT_EQ(outcome.profileCodes, ProfileCodesOf(SecondPlanCounts(input.counts)));
     EXPECT_EQ(outcome.wrongTotals, FactorFlags{});
