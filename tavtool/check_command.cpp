@@ -92,9 +92,9 @@ void CheckSubject(Findings& findings, int n, const StoredFields& record,
         findings.Say(n, base + BaseRecordOffset::Date,
                      Format(Tr("date %s is not written YY/MM/DD"), Shown(record.date)));
     } else if (!StoredYearWritable(date.year)) {
-        findings.Say(n, base + BaseRecordOffset::Date,
-                     Format(Tr("date %s has a year the shell never writes (51 to 93)"),
-                            Shown(record.date)));
+        findings.Say(
+            n, base + BaseRecordOffset::Date,
+            Format(Tr("date %s has a year the shell never writes (51 to 93)"), Shown(record.date)));
     } else if (!ParseStoredDate(record.date, date)) {
         findings.Remark(n, base + BaseRecordOffset::Date,
                         Format(Tr("date %s names no day of the calendar, as the date window "
@@ -141,8 +141,8 @@ void PutSummary(Output& out, const Findings& findings, int records, int freeSlot
                 int freeAmongLive, long long trailing) {
     out.Put(Format(Tr("records: %s, live: %s, free slots: %s (%s among the live ones), trailing "
                       "bytes: %s; findings: %s, remarks: %s"),
-                   records, records - freeSlots, freeSlots, freeAmongLive, trailing,
-                   findings.count, findings.remarks));
+                   records, records - freeSlots, freeSlots, freeAmongLive, trailing, findings.count,
+                   findings.remarks));
     out.Put('\n');
 }
 

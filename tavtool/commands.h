@@ -11,8 +11,7 @@
 
 // Every live record as a row of the table, with a header row; ExitFindings when the file
 // holds records beyond the last an index can name (they are not exported).
-int ExportBase(const std::string& basePath, const TableOptions& format, Output& out,
-               Output& err);
+int ExportBase(const std::string& basePath, const TableOptions& format, Output& out, Output& err);
 inline int ExportBase(const std::string& basePath, TableFormat format, Output& out, Output& err) {
     return ExportBase(basePath, TableOptionsOf(format), out, err);
 }

@@ -11,8 +11,8 @@
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
 #include "tavtool/messages.h"
-#include "tavtool/translation.h"
 #include "tavtool/record_text.h"
+#include "tavtool/translation.h"
 
 namespace {
 
@@ -154,8 +154,7 @@ void PutRow(Output& out, const TableOptions& format, int n, const uint8_t* bytes
 
 } // namespace
 
-int ExportBase(const std::string& basePath, const TableOptions& format, Output& out,
-               Output& err) {
+int ExportBase(const std::string& basePath, const TableOptions& format, Output& out, Output& err) {
     OpenedBase base(basePath);
     if (base.result != IoOk)
         return SayFileError(err, Tr("cannot read"), basePath, base.result);

@@ -45,8 +45,9 @@ class CharacterFormatter : public CLI::Formatter {
 
 std::shared_ptr<CLI::Formatter> MakeHelpFormatter() {
     auto formatter = std::make_shared<CharacterFormatter>();
-    const char* labels[] = {"Usage", "OPTIONS", "SUBCOMMAND", "SUBCOMMANDS", "REQUIRED",
-                            "Positionals", "TEXT", "INT", "UINT", "Needs", "Excludes", "Env"};
+    const char* labels[] = {"Usage",    "OPTIONS",     "SUBCOMMAND", "SUBCOMMANDS",
+                            "REQUIRED", "Positionals", "TEXT",       "INT",
+                            "UINT",     "Needs",       "Excludes",   "Env"};
     for (const char* label : labels)
         formatter->label(label, Tr(label));
     formatter->column_width(34);

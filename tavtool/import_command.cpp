@@ -10,7 +10,6 @@
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
 #include "tavtool/messages.h"
-#include "tavtool/translation.h"
 #include "tavtool/record_text.h"
 #include "tavtool/shown_text.h"
 #include "tavtool/table_encoding.h"
@@ -106,8 +105,7 @@ std::string TakeDate(const std::vector<std::string>& f, const ColumnPlace& place
     if (!ParseDateForm(date, parsed))
         return Format(Tr("date %s is not written YY/MM/DD"), ShownUtf8(f[place.date]));
     if (!StoredYearWritable(parsed.year))
-        return Format(Tr("date %s has a year the shell never writes (51 to 93)"),
-                      ShownUtf8(date));
+        return Format(Tr("date %s has a year the shell never writes (51 to 93)"), ShownUtf8(date));
     if (!iso.empty() && IsoDate(date) != iso)
         return Format(Tr("date %s and date_iso %s disagree"), ShownUtf8(date), ShownUtf8(iso));
     record.date.Assign(date);
@@ -182,8 +180,8 @@ std::string TakeCounts(const TableRow& row, const ColumnPlace& place, BaseRecord
 }
 
 // The free-text fields less the apostrophe export puts before a formula-like text.
-std::vector<std::string> Unmarked(const std::vector<std::string>& fields,
-                                  const ColumnPlace& place, bool raw) {
+std::vector<std::string> Unmarked(const std::vector<std::string>& fields, const ColumnPlace& place,
+                                  bool raw) {
     std::vector<std::string> f = fields;
     if (!raw)
         for (int column : {place.date, place.surname, place.sex, place.info})
@@ -295,8 +293,8 @@ int ImportTable(const std::string& tablePath, const std::string& basePath,
     }
     const int first = image.lastLive + 1;
     if (first + (long long)accepted.size() > MaxBaseRecords) {
-        SayProblem(err, Format(Tr("%s would hold more than %s records; nothing imported"),
-                               basePath, MaxBaseRecords));
+        SayProblem(err, Format(Tr("%s would hold more than %s records; nothing imported"), basePath,
+                               MaxBaseRecords));
         return ExitFindings;
     }
     if (!accepted.empty()) {

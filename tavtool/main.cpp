@@ -108,8 +108,7 @@ Commands DefineCommands(CLI::App& app, Arguments& args) {
         ->check(CLI::IsMember({"М", "Ж"}));
     c.stats->add_option("--min-age", args.filter.minAge, Tr("only records of this age or older"))
         ->check(CLI::Range(0, HighestStoredAge));
-    c.stats
-        ->add_option("--max-age", args.filter.maxAge, Tr("only records of this age or younger"))
+    c.stats->add_option("--max-age", args.filter.maxAge, Tr("only records of this age or younger"))
         ->check(CLI::Range(0, HighestStoredAge));
     AddBaseFile(c.stats, args);
 
@@ -200,8 +199,8 @@ void SayUsageError(const CLI::ParseError& e) {
     if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr &&
         text.find("subcommand") != std::string::npos)
         text = Format(Tr("say which subcommand: %s"), CommandList());
-    std::cerr << "tavtool: "
-              << WithoutControls(Format(Tr("%s (tavtool --help says more)"), text)) << '\n';
+    std::cerr << "tavtool: " << WithoutControls(Format(Tr("%s (tavtool --help says more)"), text))
+              << '\n';
 }
 
 int Run(int argc, char** argv) {

@@ -94,8 +94,8 @@ int PrintReport(const ReportRequest& request, Output& out, Output& err) {
                    Cp866ToUtf8(std::string(BadFactorTotals) + std::string(FactorNames[factor])));
     }
     if (outcome.failure != ReportFailure::None)
-        return SayFileError(err, Tr("cannot read the text base"), ReportBaseName(request.profession),
-                            outcome.code);
+        return SayFileError(err, Tr("cannot read the text base"),
+                            ReportBaseName(request.profession), outcome.code);
     out.Put(request.cp866 ? text : Utf8Lines(text));
     return FinishOutput(out, err, totalsWrong ? ExitFindings : ExitOk);
 }

@@ -11,7 +11,6 @@
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
 #include "tavtool/messages.h"
-#include "tavtool/translation.h"
 #include "tavtool/record_text.h"
 #include "tavtool/shown_text.h"
 #include "tavtool/translation.h"
@@ -61,7 +60,7 @@ void PutProfiles(Output& out, const std::vector<Examination>& series) {
     out.Put('\n');
     for (const Examination& exam : series) {
         PutRecordNumber(out, exam.record);
-        PutPadded(out, Cp866ToUtf8(exam.data.date.View()), 10);
+        PutPadded(out, WithoutControls(Cp866ToUtf8(exam.data.date.View())), 10);
         PutPadded(out, MainCodeLine(exam.data.counts), CodeLineWidth + 2);
         out.Put(SecondPlanCodeLine(exam.data.counts));
         out.Put('\n');
@@ -75,7 +74,7 @@ void PutSigns(Output& out, const std::vector<Examination>& series) {
     out.Put('\n');
     for (const Examination& exam : series) {
         PutRecordNumber(out, exam.record);
-        PutPadded(out, Cp866ToUtf8(exam.data.date.View()), 10);
+        PutPadded(out, WithoutControls(Cp866ToUtf8(exam.data.date.View())), 10);
         for (int factor = 0; factor < FactorCount; ++factor)
             PutPadded(out, MainSign(exam.data.counts, factor),
                       factor + 1 < FactorCount ? SignWidth : 0);
@@ -110,12 +109,11 @@ int ShowSeries(const std::string& surname, const std::string& basePath, Output& 
     if (read != IoOk)
         return SayFileError(err, Tr("cannot read"), basePath, read);
     if (series.empty()) {
-        SayProblem(err,
-                   Format(Tr("no examination of %s in %s"), ShownUtf8(surname), basePath));
+        SayProblem(err, Format(Tr("no examination of %s in %s"), ShownUtf8(surname), basePath));
         return ExitFindings;
     }
     out.Put(Format(TrN("%s: %s examination", "%s: %s examinations", (long long)series.size()),
-                   surname, series.size()));
+                   WithoutControls(surname), series.size()));
     out.Put("\n\n");
     PutProfiles(out, series);
     out.Put('\n');

@@ -13,10 +13,11 @@ constexpr bool ControlByte(unsigned char byte) {
 // (U+0080 to U+009F) count as none, so that they are escaped too.
 std::size_t SequenceAt(std::string_view text, std::size_t pos) {
     const auto lead = static_cast<unsigned char>(text[pos]);
-    const std::size_t size = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2
-                             : lead >= 0xE0 && lead <= 0xEF                ? 3
-                             : lead >= 0xF0 && lead <= 0xF4                ? 4
-                                                                           : 0;
+    const std::size_t size = lead < 0x80                    ? 1
+                             : lead >= 0xC2 && lead <= 0xDF ? 2
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                            : 0;
     if (size == 0 || pos + size > text.size())
         return 0;
     for (std::size_t i = 1; i < size; ++i)

@@ -10,7 +10,6 @@
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
 #include "tavtool/messages.h"
-#include "tavtool/translation.h"
 #include "tavtool/record_text.h"
 #include "tavtool/shown_text.h"
 #include "tavtool/translation.h"

@@ -1,19 +1,18 @@
 // Looking texts up in tavtool's gettext catalogue; without libintl every text stays English.
 #include "tavtool/translation.h"
 
+#if TAV_TOOL_GETTEXT
 #include <clocale>
 #include <filesystem>
-#include <system_error>
-
-#if TAV_TOOL_GETTEXT
 #include <libintl.h>
+#include <system_error>
 #endif
 
 namespace {
 
+#if TAV_TOOL_GETTEXT
 constexpr const char* Domain = "tavtool";
 
-#if TAV_TOOL_GETTEXT
 // The catalogue's folder: locale/ beside the program as built, or the installed tree's
 // share/locale from PREFIX/lib/tav.
 std::string CatalogueFolder(const char* programPath) {

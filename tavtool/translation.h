@@ -28,8 +28,7 @@ inline std::string FormatPart(const char* text) {
     return text;
 }
 template <typename Number>
-    requires std::is_integral_v<Number>
-std::string FormatPart(Number value) {
+requires std::is_integral_v<Number> std::string FormatPart(Number value) {
     return std::to_string(value);
 }
 

@@ -52,7 +52,8 @@ TEST(CheckCommand, FindsEveryPlantedFault) {
         {"dates", Poked(Good(), 1, "94-03-11") + Poked(Good(), 1, "94/13/30"),
          "record 1, offset 0: date \"94-03-11\" is not written YY/MM/DD\n"
          "record 2, offset 177: date \"94/13/30\" is not written YY/MM/DD\n"},
-        {"years the shell never writes", Poked(Good(), 1, "51/01/01") + Poked(Good(), 1, "93/12/31"),
+        {"years the shell never writes",
+         Poked(Good(), 1, "51/01/01") + Poked(Good(), 1, "93/12/31"),
          "record 1, offset 0: date \"51/01/01\" has a year the shell never writes (51 to 93)\n"
          "record 2, offset 177: date \"93/12/31\" has a year the shell never writes (51 to "
          "93)\n"},
@@ -79,8 +80,7 @@ TEST(CheckCommand, FindsEveryPlantedFault) {
 // among them) and a day the calendar lacks (its date window): remarks, and the exit says
 // nothing is wrong.
 TEST(CheckCommand, WhatTheShellStoresIsARemarkNotDamage) {
-    const std::string zero =
-        Bytes(Record("94/03/11", "ИВАНОВ А Н", "М", 35, "", ChoiceCounts{}));
+    const std::string zero = Bytes(Record("94/03/11", "ИВАНОВ А Н", "М", 35, "", ChoiceCounts{}));
     struct Case {
         const char* name;
         std::string image;

@@ -107,8 +107,8 @@ TEST(ImportCommand, RowsBreakingARuleAreRejectedWithLineAndReason) {
         Captured c;
         // The row stands on line 3, behind a row that passes.
         EXPECT_EQ(Import(Header + GoodRow + k.row + "\r\n", c), ExitFindings) << k.row;
-        EXPECT_EQ(c.Err(), "tavtool: table:3: " + k.reason +
-                               "\ntavtool: 1 row rejected; nothing imported\n")
+        EXPECT_EQ(c.Err(),
+                  "tavtool: table:3: " + k.reason + "\ntavtool: 1 row rejected; nothing imported\n")
             << k.row;
         EXPECT_EQ(ReadFileBytes("tav.BAZ"), Bytes(AwkwardRecords()[0])) << k.row;
     }
@@ -201,8 +201,8 @@ TEST(ImportCommand, TablesFromElsewhere) {
     for (char& c : tabs)
         c = c == ',' ? '\t' : c;
     // "ИВАНОВ А Н" and "М" in code page 1251.
-    const std::string windows = Header + "94/03/11,\xC8\xC2\xC0\xCD\xCE\xC2 \xC0 \xCD,\xCC,35,,"
-                                + GoodCounts + "\r\n";
+    const std::string windows =
+        Header + "94/03/11,\xC8\xC2\xC0\xCD\xCE\xC2 \xC0 \xCD,\xCC,35,," + GoodCounts + "\r\n";
     struct Case {
         const char* name;
         std::string table;
@@ -233,8 +233,8 @@ TEST(ImportCommand, TablesFromElsewhere) {
         {"a column twice", "date,surname,date,sex,age,info," + CountHeader + "\r\n", ExitTrouble,
          "tavtool: table: the header names the column \"date\" twice\n"},
         {"date and date_iso disagree",
-         "date,surname,sex,age,info," + CountHeader + ",date_iso\r\n94/03/11,ИВАНОВ А Н,М,35,инфо," +
-             GoodCounts + ",1994-03-12\r\n",
+         "date,surname,sex,age,info," + CountHeader +
+             ",date_iso\r\n94/03/11,ИВАНОВ А Н,М,35,инфо," + GoodCounts + ",1994-03-12\r\n",
          ExitFindings,
          "tavtool: table:2: date \"94/03/11\" and date_iso \"1994-03-12\" disagree\n"
          "tavtool: 1 row rejected; nothing imported\n"},

@@ -1,8 +1,10 @@
-// Dates as stored and in ISO 8601, and the strict conversion of UTF-8 to CP866.
+// Dates as stored and in ISO 8601, the strict conversion of UTF-8 to CP866, and fields as
+// messages echo them.
 #include <gtest/gtest.h>
 
 #include "common/cp866.h"
 #include "tavtool/record_text.h"
+#include "tavtool/shown_text.h"
 
 TEST(RecordText, IsoDateOfStoredDates) {
     struct Case {
@@ -39,4 +41,26 @@ TEST(RecordText, ExactConversionRefusesWhatTheCodePageLacks) {
         EXPECT_FALSE(Utf8ToCp866Exact(text, untouched)) << text;
         EXPECT_EQ(untouched, "same");
     }
+}
+
+// Fields echoed in messages: control codes (C0, DEL, C1) and bytes that are no UTF-8
+// written as \xNN, the text cut after 40 characters.
+TEST(RecordText, EchoedFieldsAreEscapedAndCut) {
+    struct Case {
+        std::string_view field;
+        const char* shown;
+    } cases[] = {
+        {"ИВАНОВ", "\"ИВАНОВ\""},
+        {"\x1B[31mred\x7F", "\"\\x1B[31mred\\x7F\""},
+        {"\xC2\x9B"
+         "2J",
+         "\"\\xC2\\x9B2J\""},
+        {"\xC8\xC2\xC0", "\"\\xC8\\xC2\\xC0\""},
+        {std::string_view("a\0b", 3), "\"a\\x00b\""},
+        {"Ж\xD0", "\"Ж\\xD0\""},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(ShownUtf8(k.field), k.shown) << k.shown;
+    EXPECT_EQ(ShownUtf8(std::string(41, 'x')), "\"" + std::string(40, 'x') + "…\"");
+    EXPECT_EQ(ShownCp866(std::string(3, '\x1B') + "\x80"), "\"\\x1B\\x1B\\x1BА\"");
 }

@@ -22,10 +22,15 @@ FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 
 def shell_env(cwd):
     env = tmuxlib.sanitizer_env(cwd)
-    # The clock in 2060: the shell asks for the date instead of taking it.
-    env.update({"FAKETIME": "@2060-01-01 10:00:00", "LD_PRELOAD": FAKETIME})
+    # The sanitizers' runtime does not come first once libfaketime is preloaded.
     env["ASAN_OPTIONS"] += ":verify_asan_link_order=0"
     return env
+
+
+# The clock in 2060, so that the shell asks for the date instead of taking it; the library is
+# preloaded into the shell alone (tmux itself would share its clock state with the shell and
+# take it away when its client ends).
+SHELL = "env FAKETIME='@2060-01-01 10:00:00' LD_PRELOAD=%s ./tavmain" % FAKETIME
 
 
 def tavtool(cwd, *args, stdin=None):
@@ -35,7 +40,7 @@ def tavtool(cwd, *args, stdin=None):
 
 
 def store_two(cwd, base):
-    tmux = tmuxlib.Tmux("./tavmain", cwd, env=shell_env(cwd))
+    tmux = tmuxlib.Tmux(SHELL, cwd, env=shell_env(cwd))
     try:
         tmux.wait_for("Фоpмат ввода: Год/месяц/день <94/03/11>")
         tmux.literal("940231")

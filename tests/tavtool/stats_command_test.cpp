@@ -96,8 +96,8 @@ TEST(StatsCommand, FiltersBySexAndAge) {
 
 // Shares rounded half up, as the formula rounds: 1 of 16 is 6.25 %, shown 6.3 %.
 TEST(StatsCommand, SharesRoundHalfUp) {
-    std::vector<BaseRecord> records(15, Record("94/03/11", "А А А А", "М", 30, "",
-                                               CountsOf(AllZero, AllZero)));
+    std::vector<BaseRecord> records(
+        15, Record("94/03/11", "А А А А", "М", 30, "", CountsOf(AllZero, AllZero)));
     records.push_back(Record("94/03/11", "Б Б Б Б", "М", 30, "", CountsOf(Liked, AllZero)));
     WriteFileBytes("tav.BAZ", Image(records));
     Captured c;

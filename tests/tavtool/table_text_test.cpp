@@ -101,17 +101,16 @@ TEST(TableText, SeparatorComesFromTheHeader) {
         const char* text;
         char separator;
     } cases[] = {
-        {"date,surname,sex\r\n", ','},
-        {"date;surname;sex\r\n", ';'},
-        {"date\tsurname\tsex\n", '\t'},
-        {"\"a;b\",c\n", ','},
-        {"a;b,c;d\n1,2,3,4,5,6\n", ';'},
-        {"single\n", ','},
+        {"date,surname,sex\r\n", ','},   {"date;surname;sex\r\n", ';'},
+        {"date\tsurname\tsex\n", '\t'},  {"\"a;b\",c\n", ','},
+        {"a;b,c;d\n1,2,3,4,5,6\n", ';'}, {"single\n", ','},
     };
     for (const Case& k : cases)
         EXPECT_EQ(DetectSeparator(k.text), k.separator) << k.text;
     std::vector<TableRow> rows;
-    TableReader reader = OpenTable("\xEF\xBB\xBF" "a;b\r\n\"x;y\";z\r\n", TableFormat::Csv);
+    TableReader reader = OpenTable("\xEF\xBB\xBF"
+                                   "a;b\r\n\"x;y\";z\r\n",
+                                   TableFormat::Csv);
     for (TableRow row; NextTableRow(reader, row);)
         rows.push_back(row);
     ASSERT_EQ(rows.size(), 2u);
