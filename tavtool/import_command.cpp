@@ -240,7 +240,12 @@ int ImportTable(const std::string& tablePath, const std::string& basePath,
         return ExitTrouble;
     }
     // Row by row: only the records taken are kept.
-    TableReader table = OpenTable(text, options.format, options.separator);
+    // A table whose header is separated by tabs, with no separator named, is read in the
+    // TSV form that export writes.
+    TableFormat format = options.format;
+    if (format == TableFormat::Csv && options.separator == 0 && DetectSeparator(text) == '\t')
+        format = TableFormat::Tsv;
+    TableReader table = OpenTable(text, format, options.separator);
     TableRow header;
     if (!NextTableRow(table, header) || !header.fault.empty()) {
         SayProblem(err, Format(Tr("%s: no header row"), tablePath));

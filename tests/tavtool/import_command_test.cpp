@@ -197,7 +197,8 @@ TEST(ImportCommand, TablesFromElsewhere) {
     std::string semicolons = Header + GoodRow;
     for (char& c : semicolons)
         c = c == ',' ? ';' : c;
-    std::string tabs = Header + GoodRow;
+    // Its escapes undone: the TSV form export writes.
+    std::string tabs = Header + "94/03/11,ИВАНОВ А Н,М,35,a\\\\b," + GoodCounts + "\r\n";
     for (char& c : tabs)
         c = c == ',' ? '\t' : c;
     // "ИВАНОВ А Н" and "М" in code page 1251.
@@ -257,6 +258,8 @@ TEST(ImportCommand, TablesFromElsewhere) {
                 reinterpret_cast<const uint8_t*>(bytes.data()), BaseRecordSize));
             EXPECT_EQ(stored.date.View(), "94/03/11") << k.name;
             EXPECT_EQ(stored.surname.View(), Utf8ToCp866("ИВАНОВ А Н")) << k.name;
+            if (std::string_view(k.name) == "tabs")
+                EXPECT_EQ(stored.info.View(), "a\\b");
         }
     }
 }
