@@ -32,9 +32,10 @@ std::string CatalogueFolder(const char* programPath) {
 
 void StartTranslation([[maybe_unused]] const char* programPath) {
 #if TAV_TOOL_GETTEXT
-    std::setlocale(LC_ALL, "");
+    // A locale that is not installed leaves the C locale, and with it English.
+    static_cast<void>(std::setlocale(LC_ALL, ""));
     // Numbers and the like stay as the program writes them; only the messages translate.
-    std::setlocale(LC_NUMERIC, "C");
+    static_cast<void>(std::setlocale(LC_NUMERIC, "C"));
     bindtextdomain(Domain, CatalogueFolder(programPath).c_str());
     bind_textdomain_codeset(Domain, "UTF-8");
     textdomain(Domain);
