@@ -83,24 +83,29 @@ LengthFaults CheckLengths(Findings& findings, int n, const uint8_t* bytes) {
     return faults;
 }
 
+// A date not of the form, or of a year the shell never writes, is damage; a day the
+// calendar lacks is what the date window takes, a remark.
+void CheckDate(Findings& findings, int n, std::string_view text) {
+    const long long offset = (long long)n * BaseRecordSize + BaseRecordOffset::Date;
+    StoredDate date;
+    if (!ParseDateForm(text, date))
+        findings.Say(n, offset, Format(Tr("date %s is not written YY/MM/DD"), Shown(text)));
+    else if (!StoredYearWritable(date.year))
+        findings.Say(
+            n, offset,
+            Format(Tr("date %s has a year the shell never writes (51 to 93)"), Shown(text)));
+    else if (!ParseStoredDate(text, date))
+        findings.Remark(n, offset,
+                        Format(Tr("date %s names no day of the calendar, as the date window "
+                                  "takes it"),
+                               Shown(text)));
+}
+
 void CheckSubject(Findings& findings, int n, const StoredFields& record,
                   const LengthFaults& faults) {
     const long long base = (long long)n * BaseRecordSize;
-    StoredDate date;
-    if (faults.date) {
-    } else if (!ParseDateForm(record.date, date)) {
-        findings.Say(n, base + BaseRecordOffset::Date,
-                     Format(Tr("date %s is not written YY/MM/DD"), Shown(record.date)));
-    } else if (!StoredYearWritable(date.year)) {
-        findings.Say(
-            n, base + BaseRecordOffset::Date,
-            Format(Tr("date %s has a year the shell never writes (51 to 93)"), Shown(record.date)));
-    } else if (!ParseStoredDate(record.date, date)) {
-        findings.Remark(n, base + BaseRecordOffset::Date,
-                        Format(Tr("date %s names no day of the calendar, as the date window "
-                                  "takes it"),
-                               Shown(record.date)));
-    }
+    if (!faults.date)
+        CheckDate(findings, n, record.date);
     if (!faults.surname && !SurnameAcceptable(record.surname))
         findings.Say(n, base + BaseRecordOffset::Surname,
                      Format(Tr("surname %s breaks the entry rule"), Shown(record.surname)));
