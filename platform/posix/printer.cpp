@@ -81,7 +81,9 @@ int WaitForSpooler(pid_t child) {
 
 } // namespace
 
-int PrintText(std::string_view cp866) {
+int PrintText(std::string_view cp866) { return PrintBytes(Cp866ToUtf8(cp866)); }
+
+int PrintBytes(std::string_view bytes) {
     // A spooler that stops reading must give EPIPE here, not end the shell.
     struct sigaction ignore = {}, previous = {};
     ignore.sa_handler = SIG_IGN;
@@ -91,7 +93,7 @@ int PrintText(std::string_view cp866) {
     PrintJob job;
     int result = StartSpooler(job);
     if (result == 0) {
-        int written = WriteAllToPipe(job.input, Cp866ToUtf8(cp866));
+        int written = WriteAllToPipe(job.input, bytes);
         int closed = ::close(job.input) < 0 ? errno : 0;
         int finished = WaitForSpooler(job.child);
         result = finished != 0 ? finished : written != 0 ? written : closed;

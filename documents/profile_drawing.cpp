@@ -1,0 +1,134 @@
+// The profile chart of the documents: vector and factor names, squares, baseline and signs.
+#include "documents/profile_drawing.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "common/factors.h"
+#include "scoring/sign_table.h"
+
+namespace {
+
+constexpr Colour Ink = {0.10, 0.10, 0.16};
+constexpr Colour SlotGrey = {0.72, 0.72, 0.74};
+constexpr Colour LabelGrey = {0.35, 0.35, 0.40};
+
+struct Vector {
+    std::string_view name;
+    int first;
+};
+// The four vectors of the method, two factors each.
+constexpr std::array<Vector, 4> Vectors = {{{"S", 0}, {"P", 2}, {"Sch", 4}, {"C", 6}}};
+
+double ColumnLeft(const ChartGeometry& geometry, int factor) {
+    return factor * geometry.pitchPt + (factor / 2) * geometry.groupGapPt;
+}
+
+int Level(int count) { return std::clamp(count, 0, ChartLevels); }
+
+double DrawLabels(Canvas& canvas, double x, double y, const ChartGeometry& geometry) {
+    const TextStyle vectorStyle = {.sizePt = geometry.pitchPt * 0.78,
+                                   .weight = TextWeight::Bold,
+                                   .align = TextAlign::Centre,
+                                   .colour = LabelGrey};
+    const double rowPt = geometry.pitchPt * 1.05;
+    for (const Vector& vector : Vectors) {
+        const double left = x + ColumnLeft(geometry, vector.first);
+        const double right = x + ColumnLeft(geometry, vector.first + 1) + geometry.pitchPt;
+        DrawText(canvas, (left + right) / 2, y, vector.name, vectorStyle);
+        DrawLine(canvas, left + 0.6, y + rowPt, right - 0.6, y + rowPt, 0.4, LabelGrey);
+    }
+    const TextStyle factorStyle = {.sizePt = geometry.pitchPt * 0.82,
+                                   .align = TextAlign::Centre,
+                                   .colour = Ink};
+    for (int f = 0; f < FactorCount; ++f)
+        DrawText(canvas, x + ColumnCentre(geometry, f), y + rowPt + 0.8, FactorNames[f],
+                 factorStyle);
+    return 2 * rowPt + 2;
+}
+
+// Six places over the baseline and six under it in every column; a choice fills its place,
+// an empty place keeps a faint outline so the levels can be counted.
+void DrawSquares(Canvas& canvas, double x, double baseline, const Profile& profile,
+                 const ChartGeometry& geometry) {
+    const double gap = geometry.pitchPt - geometry.squarePt;
+    for (int f = 0; f < FactorCount; ++f) {
+        const double left = x + ColumnLeft(geometry, f) + gap / 2;
+        const int liked = Level(profile[2 * f]), disliked = Level(profile[2 * f + 1]);
+        for (int level = 1; level <= ChartLevels; ++level) {
+            const double above = baseline - gap - (level - 1) * geometry.pitchPt - geometry.squarePt;
+            const double below = baseline + gap + (level - 1) * geometry.pitchPt;
+            if (level <= liked)
+                FillBox(canvas, left, above, geometry.squarePt, geometry.squarePt, Ink);
+            else
+                OutlineBox(canvas, left, above, geometry.squarePt, geometry.squarePt, 0.45,
+                           SlotGrey);
+            if (level <= disliked)
+                FillBox(canvas, left, below, geometry.squarePt, geometry.squarePt, Ink);
+            else
+                OutlineBox(canvas, left, below, geometry.squarePt, geometry.squarePt, 0.45,
+                           SlotGrey);
+        }
+    }
+    DrawLine(canvas, x - 1.5, baseline, x + ChartWidth(geometry) + 1.5, baseline, 0.9, Ink);
+}
+
+} // namespace
+
+double DrawChartSigns(Canvas& canvas, double x, double y, const Profile& signs,
+                      const ChartGeometry& geometry) {
+    const TextStyle symbolStyle = {.sizePt = geometry.pitchPt * 1.05,
+                                   .weight = TextWeight::Bold,
+                                   .align = TextAlign::Centre,
+                                   .colour = Ink};
+    const TextStyle marksStyle = {.sizePt = geometry.pitchPt * 0.8,
+                                  .weight = TextWeight::Bold,
+                                  .align = TextAlign::Centre,
+                                  .colour = Ink};
+    for (int f = 0; f < FactorCount; ++f) {
+        ShownSign sign = ShowSign(signs[2 * f], signs[2 * f + 1]);
+        const double centre = x + ColumnCentre(geometry, f);
+        DrawText(canvas, centre, y, sign.symbol, symbolStyle);
+        if (!sign.marks.empty())
+            DrawText(canvas, centre, y + geometry.pitchPt * 1.2, sign.marks, marksStyle);
+    }
+    return geometry.pitchPt * 2.3;
+}
+
+double ChartWidth(const ChartGeometry& geometry) {
+    return FactorCount * geometry.pitchPt + 3 * geometry.groupGapPt;
+}
+
+double ColumnCentre(const ChartGeometry& geometry, int factor) {
+    return ColumnLeft(geometry, factor) + geometry.pitchPt / 2;
+}
+
+ShownSign ShowSign(int liked, int disliked) {
+    std::string_view sign = LookUpSign(liked, disliked);
+    ShownSign shown;
+    std::size_t marks = sign.find('!');
+    std::string_view symbol = sign.substr(0, marks);
+    if (marks != std::string_view::npos)
+        shown.marks = sign.substr(marks);
+    if (symbol == "+-")
+        shown.symbol = "±";
+    else if (symbol == "-")
+        shown.symbol = "−";
+    else
+        shown.symbol = symbol;
+    return shown;
+}
+
+double DrawProfileChart(Canvas& canvas, double x, double y, const Profile& profile,
+                        const ChartGeometry& geometry, const ChartParts& parts) {
+    double top = y;
+    if (parts.labels)
+        y += DrawLabels(canvas, x, y, geometry);
+    const double baseline = y + ChartLevels * geometry.pitchPt + 1;
+    DrawSquares(canvas, x, baseline, profile, geometry);
+    y = baseline + ChartLevels * geometry.pitchPt + 3;
+    if (parts.signs != nullptr)
+        y += DrawChartSigns(canvas, x, y, *parts.signs, geometry);
+    return y - top;
+}
