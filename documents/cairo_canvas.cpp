@@ -26,7 +26,6 @@ void CairoStateRelease::operator()(CairoState* state) const {
     pango_font_description_free(state->sans);
     pango_font_description_free(state->mono);
     g_object_unref(state->context);
-    g_object_unref(state->fonts);
     delete state;
 }
 
@@ -259,7 +258,8 @@ std::string MissingDocumentFont() {
 void OpenCairoDocument(CairoDocument& document, double widthPt, double heightPt) {
     auto* state = new CairoState;
     document.state.reset(state);
-    state->fonts = pango_cairo_font_map_new();
+    // The one font map of the process, with its caches, kept from one document to the next.
+    state->fonts = pango_cairo_font_map_get_default();
     state->context = pango_font_map_create_context(state->fonts);
     // Outlines as the font has them, at positions that do not depend on the output's
     // resolution, so every format sets a line the same way.

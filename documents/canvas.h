@@ -71,3 +71,6 @@ inline TextExtent DrawText(Canvas& canvas, double x, double y, std::string_view 
 inline TextExtent MeasureText(Canvas& canvas, std::string_view utf8, const TextStyle& style) {
     return canvas.ops->text(canvas.backend, 0, 0, utf8, style, false);
 }
+
+// A canvas that draws nothing and measures text on real: a layout run on it counts pages.
+Canvas MeasuringCanvas(Canvas& real);

@@ -40,9 +40,9 @@ double DrawHeader(Canvas& canvas, const std::vector<SheetExamination>& series) {
     DrawText(canvas, canvas.widthPt - MarginPt, y + 3, SheetTitle,
              {.sizePt = 10, .align = TextAlign::Right, .colour = Grey});
     y += 22;
-    std::string facts = std::string(SexLabel) + Utf8(std::string(1, char(last.sex))) +
-                        std::string(LastAgeLabel) + std::to_string(last.age) +
-                        std::string(ExaminationCountLabel) + std::to_string(series.size());
+    std::string facts = std::string(SheetSexLabel) + Utf8(std::string(1, char(last.sex))) +
+                        std::string(SheetAgeLabel) + std::to_string(last.age) +
+                        std::string(SheetCountLabel) + std::to_string(series.size());
     DrawText(canvas, MarginPt, y, facts, {.sizePt = 9.5, .colour = Ink});
     y += 17;
     DrawLine(canvas, MarginPt, y, canvas.widthPt - MarginPt, y, 0.6, Grey);
@@ -52,7 +52,7 @@ double DrawHeader(Canvas& canvas, const std::vector<SheetExamination>& series) {
 void DrawFooter(Canvas& canvas, const SheetOptions& options, Page page) {
     const double y = canvas.heightPt - MarginPt + 6;
     const TextStyle style = {.sizePt = 7.5, .colour = Grey};
-    DrawText(canvas, MarginPt, y, std::string(PrintedLabel) + options.printedOn, style);
+    DrawText(canvas, MarginPt, y, std::string(PrintedOnLabel) + options.printedOn, style);
     TextStyle right = style;
     right.align = TextAlign::Right;
     DrawText(canvas, canvas.widthPt - MarginPt, y, PageNumberText(page.number, page.count), right);

@@ -16,6 +16,7 @@
 #include "tavtool/exit_codes.h"
 #include "tavtool/messages.h"
 #include "tavtool/record_text.h"
+#include "tavtool/report_document_output.h"
 #include "tavtool/whole_file.h"
 
 namespace {
@@ -115,6 +116,10 @@ struct TemporaryReport {
 
 int PrintReport(const ReportRequest& request, Output& out, Output& err) {
     BaseRecord subject;
+    if (std::string wrong = CheckReportOutput(request, ::isatty(1) != 0); !wrong.empty()) {
+        SayProblem(err, wrong);
+        return ExitTrouble;
+    }
     if (std::string wrong = TakeSubject(request, subject); !wrong.empty()) {
         SayProblem(err, wrong);
         return ExitTrouble;
@@ -143,6 +148,11 @@ int PrintReport(const ReportRequest& request, Output& out, Output& err) {
     std::string bytes;
     if (IoResult result = ReadWholeFile(report.path, bytes); result != IoOk)
         return SayFileError(err, "cannot read", report.path, result);
+    const int found = totalsWatch.failed ? ExitFindings : ExitOk;
+    if (request.pdf) {
+        int put = PutReportDocument(request, subject, counts, bytes, out, err);
+        return put != ExitOk ? put : found;
+    }
     out.Put(request.cp866 ? bytes : Utf8Lines(bytes));
-    return FinishOutput(out, err, totalsWatch.failed ? ExitFindings : ExitOk);
+    return FinishOutput(out, err, found);
 }

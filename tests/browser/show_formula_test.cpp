@@ -54,7 +54,7 @@ TEST_F(ShowFormulaTest, TheSubjectsExaminationsInFileAndWindow) {
         expected += std::string(58 - Utf8ToCp866(expected).size(), ' ');
         EXPECT_EQ(expected, ScreenSlice(11, 68, 6 + int(i))) << i;
     }
-    EXPECT_EQ("                    1-Печать   Esc-Выход" + std::string(18, ' '),
+    EXPECT_EQ("          1-Печать   2-Лист профилей   Esc-Выход" + std::string(10, ' '),
               ScreenSlice(11, 68, 15));
     EXPECT_EQ(std::string(58, ' '), ScreenSlice(11, 68, 16));
     EXPECT_EQ("╚", ScreenSlice(10, 10, 17));
@@ -84,7 +84,7 @@ TEST_F(ShowFormulaTest, OneExaminationGivesTheOneLineAndPrintsIt) {
     EXPECT_EQ(line, ReadFile("lp-received"));
     HeadlessRecallScreen(1);
     EXPECT_EQ("Только одно исследование, расчет невозможен", ScreenSlice(11, 53, 6));
-    EXPECT_EQ("                    1-Печать   Esc-Выход", ScreenSlice(11, 50, 7));
+    EXPECT_EQ("          1-Печать   2-Лист профилей   Esc-Выход", ScreenSlice(11, 58, 7));
 }
 
 TEST_F(ShowFormulaTest, TwiceInARowGivesTheSameFileAndOnlyOnePrintsIt) {
