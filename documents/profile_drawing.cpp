@@ -27,6 +27,13 @@ double ColumnLeft(const ChartGeometry& geometry, int factor) {
 
 int Level(int count) { return std::clamp(count, 0, ChartLevels); }
 
+double LabelsHeight(const ChartGeometry& geometry) { return 2 * geometry.pitchPt * 1.05 + 2; }
+double SignsHeight(const ChartGeometry& geometry) { return geometry.pitchPt * 2.3; }
+// Six levels either side of the baseline and its clearances.
+double SquaresHeight(const ChartGeometry& geometry) {
+    return 2 * ChartLevels * geometry.pitchPt + 6;
+}
+
 double DrawLabels(Canvas& canvas, double x, double y, const ChartGeometry& geometry) {
     const TextStyle vectorStyle = {.sizePt = geometry.pitchPt * 0.78,
                                    .weight = TextWeight::Bold,
@@ -45,7 +52,7 @@ double DrawLabels(Canvas& canvas, double x, double y, const ChartGeometry& geome
     for (int f = 0; f < FactorCount; ++f)
         DrawText(canvas, x + ColumnCentre(geometry, f), y + rowPt + 0.8, FactorNames[f],
                  factorStyle);
-    return 2 * rowPt + 2;
+    return LabelsHeight(geometry);
 }
 
 // Six places over the baseline and six under it in every column; a choice fills its place,
@@ -53,12 +60,15 @@ double DrawLabels(Canvas& canvas, double x, double y, const ChartGeometry& geome
 void DrawSquares(Canvas& canvas, double x, double baseline, const Profile& profile,
                  const ChartGeometry& geometry) {
     const double gap = geometry.pitchPt - geometry.squarePt;
+    // The baseline keeps its own clearance, so no square seems to lie on it.
+    const double clearance = gap + 1;
     for (int f = 0; f < FactorCount; ++f) {
         const double left = x + ColumnLeft(geometry, f) + gap / 2;
         const int liked = Level(profile[2 * f]), disliked = Level(profile[2 * f + 1]);
         for (int level = 1; level <= ChartLevels; ++level) {
-            const double above = baseline - gap - (level - 1) * geometry.pitchPt - geometry.squarePt;
-            const double below = baseline + gap + (level - 1) * geometry.pitchPt;
+            const double above =
+                baseline - clearance - (level - 1) * geometry.pitchPt - geometry.squarePt;
+            const double below = baseline + clearance + (level - 1) * geometry.pitchPt;
             if (level <= liked)
                 FillBox(canvas, left, above, geometry.squarePt, geometry.squarePt, Ink);
             else
@@ -71,7 +81,7 @@ void DrawSquares(Canvas& canvas, double x, double baseline, const Profile& profi
                            SlotGrey);
         }
     }
-    DrawLine(canvas, x - 1.5, baseline, x + ChartWidth(geometry) + 1.5, baseline, 0.9, Ink);
+    DrawLine(canvas, x - 1.5, baseline, x + ChartWidth(geometry) + 1.5, baseline, 1.2, Ink);
 }
 
 } // namespace
@@ -93,7 +103,12 @@ double DrawChartSigns(Canvas& canvas, double x, double y, const Profile& signs,
         if (!sign.marks.empty())
             DrawText(canvas, centre, y + geometry.pitchPt * 1.2, sign.marks, marksStyle);
     }
-    return geometry.pitchPt * 2.3;
+    return SignsHeight(geometry);
+}
+
+double ProfileChartHeight(const ChartGeometry& geometry, const ChartParts& parts) {
+    return (parts.labels ? LabelsHeight(geometry) : 0) + SquaresHeight(geometry) +
+           (parts.signs != nullptr ? SignsHeight(geometry) : 0);
 }
 
 double ChartWidth(const ChartGeometry& geometry) {
@@ -122,13 +137,11 @@ ShownSign ShowSign(int liked, int disliked) {
 
 double DrawProfileChart(Canvas& canvas, double x, double y, const Profile& profile,
                         const ChartGeometry& geometry, const ChartParts& parts) {
-    double top = y;
     if (parts.labels)
         y += DrawLabels(canvas, x, y, geometry);
-    const double baseline = y + ChartLevels * geometry.pitchPt + 1;
+    const double baseline = y + SquaresHeight(geometry) / 2;
     DrawSquares(canvas, x, baseline, profile, geometry);
-    y = baseline + ChartLevels * geometry.pitchPt + 3;
     if (parts.signs != nullptr)
-        y += DrawChartSigns(canvas, x, y, *parts.signs, geometry);
-    return y - top;
+        DrawChartSigns(canvas, x, y + SquaresHeight(geometry), *parts.signs, geometry);
+    return ProfileChartHeight(geometry, parts);
 }

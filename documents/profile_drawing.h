@@ -34,6 +34,7 @@ struct ChartParts {
     const Profile* signs = nullptr;
 };
 
+double ProfileChartHeight(const ChartGeometry& geometry, const ChartParts& parts);
 // The signs of a profile under the columns of a chart at x; gives the height they took.
 double DrawChartSigns(Canvas& canvas, double x, double y, const Profile& signs,
                       const ChartGeometry& geometry);

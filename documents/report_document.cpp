@@ -63,16 +63,61 @@ std::string_view FirstWord(std::string_view line) {
     return line.substr(0, line.find(' '));
 }
 
-// The text bases break their lines before 76 columns: a line that ends a sentence although
-// the next line's first word would still have fitted was ended on purpose.
+std::size_t Indent(std::string_view line) { return std::min(line.find_first_not_of(' '), line.size()); }
+
+// The texts' prose is indented by three columns; lists go deeper, an item's further lines
+// deeper still.
+constexpr std::size_t ProseIndent = 3;
+// A shorter line ending in a colon heads what follows.
+constexpr std::size_t HeadingColumns = 60;
+
+bool EndsSentence(std::string_view text, std::size_t columns) {
+    if (text.empty())
+        return false;
+    return std::string_view(".!?").find(text.back()) != std::string_view::npos ||
+           (text.back() == ':' && columns <= HeadingColumns);
+}
+
+constexpr std::size_t ShortColumns = 45;
+
+bool StartsWithCapital(std::string_view text) {
+    while (!text.empty() && text.front() == '"')
+        text.remove_prefix(1);
+    if (text.empty())
+        return false;
+    auto first = uint8_t(text.front());
+    return (first >= 'A' && first <= 'Z') || (first >= 0x80 && first <= 0x9F) || first == 0xF0;
+}
+
+// A short line without closing punctuation before a line that begins a sentence: a title of
+// what follows, such as a vector's name and signs.
+bool IsTitle(std::string_view line, std::string_view next) {
+    std::string_view text = Trimmed(line);
+    if (text.empty() || line.size() > ShortColumns || !StartsWithCapital(Trimmed(next)))
+        return false;
+    // A dash after a space goes on to the next line; the minus of a sign (s-) ends a title.
+    if (text.ends_with(" -"))
+        return false;
+    return std::string_view(".,;:!?").find(text.back()) == std::string_view::npos;
+}
+
+// The text bases break their lines before 76 columns by hand. A line ends its paragraph when
+// the indentation changes the way a list does, or when it ends a sentence although the next
+// line's first word would still have fitted on it.
 bool EndsParagraph(std::string_view line, std::string_view next) {
     if (Trimmed(next).empty() || StartsChart(next) || next == SecondPlanHeading ||
         next == FurtherTextsHeading)
         return true;
-    std::string_view text = Trimmed(line);
-    if (text.empty() || std::string_view(".!?").find(text.back()) == std::string_view::npos)
-        return false;
-    return line.size() + 1 + FirstWord(next).size() <= TextBaseColumns;
+    const std::size_t indent = Indent(line), nextIndent = Indent(next);
+    const std::string_view text = Trimmed(line);
+    if (nextIndent < indent)
+        return true;
+    if (nextIndent > indent)
+        return indent <= ProseIndent;
+    if (indent > ProseIndent)
+        return !text.empty() && std::string_view(".;:!?").find(text.back()) != std::string_view::npos;
+    return EndsSentence(text, line.size()) &&
+           line.size() + 1 + FirstWord(next).size() <= TextBaseColumns;
 }
 
 std::string CollapsedSpaces(std::string_view text) {
@@ -110,12 +155,18 @@ std::vector<ReportBlock> ReportBlocks(std::string_view report) {
         }
         if (Trimmed(line).empty())
             continue;
+        std::string_view next = i + 1 < lines.size() ? lines[i + 1] : std::string_view();
+        if (joined.empty() && IsTitle(line, next)) {
+            blocks.push_back({ReportPart::Heading, Cp866ToUtf8(CollapsedSpaces(Trimmed(line))), 0, {}});
+            continue;
+        }
+        if (joined.empty())
+            paragraph.indent = int(Indent(line) > ProseIndent ? Indent(line) - ProseIndent : 0);
         if (!joined.empty())
             joined += ' ';
         joined += Trimmed(line);
         paragraph.lines.push_back(Cp866ToUtf8(Trimmed(line)));
-        std::string_view next = i + 1 < lines.size() ? lines[i + 1] : std::string_view();
-        if (EndsParagraph(line, next)) {
+        if (EndsParagraph(line, next) || IsTitle(next, i + 2 < lines.size() ? lines[i + 2] : "")) {
             paragraph.text = Cp866ToUtf8(CollapsedSpaces(joined));
             blocks.push_back(std::move(paragraph));
             paragraph = ReportBlock{};
@@ -212,22 +263,17 @@ void DrawSubject(Pen& pen) {
     pen.y += 8;
 }
 
-double ChartHeight() {
-    return 2 * ReportChart.pitchPt * 1.05 + 2 + 2 * ChartLevels * ReportChart.pitchPt + 4 +
-           ReportChart.pitchPt * 2.3;
-}
-
 void DrawChartBlock(Pen& pen, const ReportBlock& block) {
-    MakeRoom(pen, 22 + ChartHeight() + 24);
+    const Profile profile =
+        block.chart == 0 ? MainProfile(pen.input.counts) : SecondPlanCounts(pen.input.counts);
+    const ChartParts parts = {.labels = true, .signs = &profile};
+    MakeRoom(pen, 20 + ProfileChartHeight(ReportChart, parts) + 26);
     Canvas& canvas = pen.canvas;
     DrawText(canvas, SideMarginPt, pen.y, block.chart == 0 ? MainProfileTitle : SecondPlanTitle,
              HeadingStyle);
     pen.y += 20;
-    const Profile profile =
-        block.chart == 0 ? MainProfile(pen.input.counts) : SecondPlanCounts(pen.input.counts);
     const double left = SideMarginPt + 12;
-    const double height =
-        DrawProfileChart(canvas, left, pen.y, profile, ReportChart, {.labels = true, .signs = &profile});
+    const double height = DrawProfileChart(canvas, left, pen.y, profile, ReportChart, parts);
     TextStyle legend = CaptionStyle;
     legend.wrapPt = ContentWidth(canvas) - ChartWidth(ReportChart) - 40;
     DrawText(canvas, left + ChartWidth(ReportChart) + 28, pen.y + 30, ChartLegend, legend);
@@ -237,12 +283,15 @@ void DrawChartBlock(Pen& pen, const ReportBlock& block) {
     pen.y += 24;
 }
 
-void DrawParagraph(Pen& pen, const std::string& text) {
+// A list's items stand in by this much a column of the text base.
+constexpr double IndentPt = 5;
+
+void DrawParagraph(Pen& pen, const std::string& text, int indent) {
     TextStyle style = BodyStyle;
-    style.wrapPt = ContentWidth(pen.canvas);
+    style.wrapPt = ContentWidth(pen.canvas) - indent * IndentPt;
     const double height = MeasureText(pen.canvas, text, style).heightPt;
     MakeRoom(pen, height);
-    DrawText(pen.canvas, SideMarginPt, pen.y, text, style);
+    DrawText(pen.canvas, SideMarginPt + indent * IndentPt, pen.y, text, style);
     pen.y += height + 5;
 }
 
@@ -265,12 +314,12 @@ void DrawBlock(Pen& pen, const ReportBlock& block) {
     style.wrapPt = ContentWidth(pen.canvas);
     const double pageHeight = ContentBottom(pen.canvas) - TopMarginPt;
     if (MeasureText(pen.canvas, block.text, style).heightPt <= pageHeight) {
-        DrawParagraph(pen, block.text);
+        DrawParagraph(pen, block.text, block.indent);
         return;
     }
     // Taller than a page: its lines as they were, so it can break anywhere.
     for (const std::string& line : block.lines)
-        DrawParagraph(pen, line);
+        DrawParagraph(pen, line, block.indent);
 }
 
 // Lays the document out on canvas; gives the number of pages.

@@ -19,14 +19,17 @@ struct ReportBlock {
     // too tall for a page.
     int chart = 0;
     std::vector<std::string> lines;
+    // A paragraph's first line stands in by this many columns beyond the prose.
+    int indent = 0;
 };
 
 // The text bases' lines are broken at this column.
 inline constexpr std::size_t TextBaseColumns = 76;
 
 // The blocks of a report (CP866, lines ended by CR LF). A line ends its paragraph when an
-// empty line follows, or when it ends a sentence and the next line's first word would have
-// fitted on it.
+// empty line follows, when the indentation changes as a list's does, or when it ends a
+// sentence and the next line's first word would have fitted on it. A short line without
+// closing punctuation before a sentence is a heading.
 std::vector<ReportBlock> ReportBlocks(std::string_view report);
 
 struct ReportDocumentInput {

@@ -39,7 +39,14 @@ const std::vector<std::string> Report = {
     "   Ни один фактор не получил трех и более выборов одного знака без",
     "   оговорок и сомнений.",
     "   Строка, доходящая почти до самого края и кончающаяся точкой в конце.",
-    "   продолжение",
+    "   продолжение.",
+    "   ВЕКТОРЫ",
+    "   Профиль читается по векторам:",
+    "     S   (h, s)  - сексуальный;",
+    "     P   (e, hy) - пароксизмальный;",
+    "     +    нравились: потребность принимается и",
+    "          ищет удовлетворения;",
+    "   Снова проза.",
     "",
     "  Второй план:",
     "   -----------------------",
@@ -57,6 +64,7 @@ TEST(ReportBlocks, ChartsHeadingsAndParagraphsOfTheWritersText) {
         ReportPart part;
         int chart;
         std::string text;
+        int indent = 0;
     };
     const std::vector<Expected> expected = {
         {ReportPart::Chart, 0, "h+.s-.  e0.hy+.  k-.p0.  d+-.m0."},
@@ -67,7 +75,15 @@ TEST(ReportBlocks, ChartsHeadingsAndParagraphsOfTheWritersText) {
          "Ни один фактор не получил трех и более выборов одного знака без оговорок и сомнений."},
         // A full stop at the line's end, the next word too long for it: one paragraph.
         {ReportPart::Paragraph, 0,
-         "Строка, доходящая почти до самого края и кончающаяся точкой в конце. продолжение"},
+         "Строка, доходящая почти до самого края и кончающаяся точкой в конце. продолжение."},
+        // A short line without a stop before a sentence is a heading; a list's items are
+        // paragraphs of their own, an item's deeper lines joined to it.
+        {ReportPart::Heading, 0, "ВЕКТОРЫ"},
+        {ReportPart::Paragraph, 0, "Профиль читается по векторам:"},
+        {ReportPart::Paragraph, 0, "S (h, s) - сексуальный;", 2},
+        {ReportPart::Paragraph, 0, "P (e, hy) - пароксизмальный;", 2},
+        {ReportPart::Paragraph, 0, "+ нравились: потребность принимается и ищет удовлетворения;", 2},
+        {ReportPart::Paragraph, 0, "Снова проза."},
         {ReportPart::Chart, 1, "h-.s-.  e-.hy-.  k-.p-.  d-.m-."},
         {ReportPart::Paragraph, 0, "k- Приспособление."},
         {ReportPart::Heading, 0, "А также:"},
@@ -77,6 +93,7 @@ TEST(ReportBlocks, ChartsHeadingsAndParagraphsOfTheWritersText) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(expected[i].part, blocks[i].part) << i;
         EXPECT_EQ(expected[i].text, blocks[i].text) << i;
+        EXPECT_EQ(expected[i].indent, blocks[i].indent) << i;
         if (expected[i].part == ReportPart::Chart) {
             EXPECT_EQ(expected[i].chart, blocks[i].chart) << i;
         }
