@@ -39,7 +39,7 @@ struct ReportRequest {
     int age = 0;
     // The drawn document, written to outputPath.
     bool pdf = false;
-    std::string outputPath;
+    std::string outputPath = {};
 };
 // The report for a choice-count file, by the report writer, on out.
 int PrintReport(const ReportRequest& request, Output& out, Output& err);
