@@ -7,11 +7,11 @@
 
 #include "browser/formula.h"
 #include "browser/formula_texts.h"
-#include "common/text_reader.h"
-#include "common/text_writer.h"
 #include "database/base_file.h"
+#include "formats/text_reader.h"
+#include "formats/text_writer.h"
 #include "platform/keyboard.h"
-#include "platform/printer.h"
+#include "scoring/print_failure.h"
 #include "platform/text_screen.h"
 #include "scoring/results_texts.h"
 #include "textui/dialogs.h"
@@ -40,8 +40,7 @@ void PrintFormula() {
         ShowCoded(FormulaFileFailed, read);
         return;
     }
-    if (int printed = PrintText(text); printed != 0)
-        ShowCoded(PrintFailed, printed);
+    PrintAndTell(text);
 }
 
 void ShowBriefly(std::string_view text) {
@@ -75,9 +74,11 @@ void PrintSheet(int16_t cursor, int16_t last) {
     case SheetFailure::File:
         ShowCoded(SheetFileFailed, outcome.code);
         break;
-    case SheetFailure::Printer:
-        ShowCoded(PrintFailed, outcome.code);
+    case SheetFailure::Printer: {
+        uint8_t key = 0;
+        MessageBox(true, key, DescribePrintFailure(outcome.print));
         break;
+    }
     }
 }
 

@@ -7,15 +7,18 @@
 
 #include "browser/formula.h"
 #include "common/io_result.h"
+#include "platform/printer.h"
 
 inline constexpr const char* FormulaFileName = "tav.frm";
 inline constexpr const char* SheetFileName = "tav.pdf";
 
-// Why "2" did not print the subject's profile sheet; code is the file's or the printer's.
+// Why "2" did not print the subject's profile sheet; code is the file's or the printer's,
+// print the printer's whole answer.
 enum class SheetFailure { None, Font, Base, Drawing, File, Printer };
 struct SheetOutcome {
     SheetFailure failure = SheetFailure::None;
     int code = 0;
+    PrintOutcome print = {};
 };
 // Writes the sheet of record cursor's subject as "tav.pdf" and prints it. The drawing lives
 // above the browser: the program that has it installs it; without it "2" says so.

@@ -25,8 +25,8 @@ SheetOutcome PrintSubjectSheet(int16_t cursor, int16_t last) {
         return {SheetFailure::Drawing, 0};
     if (IoResult written = WriteDocumentFile(SheetFileName, bytes); written != IoOk)
         return {SheetFailure::File, written};
-    if (int printed = PrintBytes(bytes); printed != 0)
-        return {SheetFailure::Printer, printed};
+    if (PrintOutcome printed = PrintBytes(bytes); printed.code != 0)
+        return {SheetFailure::Printer, printed.code, printed};
     return {};
 }
 

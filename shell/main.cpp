@@ -1,6 +1,6 @@
 // tavmain: the examiner's shell.
+#include "platform/backends.h"
 #include "platform/program.h"
-#include "platform/terminal/terminal.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
 #include "textui/dialogs.h"
@@ -9,7 +9,8 @@
 #endif
 
 int main() {
-    InstallTerminal();
+    InstallTextScreen();
+    InstallToneDevice();
     ExitProgramHook = ExitProgram;
     ExitRequest = {.asksFirst = ExitAsksFirst, .leave = ExitProgram};
 #ifdef TAV_DOCUMENTS

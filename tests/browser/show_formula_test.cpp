@@ -122,7 +122,7 @@ TEST_F(ShowFormulaTest, FailuresAreShownAndTheBrowserGoesOn) {
     fs::create_directory("bin");
     setenv("PATH", (fs::current_path() / "bin").c_str(), 1);
     Browse({F1, "1", " ", Esc});
-    EXPECT_TRUE(SeenOnAnyScreen("ОШИБКА ПЕЧАТИ, КОД 2"));
+    EXPECT_TRUE(SeenOnAnyScreen("НЕТ ПРОГРАММЫ ПЕЧАТИ lp (ПАКЕТ cups-client), КОД 2"));
     EXPECT_EQ(FileText(formula_example::Lines), ReadFile("tav.frm"));
 }
 
@@ -174,7 +174,8 @@ TEST_F(SheetKeyTest, EachOutcomeIsShownAndTheWindowStays) {
     };
     const std::vector<Case> cases = {
         {{SheetFailure::File, 28}, "ОШИБКА ФАЙЛА tav.pdf, КОД 28"},
-        {{SheetFailure::Printer, 160}, "ОШИБКА ПЕЧАТИ, КОД 160"},
+        {{SheetFailure::Printer, 160, {160, PrintFault::Other, ""}}, "ОШИБКА ПЕЧАТИ, КОД 160"},
+        {{SheetFailure::Printer, 2, {2, PrintFault::NoSpooler, ""}}, "НЕТ ПРОГРАММЫ ПЕЧАТИ"},
         {{SheetFailure::Font, 0}, "НЕТ ШРИФТА DejaVu Sans: УСТАНОВИТЕ fonts-dejavu-core"},
     };
     for (const Case& c : cases) {
