@@ -14,13 +14,21 @@ struct CairoState {
     PangoContext* context = nullptr;
     PangoFontDescription* sans = nullptr;
     PangoFontDescription* mono = nullptr;
+    // PDF is drawn straight onto its surface, page after page; PNG and SVG keep each page
+    // as a recording until all are known, to set them one under the other.
+    cairo_surface_t* pdf = nullptr;
+    std::string pdfBytes;
+    int pdfPages = 0;
     std::vector<cairo_surface_t*> pages;
     cairo_t* page = nullptr;
+    bool pageOpen = false;
 };
 
 void CairoStateRelease::operator()(CairoState* state) const {
     if (state->page != nullptr)
         cairo_destroy(state->page);
+    if (state->pdf != nullptr)
+        cairo_surface_destroy(state->pdf);
     for (cairo_surface_t* page : state->pages)
         cairo_surface_destroy(page);
     pango_font_description_free(state->sans);
@@ -52,6 +60,13 @@ void SetColour(cairo_t* cr, Colour colour) {
 
 void BeginCairoPage(void* backend) {
     CairoState& state = StateOf(backend);
+    state.pageOpen = true;
+    if (state.pdf != nullptr) {
+        if (state.page == nullptr)
+            state.page = cairo_create(state.pdf);
+        ++state.pdfPages;
+        return;
+    }
     // Unbounded: the page's size is the canvas's, known when it is rendered.
     cairo_surface_t* page = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
     state.pages.push_back(page);
@@ -60,8 +75,14 @@ void BeginCairoPage(void* backend) {
 
 void EndCairoPage(void* backend) {
     CairoState& state = StateOf(backend);
-    if (state.page != nullptr)
-        cairo_destroy(state.page);
+    if (!state.pageOpen)
+        return;
+    state.pageOpen = false;
+    if (state.pdf != nullptr) {
+        cairo_show_page(state.page);
+        return;
+    }
+    cairo_destroy(state.page);
     state.page = nullptr;
 }
 
@@ -75,20 +96,21 @@ void CairoLine(void* backend, double x1, double y1, double x2, double y2, double
     cairo_stroke(cr);
 }
 
-void CairoFillBox(void* backend, double x, double y, double w, double h, Colour colour) {
+void CairoFillBoxes(void* backend, std::span<const Box> boxes, Colour colour) {
     cairo_t* cr = StateOf(backend).page;
     SetColour(cr, colour);
-    cairo_rectangle(cr, x, y, w, h);
+    for (const Box& box : boxes)
+        cairo_rectangle(cr, box.x, box.y, box.w, box.h);
     cairo_fill(cr);
 }
 
-void CairoOutlineBox(void* backend, double x, double y, double w, double h, double widthPt,
-                     Colour colour) {
+void CairoOutlineBoxes(void* backend, std::span<const Box> boxes, double widthPt, Colour colour) {
     cairo_t* cr = StateOf(backend).page;
     SetColour(cr, colour);
     cairo_set_line_width(cr, widthPt);
-    // The line lies inside the box, so an outlined box is as large as a filled one.
-    cairo_rectangle(cr, x + widthPt / 2, y + widthPt / 2, w - widthPt, h - widthPt);
+    for (const Box& box : boxes)
+        cairo_rectangle(cr, box.x + widthPt / 2, box.y + widthPt / 2, box.w - widthPt,
+                        box.h - widthPt);
     cairo_stroke(cr);
 }
 
@@ -138,8 +160,8 @@ TextExtent CairoText(void* backend, double x, double y, std::string_view utf8,
     return extent;
 }
 
-constexpr CanvasOps CairoOps = {BeginCairoPage, EndCairoPage,    CairoLine,
-                                CairoFillBox,   CairoOutlineBox, CairoText};
+constexpr CanvasOps CairoOps = {BeginCairoPage, EndCairoPage,      CairoLine,
+                                CairoFillBoxes, CairoOutlineBoxes, CairoText};
 
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -163,23 +185,15 @@ std::string StatusText(cairo_status_t status) {
     return cairo_status_to_string(status);
 }
 
-std::string RenderPdf(const CairoDocument& document, std::string& bytes) {
-    const CairoState& state = *document.state;
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
-        AppendToString, &bytes, document.canvas.widthPt, document.canvas.heightPt);
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "tav");
-    cairo_t* cr = cairo_create(surface);
-    for (cairo_surface_t* page : state.pages) {
-        cairo_set_source_surface(cr, page, 0, 0);
-        cairo_paint(cr);
-        cairo_show_page(cr);
-    }
-    cairo_status_t status = cairo_status(cr);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
+std::string RenderPdf(CairoState& state, std::string& bytes) {
+    cairo_status_t status = state.page != nullptr ? cairo_status(state.page) : CAIRO_STATUS_SUCCESS;
+    if (state.page != nullptr)
+        cairo_destroy(state.page);
+    state.page = nullptr;
+    cairo_surface_finish(state.pdf);
     if (status == CAIRO_STATUS_SUCCESS)
-        status = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
+        status = cairo_surface_status(state.pdf);
+    bytes = std::move(state.pdfBytes);
     return status == CAIRO_STATUS_SUCCESS ? std::string() : StatusText(status);
 }
 
@@ -255,9 +269,15 @@ std::string MissingDocumentFont() {
     return {};
 }
 
-void OpenCairoDocument(CairoDocument& document, double widthPt, double heightPt) {
+void OpenCairoDocument(CairoDocument& document, double widthPt, double heightPt,
+                       DocumentFormat format) {
     auto* state = new CairoState;
     document.state.reset(state);
+    if (format == DocumentFormat::Pdf) {
+        state->pdf =
+            cairo_pdf_surface_create_for_stream(AppendToString, &state->pdfBytes, widthPt, heightPt);
+        cairo_pdf_surface_set_metadata(state->pdf, CAIRO_PDF_METADATA_CREATOR, "tav");
+    }
     // The one font map of the process, with its caches, kept from one document to the next.
     state->fonts = pango_cairo_font_map_get_default();
     state->context = pango_font_map_create_context(state->fonts);
@@ -274,16 +294,21 @@ void OpenCairoDocument(CairoDocument& document, double widthPt, double heightPt)
     document.canvas = {&CairoOps, state, widthPt, heightPt};
 }
 
-int CairoPageCount(const CairoDocument& document) { return int(document.state->pages.size()); }
+int CairoPageCount(const CairoDocument& document) {
+    return document.state->pdf != nullptr ? document.state->pdfPages
+                                          : int(document.state->pages.size());
+}
 
 std::string RenderCairoDocument(CairoDocument& document, DocumentFormat format, int dpi,
                                 std::string& bytes) {
     EndCairoPage(document.state.get());
-    if (document.state->pages.empty())
+    if (CairoPageCount(document) == 0)
         return "nothing was drawn";
+    if (document.state->pdf != nullptr)
+        return RenderPdf(*document.state, bytes);
     switch (format) {
     case DocumentFormat::Pdf:
-        return RenderPdf(document, bytes);
+        return "the document was opened for another format";
     case DocumentFormat::Svg:
         return RenderSvg(document, bytes);
     case DocumentFormat::Png:

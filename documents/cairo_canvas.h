@@ -28,12 +28,15 @@ struct CairoDocument {
     std::unique_ptr<CairoState, CairoStateRelease> state;
 };
 
-void OpenCairoDocument(CairoDocument& document, double widthPt, double heightPt);
+// Pages of widthPt by heightPt, to be rendered in format.
+void OpenCairoDocument(CairoDocument& document, double widthPt, double heightPt,
+                       DocumentFormat format);
 int CairoPageCount(const CairoDocument& document);
 
 // The tallest picture cairo makes, in pixels.
 inline constexpr int MaxPicturePixels = 32767;
-// PNG and SVG hold every page, one under the other; PDF one page each. dpi matters for PNG
-// only. Empty when it worked, else what failed, in words.
+// The format the document was opened for: PNG and SVG hold every page, one under the
+// other; PDF one page each. dpi matters for PNG only. Empty when it worked, else what
+// failed, in words.
 std::string RenderCairoDocument(CairoDocument& document, DocumentFormat format, int dpi,
                                 std::string& bytes);

@@ -5,8 +5,8 @@ namespace {
 
 void NoPage(void*) {}
 void NoLine(void*, double, double, double, double, double, Colour) {}
-void NoFill(void*, double, double, double, double, Colour) {}
-void NoOutline(void*, double, double, double, double, double, Colour) {}
+void NoFill(void*, std::span<const Box>, Colour) {}
+void NoOutline(void*, std::span<const Box>, double, Colour) {}
 
 TextExtent MeasureOnReal(void* real, double x, double y, std::string_view utf8,
                          const TextStyle& style, bool) {

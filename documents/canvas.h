@@ -1,6 +1,7 @@
 // The drawing surface of the documents: pages, lines, boxes and text runs, in points.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 // A point is 1/72 inch, as in PDF; the origin is a page's top left corner, y grows downwards.
@@ -27,6 +28,10 @@ struct TextStyle {
     Colour colour = {};
 };
 
+struct Box {
+    double x = 0, y = 0, w = 0, h = 0;
+};
+
 struct TextExtent {
     double widthPt = 0, heightPt = 0;
 };
@@ -37,9 +42,10 @@ struct CanvasOps {
     void (*endPage)(void* backend);
     void (*line)(void* backend, double x1, double y1, double x2, double y2, double widthPt,
                  Colour colour);
-    void (*fillBox)(void* backend, double x, double y, double w, double h, Colour colour);
-    void (*outlineBox)(void* backend, double x, double y, double w, double h, double widthPt,
-                       Colour colour);
+    // Many boxes at once, as one path: a chart has a hundred of them.
+    void (*fillBoxes)(void* backend, std::span<const Box> boxes, Colour colour);
+    // The line lies inside each box, so an outlined box is as large as a filled one.
+    void (*outlineBoxes)(void* backend, std::span<const Box> boxes, double widthPt, Colour colour);
     // UTF-8 text with its top at y; draws only when draw is set, measures always.
     TextExtent (*text)(void* backend, double x, double y, std::string_view utf8,
                        const TextStyle& style, bool draw);
@@ -57,12 +63,12 @@ inline void DrawLine(Canvas& canvas, double x1, double y1, double x2, double y2,
                      Colour colour = {}) {
     canvas.ops->line(canvas.backend, x1, y1, x2, y2, widthPt, colour);
 }
-inline void FillBox(Canvas& canvas, double x, double y, double w, double h, Colour colour = {}) {
-    canvas.ops->fillBox(canvas.backend, x, y, w, h, colour);
+inline void FillBoxes(Canvas& canvas, std::span<const Box> boxes, Colour colour = {}) {
+    canvas.ops->fillBoxes(canvas.backend, boxes, colour);
 }
-inline void OutlineBox(Canvas& canvas, double x, double y, double w, double h, double widthPt,
-                       Colour colour = {}) {
-    canvas.ops->outlineBox(canvas.backend, x, y, w, h, widthPt, colour);
+inline void OutlineBoxes(Canvas& canvas, std::span<const Box> boxes, double widthPt,
+                         Colour colour = {}) {
+    canvas.ops->outlineBoxes(canvas.backend, boxes, widthPt, colour);
 }
 inline TextExtent DrawText(Canvas& canvas, double x, double y, std::string_view utf8,
                            const TextStyle& style) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "common/factors.h"
 #include "scoring/sign_table.h"
@@ -62,6 +63,7 @@ void DrawSquares(Canvas& canvas, double x, double baseline, const Profile& profi
     const double gap = geometry.pitchPt - geometry.squarePt;
     // The baseline keeps its own clearance, so no square seems to lie on it.
     const double clearance = gap + 1;
+    std::vector<Box> filled, empty;
     for (int f = 0; f < FactorCount; ++f) {
         const double left = x + ColumnLeft(geometry, f) + gap / 2;
         const int liked = Level(profile[2 * f]), disliked = Level(profile[2 * f + 1]);
@@ -69,19 +71,15 @@ void DrawSquares(Canvas& canvas, double x, double baseline, const Profile& profi
             const double above =
                 baseline - clearance - (level - 1) * geometry.pitchPt - geometry.squarePt;
             const double below = baseline + clearance + (level - 1) * geometry.pitchPt;
-            if (level <= liked)
-                FillBox(canvas, left, above, geometry.squarePt, geometry.squarePt, Ink);
-            else
-                OutlineBox(canvas, left, above, geometry.squarePt, geometry.squarePt, 0.45,
-                           SlotGrey);
-            if (level <= disliked)
-                FillBox(canvas, left, below, geometry.squarePt, geometry.squarePt, Ink);
-            else
-                OutlineBox(canvas, left, below, geometry.squarePt, geometry.squarePt, 0.45,
-                           SlotGrey);
+            (level <= liked ? filled : empty)
+                .push_back({left, above, geometry.squarePt, geometry.squarePt});
+            (level <= disliked ? filled : empty)
+                .push_back({left, below, geometry.squarePt, geometry.squarePt});
         }
     }
-    DrawLine(canvas, x - 1.5, baseline, x + ChartWidth(geometry) + 1.5, baseline, 1.2, Ink);
+    OutlineBoxes(canvas, empty, 0.45, SlotGrey);
+    FillBoxes(canvas, filled, Ink);
+    DrawLine(canvas, x - 0.8, baseline, x + ChartWidth(geometry) + 0.8, baseline, 1.2, Ink);
 }
 
 } // namespace

@@ -14,7 +14,7 @@ IoResult GatherSeries(int16_t last, std::string_view surname, std::vector<SheetE
 std::string MakeProfileSheet(const std::vector<SheetExamination>& series, const SheetOptions& options,
                              DocumentFormat format, int dpi, std::string& bytes) {
     CairoDocument document;
-    OpenCairoDocument(document, A4LongPt, A4ShortPt);
+    OpenCairoDocument(document, A4LongPt, A4ShortPt, format);
     DrawProfileSheet(document.canvas, series, options);
     return RenderCairoDocument(document, format, dpi, bytes);
 }

@@ -13,7 +13,7 @@ import xml.etree.ElementTree as ElementTree
 
 from PIL import Image
 
-TAVTOOL = os.path.join(os.environ["TAV_STAGE_DIR"], "tavtool")
+TAVTOOL = os.path.join(os.environ.get("TAV_STAGE_DIR", ""), "tavtool")
 SURNAME = "ИВАНОВ А Н"
 
 # The formula's own example: main-round liked/disliked of h s e hy k p d m.
