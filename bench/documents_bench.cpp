@@ -31,7 +31,8 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
 std::string EmptyPage(DocumentFormat format, double widthPt, double heightPt) {
     std::string bytes;
     if (format == DocumentFormat::Pdf) {
-        cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(Append, &bytes, widthPt, heightPt);
+        cairo_surface_t* surface =
+            cairo_pdf_surface_create_for_stream(Append, &bytes, widthPt, heightPt);
         cairo_t* cr = cairo_create(surface);
         cairo_show_page(cr);
         cairo_destroy(cr);
@@ -85,9 +86,8 @@ void AgainstEmptyPage(benchmark::State& state, DocumentFormat format, double wid
     double workSeconds = 0, baselineSeconds = 0;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        baselineSeconds += SecondsOf([&] {
-            benchmark::DoNotOptimize(EmptyPage(format, widthPt, heightPt));
-        });
+        baselineSeconds +=
+            SecondsOf([&] { benchmark::DoNotOptimize(EmptyPage(format, widthPt, heightPt)); });
         std::string document;
         double seconds = SecondsOf([&] { work(document); });
         bytes = document.size();

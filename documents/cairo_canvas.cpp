@@ -52,7 +52,9 @@ bool FamilyInstalled(const char* family) {
     return installed;
 }
 
-CairoState& StateOf(void* backend) { return *static_cast<CairoState*>(backend); }
+CairoState& StateOf(void* backend) {
+    return *static_cast<CairoState*>(backend);
+}
 
 void SetColour(cairo_t* cr, Colour colour) {
     cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
@@ -133,8 +135,8 @@ TextExtent CairoText(void* backend, double x, double y, std::string_view utf8,
     PangoFontDescription* font =
         pango_font_description_copy(style.family == TextFamily::Mono ? state.mono : state.sans);
     pango_font_description_set_absolute_size(font, style.sizePt * PANGO_SCALE);
-    pango_font_description_set_weight(
-        font, style.weight == TextWeight::Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_weight(font, style.weight == TextWeight::Bold ? PANGO_WEIGHT_BOLD
+                                                                             : PANGO_WEIGHT_NORMAL);
     pango_layout_set_font_description(layout, font);
     pango_font_description_free(font);
     if (style.wrapPt > 0) {
@@ -169,8 +171,7 @@ cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned
 }
 
 // Every page painted on target, one under the other, gap apart, at scale.
-void PaintPages(cairo_t* cr, const CairoState& state, double pageHeight, double gap,
-                double scale) {
+void PaintPages(cairo_t* cr, const CairoState& state, double pageHeight, double gap, double scale) {
     for (std::size_t i = 0; i < state.pages.size(); ++i) {
         cairo_save(cr);
         cairo_scale(cr, scale, scale);
@@ -204,8 +205,8 @@ std::string RenderSvg(const CairoDocument& document, std::string& bytes) {
     const CairoState& state = *document.state;
     const double pages = double(state.pages.size());
     const double height = pages * document.canvas.heightPt + (pages - 1) * PageGapPt;
-    cairo_surface_t* surface =
-        cairo_svg_surface_create_for_stream(AppendToString, &bytes, document.canvas.widthPt, height);
+    cairo_surface_t* surface = cairo_svg_surface_create_for_stream(AppendToString, &bytes,
+                                                                   document.canvas.widthPt, height);
     cairo_t* cr = cairo_create(surface);
     SetColour(cr, {0.8, 0.8, 0.8});
     cairo_paint(cr);
@@ -236,7 +237,8 @@ std::string RenderPng(const CairoDocument& document, int dpi, std::string& bytes
         return "the picture would be " + std::to_string(long(width)) + " by " +
                std::to_string(long(height)) + " pixels, more than " +
                std::to_string(MaxPicturePixels) + "; take a lower --dpi or PDF";
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(width), int(height));
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(width), int(height));
     cairo_t* cr = cairo_create(surface);
     SetColour(cr, {0.8, 0.8, 0.8});
     cairo_paint(cr);
@@ -274,8 +276,8 @@ void OpenCairoDocument(CairoDocument& document, double widthPt, double heightPt,
     auto* state = new CairoState;
     document.state.reset(state);
     if (format == DocumentFormat::Pdf) {
-        state->pdf =
-            cairo_pdf_surface_create_for_stream(AppendToString, &state->pdfBytes, widthPt, heightPt);
+        state->pdf = cairo_pdf_surface_create_for_stream(AppendToString, &state->pdfBytes, widthPt,
+                                                         heightPt);
         cairo_pdf_surface_set_metadata(state->pdf, CAIRO_PDF_METADATA_CREATOR, "tav");
     }
     // The one font map of the process, with its caches, kept from one document to the next.

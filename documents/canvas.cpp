@@ -18,4 +18,6 @@ constexpr CanvasOps MeasuringOps = {NoPage, NoPage, NoLine, NoFill, NoOutline, M
 
 } // namespace
 
-Canvas MeasuringCanvas(Canvas& real) { return {&MeasuringOps, &real, real.widthPt, real.heightPt}; }
+Canvas MeasuringCanvas(Canvas& real) {
+    return {&MeasuringOps, &real, real.widthPt, real.heightPt};
+}

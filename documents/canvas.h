@@ -57,8 +57,12 @@ struct Canvas {
     double widthPt = 0, heightPt = 0;
 };
 
-inline void BeginPage(Canvas& canvas) { canvas.ops->beginPage(canvas.backend); }
-inline void EndPage(Canvas& canvas) { canvas.ops->endPage(canvas.backend); }
+inline void BeginPage(Canvas& canvas) {
+    canvas.ops->beginPage(canvas.backend);
+}
+inline void EndPage(Canvas& canvas) {
+    canvas.ops->endPage(canvas.backend);
+}
 inline void DrawLine(Canvas& canvas, double x1, double y1, double x2, double y2, double widthPt,
                      Colour colour = {}) {
     canvas.ops->line(canvas.backend, x1, y1, x2, y2, widthPt, colour);

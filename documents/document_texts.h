@@ -30,7 +30,9 @@ inline std::string PageNumberText(int page, int pages) {
 }
 
 // Records are numbered as the database browser's list shows them, from 1.
-inline std::string RecordNumberText(int record) { return "№ " + std::to_string(record + 1); }
+inline std::string RecordNumberText(int record) {
+    return "№ " + std::to_string(record + 1);
+}
 
 inline constexpr std::string_view ChartLegend =
     "Квадрат над линией — портрет фактора, выбранный как симпатичный, под линией — как "

@@ -30,4 +30,6 @@ SheetOutcome PrintSubjectSheet(int16_t cursor, int16_t last) {
     return {};
 }
 
-void InstallSheetPrinting() { SheetPrinterHook = PrintSubjectSheet; }
+void InstallSheetPrinting() {
+    SheetPrinterHook = PrintSubjectSheet;
+}

@@ -26,10 +26,16 @@ double ColumnLeft(const ChartGeometry& geometry, int factor) {
     return factor * geometry.pitchPt + (factor / 2) * geometry.groupGapPt;
 }
 
-int Level(int count) { return std::clamp(count, 0, ChartLevels); }
+int Level(int count) {
+    return std::clamp(count, 0, ChartLevels);
+}
 
-double LabelsHeight(const ChartGeometry& geometry) { return 2 * geometry.pitchPt * 1.05 + 2; }
-double SignsHeight(const ChartGeometry& geometry) { return geometry.pitchPt * 2.3; }
+double LabelsHeight(const ChartGeometry& geometry) {
+    return 2 * geometry.pitchPt * 1.05 + 2;
+}
+double SignsHeight(const ChartGeometry& geometry) {
+    return geometry.pitchPt * 2.3;
+}
 // Six levels either side of the baseline and its clearances.
 double SquaresHeight(const ChartGeometry& geometry) {
     return 2 * ChartLevels * geometry.pitchPt + 6;
@@ -47,9 +53,8 @@ double DrawLabels(Canvas& canvas, double x, double y, const ChartGeometry& geome
         DrawText(canvas, (left + right) / 2, y, vector.name, vectorStyle);
         DrawLine(canvas, left + 0.6, y + rowPt, right - 0.6, y + rowPt, 0.4, LabelGrey);
     }
-    const TextStyle factorStyle = {.sizePt = geometry.pitchPt * 0.82,
-                                   .align = TextAlign::Centre,
-                                   .colour = Ink};
+    const TextStyle factorStyle = {
+        .sizePt = geometry.pitchPt * 0.82, .align = TextAlign::Centre, .colour = Ink};
     for (int f = 0; f < FactorCount; ++f)
         DrawText(canvas, x + ColumnCentre(geometry, f), y + rowPt + 0.8, FactorNames[f],
                  factorStyle);

@@ -23,7 +23,9 @@ struct Page {
     int number = 1, count = 1;
 };
 
-std::string Utf8(std::string_view cp866) { return Cp866ToUtf8(cp866); }
+std::string Utf8(std::string_view cp866) {
+    return Cp866ToUtf8(cp866);
+}
 
 Profile ComparativeProfile(const ChoiceCounts& counts) {
     Profile profile = {};
@@ -61,10 +63,8 @@ void DrawFooter(Canvas& canvas, const SheetOptions& options, Page page) {
 // The profile codes in the report's pairs, one pair a line.
 double DrawCodes(Canvas& canvas, double centre, double y, const Profile& profile) {
     const ProfileCodeSet codes = ProfileCodesOf(profile);
-    const TextStyle style = {.sizePt = 6.4,
-                             .align = TextAlign::Centre,
-                             .family = TextFamily::Mono,
-                             .colour = Ink};
+    const TextStyle style = {
+        .sizePt = 6.4, .align = TextAlign::Centre, .family = TextFamily::Mono, .colour = Ink};
     for (int pair = 0; pair < FactorCount / 2; ++pair) {
         DrawText(canvas, centre, y, codes[2 * pair] + codes[2 * pair + 1], style);
         y += 7.8;
@@ -131,7 +131,8 @@ void DrawProfileSheet(Canvas& canvas, const std::vector<SheetExamination>& serie
         const std::size_t end = std::min(series.size(), first + SheetProfilesPerPage);
         for (std::size_t i = first; i < end; ++i) {
             const double left = MarginPt + double(i - first) * cellWidth;
-            bottom = std::max(bottom, DrawExamination(canvas, left, cellWidth, top, series[i], options));
+            bottom =
+                std::max(bottom, DrawExamination(canvas, left, cellWidth, top, series[i], options));
         }
         // Thin rules part the profiles of a row.
         for (std::size_t i = first + 1; i < end; ++i) {

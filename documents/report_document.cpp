@@ -52,7 +52,9 @@ bool IsChartRow(std::string_view line) {
     return cells;
 }
 
-bool IsChartLabels(std::string_view line) { return line.starts_with(ChartLabels); }
+bool IsChartLabels(std::string_view line) {
+    return line.starts_with(ChartLabels);
+}
 
 bool StartsChart(std::string_view line) {
     return line == ChartAxis || IsChartRow(line) || IsChartLabels(line);
@@ -63,7 +65,9 @@ std::string_view FirstWord(std::string_view line) {
     return line.substr(0, line.find(' '));
 }
 
-std::size_t Indent(std::string_view line) { return std::min(line.find_first_not_of(' '), line.size()); }
+std::size_t Indent(std::string_view line) {
+    return std::min(line.find_first_not_of(' '), line.size());
+}
 
 // The texts' prose is indented by three columns; lists go deeper, an item's further lines
 // deeper still.
@@ -115,7 +119,8 @@ bool EndsParagraph(std::string_view line, std::string_view next) {
     if (nextIndent > indent)
         return indent <= ProseIndent;
     if (indent > ProseIndent)
-        return !text.empty() && std::string_view(".;:!?").find(text.back()) != std::string_view::npos;
+        return !text.empty() &&
+               std::string_view(".;:!?").find(text.back()) != std::string_view::npos;
     return EndsSentence(text, line.size()) &&
            line.size() + 1 + FirstWord(next).size() <= TextBaseColumns;
 }
@@ -157,7 +162,8 @@ std::vector<ReportBlock> ReportBlocks(std::string_view report) {
             continue;
         std::string_view next = i + 1 < lines.size() ? lines[i + 1] : std::string_view();
         if (joined.empty() && IsTitle(line, next)) {
-            blocks.push_back({ReportPart::Heading, Cp866ToUtf8(CollapsedSpaces(Trimmed(line))), 0, {}});
+            blocks.push_back(
+                {ReportPart::Heading, Cp866ToUtf8(CollapsedSpaces(Trimmed(line))), 0, {}});
             continue;
         }
         if (joined.empty())
@@ -197,8 +203,12 @@ struct Pen {
     double y = 0;
 };
 
-double ContentWidth(const Canvas& canvas) { return canvas.widthPt - 2 * SideMarginPt; }
-double ContentBottom(const Canvas& canvas) { return canvas.heightPt - BottomMarginPt; }
+double ContentWidth(const Canvas& canvas) {
+    return canvas.widthPt - 2 * SideMarginPt;
+}
+double ContentBottom(const Canvas& canvas) {
+    return canvas.heightPt - BottomMarginPt;
+}
 
 void DrawFooter(Pen& pen) {
     Canvas& canvas = pen.canvas;

@@ -3,7 +3,8 @@
 
 #include "database/base_file.h"
 
-IoResult GatherSeries(int16_t last, std::string_view surname, std::vector<SheetExamination>& series) {
+IoResult GatherSeries(int16_t last, std::string_view surname,
+                      std::vector<SheetExamination>& series) {
     return ScanBaseRecords(0, last, [&](int16_t n, std::span<const uint8_t, BaseRecordSize> bytes) {
         if (StoredSurname(bytes) == surname)
             series.push_back({n, DecodeBaseRecord(bytes)});
@@ -11,8 +12,9 @@ IoResult GatherSeries(int16_t last, std::string_view surname, std::vector<SheetE
     });
 }
 
-std::string MakeProfileSheet(const std::vector<SheetExamination>& series, const SheetOptions& options,
-                             DocumentFormat format, int dpi, std::string& bytes) {
+std::string MakeProfileSheet(const std::vector<SheetExamination>& series,
+                             const SheetOptions& options, DocumentFormat format, int dpi,
+                             std::string& bytes) {
     CairoDocument document;
     OpenCairoDocument(document, A4LongPt, A4ShortPt, format);
     DrawProfileSheet(document.canvas, series, options);

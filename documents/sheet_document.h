@@ -12,8 +12,10 @@
 
 // Every live record (0..last) of the open database whose surname is surname (CP866), whole
 // and exact as the formula takes them, in file order.
-IoResult GatherSeries(int16_t last, std::string_view surname, std::vector<SheetExamination>& series);
+IoResult GatherSeries(int16_t last, std::string_view surname,
+                      std::vector<SheetExamination>& series);
 // The sheet of a series that is not empty, in format; empty when it worked, else what failed.
 // The fonts are there (MissingDocumentFont).
-std::string MakeProfileSheet(const std::vector<SheetExamination>& series, const SheetOptions& options,
-                             DocumentFormat format, int dpi, std::string& bytes);
+std::string MakeProfileSheet(const std::vector<SheetExamination>& series,
+                             const SheetOptions& options, DocumentFormat format, int dpi,
+                             std::string& bytes);

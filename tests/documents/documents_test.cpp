@@ -82,7 +82,8 @@ TEST(ReportBlocks, ChartsHeadingsAndParagraphsOfTheWritersText) {
         {ReportPart::Paragraph, 0, "Профиль читается по векторам:"},
         {ReportPart::Paragraph, 0, "S (h, s) - сексуальный;", 2},
         {ReportPart::Paragraph, 0, "P (e, hy) - пароксизмальный;", 2},
-        {ReportPart::Paragraph, 0, "+ нравились: потребность принимается и ищет удовлетворения;", 2},
+        {ReportPart::Paragraph, 0, "+ нравились: потребность принимается и ищет удовлетворения;",
+         2},
         {ReportPart::Paragraph, 0, "Снова проза."},
         {ReportPart::Chart, 1, "h-.s-.  e-.hy-.  k-.p-.  d-.m-."},
         {ReportPart::Paragraph, 0, "k- Приспособление."},
@@ -112,9 +113,8 @@ TEST(ShownSign, SymbolsAndMarksAsPrinted) {
         std::string symbol, marks;
     };
     const std::vector<Case> cases = {
-        {0, 0, "0", ""},  {1, 1, "0", ""},      {3, 0, "+", ""},  {0, 2, "−", ""},
-        {2, 3, "±", ""},  {4, 2, "±", "!"},     {6, 0, "+", "!!!"}, {1, 5, "−", "!!"},
-        {3, 4, "", ""},   {-1, 0, "", ""},
+        {0, 0, "0", ""},  {1, 1, "0", ""},    {3, 0, "+", ""},   {0, 2, "−", ""}, {2, 3, "±", ""},
+        {4, 2, "±", "!"}, {6, 0, "+", "!!!"}, {1, 5, "−", "!!"}, {3, 4, "", ""},  {-1, 0, "", ""},
     };
     for (const Case& c : cases) {
         ShownSign sign = ShowSign(c.liked, c.disliked);
