@@ -56,7 +56,7 @@ CairoState& StateOf(void* backend) {
     return *static_cast<CairoState*>(backend);
 }
 
-void SetColour(cairo_t* cr, Colour colour) {
+void SetColour(cairo_t* cr, const Colour& colour) {
     cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
 }
 
@@ -89,7 +89,7 @@ void EndCairoPage(void* backend) {
 }
 
 void CairoLine(void* backend, double x1, double y1, double x2, double y2, double widthPt,
-               Colour colour) {
+               const Colour& colour) {
     cairo_t* cr = StateOf(backend).page;
     SetColour(cr, colour);
     cairo_set_line_width(cr, widthPt);
@@ -98,7 +98,7 @@ void CairoLine(void* backend, double x1, double y1, double x2, double y2, double
     cairo_stroke(cr);
 }
 
-void CairoFillBoxes(void* backend, std::span<const Box> boxes, Colour colour) {
+void CairoFillBoxes(void* backend, std::span<const Box> boxes, const Colour& colour) {
     cairo_t* cr = StateOf(backend).page;
     SetColour(cr, colour);
     for (const Box& box : boxes)
@@ -106,7 +106,8 @@ void CairoFillBoxes(void* backend, std::span<const Box> boxes, Colour colour) {
     cairo_fill(cr);
 }
 
-void CairoOutlineBoxes(void* backend, std::span<const Box> boxes, double widthPt, Colour colour) {
+void CairoOutlineBoxes(void* backend, std::span<const Box> boxes, double widthPt,
+                       const Colour& colour) {
     cairo_t* cr = StateOf(backend).page;
     SetColour(cr, colour);
     cairo_set_line_width(cr, widthPt);

@@ -4,9 +4,9 @@
 namespace {
 
 void NoPage(void*) {}
-void NoLine(void*, double, double, double, double, double, Colour) {}
-void NoFill(void*, std::span<const Box>, Colour) {}
-void NoOutline(void*, std::span<const Box>, double, Colour) {}
+void NoLine(void*, double, double, double, double, double, const Colour&) {}
+void NoFill(void*, std::span<const Box>, const Colour&) {}
+void NoOutline(void*, std::span<const Box>, double, const Colour&) {}
 
 TextExtent MeasureOnReal(void* real, double x, double y, std::string_view utf8,
                          const TextStyle& style, bool) {

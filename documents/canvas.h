@@ -41,11 +41,12 @@ struct CanvasOps {
     void (*beginPage)(void* backend);
     void (*endPage)(void* backend);
     void (*line)(void* backend, double x1, double y1, double x2, double y2, double widthPt,
-                 Colour colour);
+                 const Colour& colour);
     // Many boxes at once, as one path: a chart has a hundred of them.
-    void (*fillBoxes)(void* backend, std::span<const Box> boxes, Colour colour);
+    void (*fillBoxes)(void* backend, std::span<const Box> boxes, const Colour& colour);
     // The line lies inside each box, so an outlined box is as large as a filled one.
-    void (*outlineBoxes)(void* backend, std::span<const Box> boxes, double widthPt, Colour colour);
+    void (*outlineBoxes)(void* backend, std::span<const Box> boxes, double widthPt,
+                         const Colour& colour);
     // UTF-8 text with its top at y; draws only when draw is set, measures always.
     TextExtent (*text)(void* backend, double x, double y, std::string_view utf8,
                        const TextStyle& style, bool draw);
@@ -64,14 +65,14 @@ inline void EndPage(Canvas& canvas) {
     canvas.ops->endPage(canvas.backend);
 }
 inline void DrawLine(Canvas& canvas, double x1, double y1, double x2, double y2, double widthPt,
-                     Colour colour = {}) {
+                     const Colour& colour = {}) {
     canvas.ops->line(canvas.backend, x1, y1, x2, y2, widthPt, colour);
 }
-inline void FillBoxes(Canvas& canvas, std::span<const Box> boxes, Colour colour = {}) {
+inline void FillBoxes(Canvas& canvas, std::span<const Box> boxes, const Colour& colour = {}) {
     canvas.ops->fillBoxes(canvas.backend, boxes, colour);
 }
 inline void OutlineBoxes(Canvas& canvas, std::span<const Box> boxes, double widthPt,
-                         Colour colour = {}) {
+                         const Colour& colour = {}) {
     canvas.ops->outlineBoxes(canvas.backend, boxes, widthPt, colour);
 }
 inline TextExtent DrawText(Canvas& canvas, double x, double y, std::string_view utf8,

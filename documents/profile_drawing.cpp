@@ -22,8 +22,10 @@ struct Vector {
 // The four vectors of the method, two factors each.
 constexpr std::array<Vector, 4> Vectors = {{{"S", 0}, {"P", 2}, {"Sch", 4}, {"C", 6}}};
 
+// The gaps before a factor are those between the vectors before its own.
 double ColumnLeft(const ChartGeometry& geometry, int factor) {
-    return factor * geometry.pitchPt + (factor / 2) * geometry.groupGapPt;
+    const int vectorsBefore = factor / 2;
+    return factor * geometry.pitchPt + vectorsBefore * geometry.groupGapPt;
 }
 
 int Level(int count) {

@@ -178,12 +178,13 @@ TEST_F(SheetKeyTest, EachOutcomeIsShownAndTheWindowStays) {
         {{SheetFailure::Printer, 2, {2, PrintFault::NoSpooler, ""}}, "НЕТ ПРОГРАММЫ ПЕЧАТИ"},
         {{SheetFailure::Font, 0}, "НЕТ ШРИФТА DejaVu Sans: УСТАНОВИТЕ fonts-dejavu-core"},
     };
+    const std::string toFourth = Down + Down + Down;
     for (const Case& c : cases) {
         sheetCall = {};
         sheetCall.outcome = c.outcome;
         InstallHeadless();
         WatchTimedMessages();
-        Browse({Down + Down + Down + F1, "2", " ", Esc, Esc});
+        Browse({toFourth, F1, "2", " ", Esc, Esc});
         EXPECT_TRUE(SeenOnAnyScreen(c.message)) << c.message;
         EXPECT_EQ(1, sheetCall.calls);
         EXPECT_EQ(3, sheetCall.cursor);
