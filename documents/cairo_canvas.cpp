@@ -234,10 +234,10 @@ std::string RenderPng(const CairoDocument& document, int dpi, std::string& bytes
     const double heightPt = pages * document.canvas.heightPt + (pages - 1) * PageGapPt;
     const double width = std::ceil(document.canvas.widthPt * scale);
     const double height = std::ceil(heightPt * scale);
-    if (width > MaxPicturePixels || height > MaxPicturePixels)
+    if (width > MaxPicturePixels || height > MaxPicturePixels || width * height > MaxPictureArea)
         return "the picture would be " + std::to_string(long(width)) + " by " +
-               std::to_string(long(height)) + " pixels, more than " +
-               std::to_string(MaxPicturePixels) + "; take a lower --dpi or PDF";
+               std::to_string(long(height)) + " pixels, more than can be made; take a lower " +
+               "--dpi or PDF";
     cairo_surface_t* surface =
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(width), int(height));
     cairo_t* cr = cairo_create(surface);

@@ -33,8 +33,10 @@ void OpenCairoDocument(CairoDocument& document, double widthPt, double heightPt,
                        DocumentFormat format);
 int CairoPageCount(const CairoDocument& document);
 
-// The tallest picture cairo makes, in pixels.
+// The widest and tallest picture cairo makes, in pixels; and the most pixels made at all
+// (four bytes each in memory).
 inline constexpr int MaxPicturePixels = 32767;
+inline constexpr double MaxPictureArea = 120e6;
 // The format the document was opened for: PNG and SVG hold every page, one under the
 // other; PDF one page each. dpi matters for PNG only. Empty when it worked, else what
 // failed, in words.

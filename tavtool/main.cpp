@@ -115,7 +115,7 @@ void DefineSheet(CLI::App& app, Arguments& args, Commands& c) {
     c.sheet->add_flag("--comparative", args.sheet.comparative,
                       "the comparative round under each profile, and the second plan's signs");
     c.sheet->add_option("--dpi", args.sheet.dpi, "the resolution of a PNG")
-        ->check(CLI::Range(30, 1200))
+        ->check(CLI::Range(30, 600))
         ->capture_default_str();
     c.sheet->add_option("FILE", args.sheet.basePath, "the database file")
         ->default_str(BaseFileName);

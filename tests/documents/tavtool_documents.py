@@ -292,6 +292,13 @@ def check_failures(cwd):
         assert (result.returncode, result.stderr.decode("utf-8")) == (code, message), (args, result)
         assert result.stdout == b"", args
 
+    # Ten pages of a PNG at 600 dpi are more than a picture may hold.
+    with open(os.path.join(cwd, "tav.BAZ"), "ab") as f:
+        f.write(record("94/03/12", SURNAME, counts_of(FIRST)) * 99)
+    result = run("sheet", SURNAME, "-o", "huge.png", "--dpi", "600", cwd=cwd)
+    assert result.returncode == 2 and b"take a lower --dpi or PDF" in result.stderr, result
+    assert not os.path.exists(os.path.join(cwd, "huge.png"))
+
     # A full disk under standard output.
     with open("/dev/full", "wb") as full:
         result = run("sheet", SURNAME, cwd=cwd, stdout=full)
