@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "common/exam_state.h"
 #include "documents/report_document.h"
 #include "documents/sheet_document.h"
 #include "scoring/report.h"
@@ -116,9 +115,12 @@ void BM_SheetPng150(benchmark::State& state) {
     });
 }
 
+constexpr ChoiceCounts WeakMainRound = {2, 1, 1, 2, 1, 1, 2, 0, 0, 2, 1, 0, 2, 2, 0, 1,
+                                         3, 0, 0, 3, 2, 2, 2, 2, 0, 4, 3, 2, 1, 1, 2, 3};
+
 // The profession report of a weak main round over the shipped text base: "00.", the second
 // plan and four texts.
-std::string ShippedReport() {
+std::string ShippedReport(const BaseRecord& subject) {
     namespace fs = std::filesystem;
     std::string dir = (fs::temp_directory_path() / "tav-bench-XXXXXX").string();
     if (mkdtemp(dir.data()) == nullptr)
@@ -127,26 +129,22 @@ std::string ShippedReport() {
                   fs::path(dir) / ProfessionBaseName);
     const fs::path home = fs::current_path();
     fs::current_path(dir);
-    ChoiceCounts counts = {2, 1, 1, 2, 1, 1, 2, 0, 0, 2, 1, 0, 2, 2, 0, 1,
-                           3, 0, 0, 3, 2, 2, 2, 2, 0, 4, 3, 2, 1, 1, 2, 3};
-    ExamState.ProfessionMode = true;
-    ExamState.SecondPlan = false;
-    ExamState.Current.surname.Assign("PETROVA O I");
-    ExamState.Current.date.Assign("96/01/10");
-    WriteReportFile(counts, ReportFileName, [](const ChoiceCounts&) { return false; });
-    std::ifstream in(ReportFileName, std::ios::binary);
-    std::string report((std::istreambuf_iterator<char>(in)), {});
+    ReportInput input;
+    input.subject = subject;
+    input.counts = WeakMainRound;
+    std::string text;
+    WriteReport(input, text);
     fs::current_path(home);
     fs::remove_all(dir);
-    return report;
+    return text;
 }
 
 void BM_ReportPdf(benchmark::State& state) {
     ReportDocumentInput input;
-    input.subject = ExamState.Current;
-    input.report = ShippedReport();
-    input.counts = {2, 1, 1, 2, 1, 1, 2, 0, 0, 2, 1, 0, 2, 2, 0, 1,
-                    3, 0, 0, 3, 2, 2, 2, 2, 0, 4, 3, 2, 1, 1, 2, 3};
+    input.subject.surname.Assign("PETROVA O I");
+    input.subject.date.Assign("96/01/10");
+    input.report = ShippedReport(input.subject);
+    input.counts = WeakMainRound;
     input.printedOn = "25.12.2026";
     if (input.report.size() < 1000) {
         state.SkipWithError("no report text");

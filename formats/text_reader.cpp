@@ -1,9 +1,12 @@
-// The CP866 text-line reader: buffered reads, lines found with memchr, no copy for most lines.
+// The CP866 text-line reader: block reads, lines found with memchr, no copy for most lines;
+// a UTF-8 file converted whole at opening.
 #include "formats/text_reader.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "common/cp866.h"
 
 namespace {
 
@@ -11,15 +14,22 @@ constexpr char CarriageReturn = '\r';
 constexpr char LineFeed = '\n';
 constexpr char EndOfText = 26;
 
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
 // Reads the next block, cut at a character 26; false when the text has no more characters.
+// A converted UTF-8 text is one block, the whole buffer.
 bool Refill(TextReader& reader) {
     reader.pos = 0;
     reader.end = 0;
     if (!FileIsOpen(reader.file) || reader.physicalEnd || reader.stopped || reader.error != IoOk)
         return false;
-    char* block = reader.buffer.get();
+    char* block = reader.buffer.data();
     std::size_t got = 0;
-    IoResult result = ReadFileAt(reader.file, reader.offset, block, TextBlockBytes, got);
+    IoResult result = IoOk;
+    if (reader.fromUtf8)
+        got = reader.offset == 0 ? reader.buffer.size() : 0;
+    else
+        result = ReadFileAt(reader.file, reader.offset, block, TextBlockBytes, got);
     if (result != IoOk || got == 0) {
         reader.error = result;
         reader.physicalEnd = true;
@@ -56,9 +66,55 @@ void AppendCut(std::string& line, const char* from, std::size_t size, std::size_
 
 // Whether the character at k begins a line, for a block scanned from the line start from.
 bool AtLineStart(const char* block, std::size_t from, std::size_t k) {
-    if (k == from || block[k - 1] == CarriageReturn)
-        return true;
-    return block[k - 1] == LineFeed && k - 1 > from && block[k - 2] == CarriageReturn;
+    return k == from || block[k - 1] == CarriageReturn || block[k - 1] == LineFeed;
+}
+
+// The first line end (CR or LF) in [from, from + size), or nullptr.
+const char* FindLineEnd(const char* from, std::size_t size) {
+    const char* end = from + size;
+    const char* found =
+        std::find_if(from, end, [](char c) { return c == CarriageReturn || c == LineFeed; });
+    return found == end ? nullptr : found;
+}
+
+// Reads a UTF-8 file whole into the buffer as CP866, the byte-order mark dropped.
+IoResult LoadUtf8(TextReader& reader) {
+    int64_t size = 0;
+    if (IoResult sized = FileSize(reader.file, size); sized != IoOk)
+        return sized;
+    std::string bytes(std::min(std::size_t(std::max<int64_t>(size, 0)), Utf8TextMax), '\0');
+    std::size_t got = 0;
+    for (;;) {
+        std::size_t n = 0;
+        IoResult result =
+            ReadFileAt(reader.file, int64_t(got), bytes.data() + got, bytes.size() - got, n);
+        if (result != IoOk)
+            return result;
+        got += n;
+        if (n == 0 || got == bytes.size())
+            break;
+    }
+    std::string_view text(bytes.data(), got);
+    if (text.starts_with(ByteOrderMark))
+        text.remove_prefix(ByteOrderMark.size());
+    std::string converted = Utf8ToCp866(text);
+    reader.buffer.assign(converted.begin(), converted.end());
+    reader.fromUtf8 = true;
+    return IoOk;
+}
+
+// Looks at the file's first block and takes a UTF-8 text whole.
+IoResult TakeUtf8Text(TextReader& reader) {
+    std::size_t got = 0;
+    if (IoResult result = ReadFileAt(reader.file, 0, reader.buffer.data(), TextBlockBytes, got);
+        result != IoOk)
+        return result;
+    int64_t size = 0;
+    const bool more =
+        got == TextBlockBytes && FileSize(reader.file, size) == IoOk && size > int64_t(got);
+    if (!LooksLikeUtf8(std::string_view(reader.buffer.data(), got), more))
+        return IoOk;
+    return LoadUtf8(reader);
 }
 
 bool IsMarked(std::string_view line, const LineMarks& marks) {
@@ -89,58 +145,52 @@ std::size_t FindLineBeginningWith(const char* block, std::size_t from, std::size
 
 // The start of a marked line in the rest of the block, or npos.
 std::size_t FindMarkedLine(const TextReader& reader, const LineMarks& marks) {
-    const char* block = reader.buffer.get();
+    const char* block = reader.buffer.data();
+    std::size_t marked =
+        FindLineBeginningWith(block, reader.pos, reader.end, marks.mark, marks.prefix);
     if (!marks.prefixAlone)
-        return FindLineBeginningWith(block, reader.pos, reader.end, marks.mark, marks.prefix);
-    // The mark is looked for only before the first prefixed line, so no byte is searched twice.
-    std::size_t prefixed = FindLineBeginningWith(block, reader.pos, reader.end, marks.prefix);
-    std::size_t limit = prefixed == std::string_view::npos ? reader.end : prefixed;
-    std::size_t marked = FindLineBeginningWith(block, reader.pos, limit, marks.mark);
-    return marked != std::string_view::npos ? marked : prefixed;
-}
-
-// Whether needle stands at at, all of it before the line's end.
-bool HoldsAt(const char* at, std::string_view needle) {
-    for (std::size_t k = 1; k < needle.size(); ++k)
-        if (at[k] != needle[k] || at[k] == CarriageReturn)
-            return false;
-    return true;
-}
-
-struct KeptPart {
-    bool holds = false;
-    // The line's carriage return, or npos when it lies at or behind cut.
-    std::size_t end = std::string_view::npos;
-};
-
-// Walks the line at start up to its end or cut, the end of its kept part, looking for needle.
-// Key lines are short, so a plain loop beats searching the line twice.
-KeptPart ScanKeptPart(const char* block, std::size_t start, std::size_t cut,
-                      std::string_view needle) {
-    KeptPart kept;
-    const char first = needle.front();
-    for (std::size_t k = start; k < cut; ++k) {
-        char c = block[k];
-        if (c == CarriageReturn) {
-            kept.end = k;
-            return kept;
-        }
-        if (c == first && needle.size() <= cut - k && HoldsAt(block + k, needle)) {
-            kept.holds = true;
-            return kept;
-        }
-    }
-    return kept;
+        return marked;
+    // A prefixed line before it comes first.
+    std::size_t prefixed =
+        FindLineBeginningWith(block, reader.pos, std::min(marked, reader.end), marks.prefix);
+    return std::min(marked, prefixed);
 }
 
 } // namespace
 
-void TextBlockRelease::operator()(char* block) const {
-    ::operator delete[](block, std::align_val_t(TextBlockAlignment));
-}
-
 TextReader::~TextReader() {
     [[maybe_unused]] IoResult closed = CloseTextFile(*this);
+}
+
+bool LooksLikeUtf8(std::string_view start, bool moreFollows) {
+    if (start.starts_with(ByteOrderMark))
+        return true;
+    bool cyrillic = false;
+    for (std::size_t pos = 0; pos < start.size();) {
+        const auto lead = uint8_t(start[pos]);
+        const int extra = lead < 0x80                    ? 0
+                          : lead >= 0xC2 && lead <= 0xDF ? 1
+                          : lead >= 0xE0 && lead <= 0xEF ? 2
+                          : lead >= 0xF0 && lead <= 0xF4 ? 3
+                                                         : -1;
+        if (extra < 0)
+            return false;
+        if (pos + std::size_t(extra) >= start.size() && extra > 0) {
+            // Cut by the end of the bytes: valid only when the file goes on.
+            for (std::size_t i = pos + 1; i < start.size(); ++i)
+                if ((uint8_t(start[i]) & 0xC0) != 0x80)
+                    return false;
+            return moreFollows && cyrillic;
+        }
+        for (int i = 1; i <= extra; ++i)
+            if ((uint8_t(start[pos + std::size_t(i)]) & 0xC0) != 0x80)
+                return false;
+        // U+0400 to U+04FF: a lead of D0 to D3.
+        if (lead >= 0xD0 && lead <= 0xD3)
+            cyrillic = true;
+        pos += std::size_t(extra) + 1;
+    }
+    return cyrillic;
 }
 
 IoResult OpenTextFile(TextReader& reader, const std::string& path) {
@@ -148,8 +198,12 @@ IoResult OpenTextFile(TextReader& reader, const std::string& path) {
     if (IoResult opened = OpenFile(reader.file, path, FileAccess::Read); opened != IoOk)
         return opened;
     reader.error = IoOk;
-    if (!reader.buffer)
-        reader.buffer.reset(new (std::align_val_t(TextBlockAlignment)) char[TextBlockBytes]);
+    reader.fromUtf8 = false;
+    reader.buffer.resize(TextBlockBytes);
+    if (IoResult taken = TakeUtf8Text(reader); taken != IoOk) {
+        reader.error = taken;
+        return taken;
+    }
     return RewindTextFile(reader);
 }
 
@@ -184,13 +238,13 @@ bool NextTextLine(TextReader& reader, std::string_view& line, std::size_t maxLen
     bool overrun = false;
     reader.carry.clear();
     for (;;) {
-        const char* from = reader.buffer.get() + reader.pos;
+        const char* from = reader.buffer.data() + reader.pos;
         std::size_t left = reader.end - reader.pos;
-        const auto* cr = static_cast<const char*>(std::memchr(from, CarriageReturn, left));
+        const char* cr = FindLineEnd(from, left);
         std::size_t size = cr ? std::size_t(cr - from) : left;
         if (cr) {
             reader.pos += size + 1;
-            reader.skipLineFeed = true;
+            reader.skipLineFeed = *cr == CarriageReturn;
             if (!overrun) {
                 line = std::string_view(from, std::min(size, maxLength));
                 return true;
@@ -231,11 +285,12 @@ bool SkipToMarkedLine(TextReader& reader, std::string_view& line, const LineMark
         }
         // None begins in this block: read on from its last line, which may run on into
         // the next block and carry its mark there.
-        const char* block = reader.buffer.get();
-        const void* lastEnd = memrchr(block + reader.pos, CarriageReturn, reader.end - reader.pos);
-        if (lastEnd) {
-            reader.pos = std::size_t(static_cast<const char*>(lastEnd) - block) + 1;
-            reader.skipLineFeed = true;
+        const char* block = reader.buffer.data();
+        std::size_t lastEnd =
+            std::string_view(block + reader.pos, reader.end - reader.pos).find_last_of("\r\n");
+        if (lastEnd != std::string_view::npos) {
+            reader.skipLineFeed = block[reader.pos + lastEnd] == CarriageReturn;
+            reader.pos = reader.pos + lastEnd + 1;
             if (!Fill(reader)) {
                 line = {};
                 return false;
@@ -250,45 +305,8 @@ bool SkipToMarkedLine(TextReader& reader, std::string_view& line, const LineMark
 
 bool SkipToMarkedLineHolding(TextReader& reader, std::string_view& line, const LineMarks& marks,
                              std::string_view needle) {
-    if (needle.empty())
-        return SkipToMarkedLine(reader, line, marks);
-    constexpr std::size_t None = std::string_view::npos;
-    // Most marked lines are decided inside the block, without being made the current line.
-    for (;;) {
-        if (!Fill(reader)) {
-            line = {};
-            return false;
-        }
-        std::size_t start = FindMarkedLine(reader, marks);
-        if (start == None) {
-            if (!SkipToMarkedLine(reader, line, marks))
-                return false;
-            if (line.find(needle) != None)
-                return true;
-            continue;
-        }
-        const char* block = reader.buffer.get();
-        std::size_t cut = std::min(reader.end, start + TextLineMax);
-        KeptPart kept = ScanKeptPart(block, start, cut, needle);
-        if (kept.holds) {
-            reader.pos = start;
-            return NextTextLine(reader, line);
-        }
-        std::size_t lineEnd = kept.end;
-        if (lineEnd == None && cut < reader.end) {
-            const void* cr = std::memchr(block + cut, CarriageReturn, reader.end - cut);
-            if (cr)
-                lineEnd = std::size_t(static_cast<const char*>(cr) - block);
-        }
-        if (lineEnd == None) {
-            // The line runs on into the next block: read it whole.
-            reader.pos = start;
-            NextTextLine(reader, line);
-            if (line.find(needle) != None)
-                return true;
-            continue;
-        }
-        reader.pos = lineEnd + 1;
-        reader.skipLineFeed = true;
-    }
+    while (SkipToMarkedLine(reader, line, marks))
+        if (line.find(needle) != std::string_view::npos)
+            return true;
+    return false;
 }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "common/record_rules.h"
 #include "tavtool/output.h"
 #include "tavtool/table_text.h"
 
@@ -24,7 +26,7 @@ int CheckBase(const std::string& basePath, Output& out, Output& err);
 struct StatsFilter {
     int sex = 0;
     int minAge = 0;
-    int maxAge = 255;
+    int maxAge = HighestStoredAge;
 };
 // How often each sign occurs for each factor, in the main round and the second plan.
 int ShowStats(const std::string& basePath, const StatsFilter& filter, Output& out, Output& err);
@@ -43,3 +45,9 @@ struct ReportRequest {
 };
 // The report for a choice-count file, by the report writer, on out.
 int PrintReport(const ReportRequest& request, Output& out, Output& err);
+
+// What to fix in text bases (tav1.txt and tav.txt when none is named): one line per
+// finding, then a summary per base. method is "profession", "psychoanalysis", or empty to
+// take it from the file's name.
+int CheckTexts(const std::vector<std::string>& paths, const std::string& method, Output& out,
+               Output& err);

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "database/base_file.h"
 #include "tavtool/commands.h"
@@ -25,6 +26,8 @@ struct Arguments {
     std::string method = "profession";
     ReportRequest report;
     SheetRequest sheet;
+    std::vector<std::string> texts;
+    std::string textsMethod;
 };
 
 void AddBaseFile(CLI::App* command, Arguments& args) {
@@ -49,6 +52,7 @@ struct Commands {
     CLI::App* stats;
     CLI::App* report;
     CLI::App* sheet;
+    CLI::App* texts;
 };
 
 Commands DefineCommands(CLI::App& app, Arguments& args) {
@@ -77,9 +81,9 @@ Commands DefineCommands(CLI::App& app, Arguments& args) {
     c.stats->add_option("--sex", args.sex, "only the records of one sex")
         ->check(CLI::IsMember({"М", "Ж"}));
     c.stats->add_option("--min-age", args.filter.minAge, "only records of this age or older")
-        ->check(CLI::Range(0, 255));
+        ->check(CLI::Range(0, HighestStoredAge));
     c.stats->add_option("--max-age", args.filter.maxAge, "only records of this age or younger")
-        ->check(CLI::Range(0, 255));
+        ->check(CLI::Range(0, HighestStoredAge));
     AddBaseFile(c.stats, args);
 
     c.report = app.add_subcommand("report", "the report for a choice-count file, on stdout");
@@ -93,7 +97,8 @@ Commands DefineCommands(CLI::App& app, Arguments& args) {
     c.report->add_option("--surname", args.report.surname, "the header's surname");
     c.report->add_option("--sex", args.report.sex, "the header's sex")
         ->check(CLI::IsMember({"М", "Ж"}));
-    c.report->add_option("--age", args.report.age, "the header's age")->check(CLI::Range(0, 255));
+    c.report->add_option("--age", args.report.age, "the header's age")
+        ->check(CLI::Range(0, HighestStoredAge));
     c.report->add_option("--info", args.report.info, "the header's information line");
     c.report->add_flag("--pdf", args.report.pdf,
                        "the report as a drawn document, written to the file of -o");
@@ -101,6 +106,11 @@ Commands DefineCommands(CLI::App& app, Arguments& args) {
     c.report->add_option("COUNTS", args.report.countsPath, "the choice-count file (tav.dat)")
         ->required();
     DefineSheet(app, args, c);
+
+    c.texts = app.add_subcommand("texts", "what to fix in a text base edited by hand");
+    c.texts->add_option("--method", args.textsMethod, "the method the base serves (by its name)")
+        ->check(CLI::IsMember({"profession", "psychoanalysis"}));
+    c.texts->add_option("FILE", args.texts, "the text bases (tav1.txt and tav.txt)");
     return c;
 }
 
@@ -156,6 +166,8 @@ int RunCommand(const Commands& c, Arguments& args) {
         args.filter.sex = SexOf(args.sex);
         return ShowStats(args.base, args.filter, out, err);
     }
+    if (c.texts->parsed())
+        return CheckTexts(args.texts, args.textsMethod, out, err);
     args.report.profession = args.method == "profession";
     return PrintReport(args.report, out, err);
 }
