@@ -43,6 +43,45 @@ void PrintFormula() {
     PrintAndTell(text);
 }
 
+void ShowBriefly(std::string_view text) {
+    uint8_t key = 0;
+    MessageBox(false, key, text);
+}
+
+void PrintSheet(int16_t cursor, int16_t last) {
+    if (SheetPrinterHook == nullptr) {
+        ShowBriefly(SheetUnavailable);
+        return;
+    }
+    SheetOutcome outcome = SheetPrinterHook(cursor, last);
+    switch (outcome.failure) {
+    case SheetFailure::None:
+        ShowBriefly(SheetPrinted);
+        break;
+    case SheetFailure::Font: {
+        uint8_t key = 0;
+        MessageBox(true, key, SheetFontMissing);
+        break;
+    }
+    case SheetFailure::Base:
+        ShowBaseError(outcome.code);
+        break;
+    case SheetFailure::Drawing: {
+        uint8_t key = 0;
+        MessageBox(true, key, SheetDrawingFailed);
+        break;
+    }
+    case SheetFailure::File:
+        ShowCoded(SheetFileFailed, outcome.code);
+        break;
+    case SheetFailure::Printer: {
+        uint8_t key = 0;
+        MessageBox(true, key, DescribePrintFailure(outcome.print));
+        break;
+    }
+    }
+}
+
 } // namespace
 
 // The subject is the selected record's surname, compared whole and exact; the record is read
@@ -100,7 +139,10 @@ void ShowFormula(int16_t cursor, int16_t last) {
     OpenBox(60, 13, 10, 5, 1, 1, 14, "");
     WriteText(text);
     WriteText(FormulaKeys);
-    if (ReadWholeKey() == '1')
+    uint8_t key = ReadWholeKey();
+    for (; key == '2'; key = ReadWholeKey())
+        PrintSheet(cursor, last);
+    if (key == '1')
         PrintFormula();
     PopWindow();
 }
