@@ -45,9 +45,9 @@ void Tell(std::string_view text) {
     MessageBox(false, key, text);
 }
 
-void ShowCoded(std::string_view text, int code) {
+void ShowCoded(std::string_view text, IoResult code) {
     uint8_t key = 0;
-    MessageBox(true, key, std::string(text) + std::to_string(code));
+    MessageBox(true, key, std::string(text) + std::to_string(IoCode(code)));
 }
 
 void OpenBrowserWindows(int16_t last) {
@@ -257,8 +257,13 @@ Next HandleKey(Browser& browser, int key) {
 } // namespace
 
 void BrowseBase() {
-    if (!OpenBaseFile(MissingBasePolicy::CreateAndAnnounce))
+    bool created = false;
+    if (IoResult opened = OpenBaseFile(BaseCreation::WhenMissing, created); opened != IoOk) {
+        ShowBaseError(opened);
         return;
+    }
+    if (created)
+        Tell(BaseCreatedMessage);
     Browser browser;
     if (IoResult scanned = LastLiveIndex(browser.last); scanned != IoOk) {
         ShowBaseError(scanned);

@@ -4,6 +4,7 @@
 
 #include "common/cp866.h"
 
+inline constexpr std::string_view BaseCreatedMessage = "БАЗА ДАННЫХ СОЗДАНА"_cp;
 inline constexpr std::string_view BaseEmptyMessage = "   БАЗА ПУСТА   "_cp;
 inline constexpr std::string_view BaseTitle = " БАЗА ДАННЫХ ТЕСТА  Сонди "_cp;
 inline constexpr std::string_view ColumnHeader =

@@ -140,11 +140,11 @@ void TextBlockRelease::operator()(char* block) const {
 }
 
 TextReader::~TextReader() {
-    [[maybe_unused]] IoResult closed = CloseTextFile(*this);
+    CloseTextFile(*this);
 }
 
 IoResult OpenTextFile(TextReader& reader, const std::string& path) {
-    [[maybe_unused]] IoResult earlier = CloseTextFile(reader);
+    CloseTextFile(reader);
     if (IoResult opened = OpenFile(reader.file, path, FileAccess::Read); opened != IoOk)
         return opened;
     reader.error = IoOk;
@@ -159,18 +159,17 @@ IoResult RewindTextFile(TextReader& reader) {
     reader.offset = 0;
     if (!FileIsOpen(reader.file)) {
         // Nothing to read: the text ends at once, and the reader says why.
-        reader.error = EBADF;
-        return EBADF;
+        reader.error = IoNotOpen;
+        return IoNotOpen;
     }
     return reader.error;
 }
 
-IoResult CloseTextFile(TextReader& reader) {
+void CloseTextFile(TextReader& reader) {
     IoResult closed = CloseFile(reader.file);
     if (reader.error == IoOk)
         reader.error = closed;
     reader.pos = reader.end = 0;
-    return closed;
 }
 
 bool TextEnded(TextReader& reader) {

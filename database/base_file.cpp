@@ -1,24 +1,17 @@
-// The database file: opening under a policy, the scan for the last live record, reading,
-// writing, deleting and the store of the current examination.
+// The database file: opening, the scan for the last live record, reading, writing,
+// deleting and the store of a record, each saying what happened.
 #include "database/base_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/exam_state.h"
-#include "database/base_file_texts.h"
 #include "platform/file.h"
-#include "textui/dialogs.h"
 
 namespace {
 
-// The backward scan reads a few records first, then ever larger blocks: a file whose last
-// record is live costs one small read, a file of free slots about one sequential read.
-constexpr int FirstScanBlock = 16;
-constexpr int LargestScanBlock = 512;
 // The system copies a write into the file a page at a time, and a process killed meanwhile
 // stops only between pages: a write that stays inside one page lands whole or not at all.
 constexpr int64_t PageBytes = 4096;
@@ -61,59 +54,30 @@ IoResult WriteAt(int64_t offset, const uint8_t* bytes, std::size_t size) {
     return WriteFileAt(baseFile.file, offset, bytes, size);
 }
 
-bool AskToCreate() {
-    const std::string items[] = {std::string(AnswerNo), std::string(AnswerYes)};
-    int16_t choice = 1;
-    VerticalMenu(choice, 30, 16, 2, 2, 4, 15, 14, items, CreateBaseQuestion);
-    return choice == 2;
-}
-
-void ShowCodedMessage(std::string_view text, IoResult code) {
-    uint8_t key = 0;
-    MessageBox(true, key, std::string(text) + std::to_string(code));
-}
-
 IoResult CloseHandle() {
     ExamState.DatabaseOpen = false;
     return CloseFile(baseFile.file);
 }
 
-void ClearStoredExamination() {
-    ExamState.ResultsUnsaved = false;
-    ExamState.SubjectEntered = false;
-    ExamState.ResultsReady = false;
-}
-
-// Opens the file, or creates it as the policy says; refused is set by a "НЕТ".
-IoResult OpenHandle(MissingBasePolicy policy, bool& refused) {
-    refused = false;
+// Opens the file, or creates it when the caller says so.
+IoResult OpenHandle(BaseCreation creation, bool& created) {
+    created = false;
     if (FileIsOpen(baseFile.file)) {
         ExamState.DatabaseOpen = true;
         return IoOk;
     }
     IoResult opened = OpenFile(baseFile.file, BaseFileName, FileAccess::Update);
-    if (opened != IoOk && opened != IoFileMissing)
-        return opened;
-    if (opened == IoFileMissing) {
-        if (policy == MissingBasePolicy::AskBeforeCreate && !AskToCreate()) {
-            refused = true;
-            return IoOk;
-        }
+    if (opened == IoFileMissing && creation == BaseCreation::WhenMissing) {
         // Made only when missing: a file that appeared meanwhile keeps its records.
-        if (IoResult made = OpenFile(baseFile.file, BaseFileName, FileAccess::OpenOrMake);
-            made != IoOk)
-            return made;
-        if (policy == MissingBasePolicy::CreateAndAnnounce) {
-            uint8_t key = 0;
-            MessageBox(false, key, BaseCreatedMessage);
-        }
+        opened = OpenFile(baseFile.file, BaseFileName, FileAccess::OpenOrMake);
+        created = opened == IoOk;
     }
-    ExamState.DatabaseOpen = true;
-    return IoOk;
+    ExamState.DatabaseOpen = opened == IoOk;
+    return opened;
 }
 
-// The whole file as it stands, bytes behind the last whole record included.
-IoResult ReadWholeFile(std::vector<uint8_t>& image) {
+// The open file's bytes as they stand, bytes behind the last whole record included.
+IoResult ReadOpenBaseImage(std::vector<uint8_t>& image) {
     int64_t size = 0;
     if (IoResult result = BaseFileSize(size); result != IoOk)
         return result;
@@ -121,26 +85,14 @@ IoResult ReadWholeFile(std::vector<uint8_t>& image) {
     return ReadAt(0, image.data(), image.size());
 }
 
-IoResult WriteReplacement(const std::vector<uint8_t>& image) {
-    ReplacementFile replacement;
-    if (IoResult begun = BeginReplacement(replacement, BaseFileName); begun != IoOk)
-        return begun;
-    if (IoResult written = WriteFileAt(replacement.file, 0, image.data(), image.size());
-        written != IoOk) {
-        AbandonReplacement(replacement);
-        return written;
-    }
-    return CommitReplacement(replacement);
-}
-
 // Puts image in the file's place: written beside it, flushed and renamed over it, so that a
 // failure at any step leaves the old file whole. The handle is given up first, so that
 // what its close reports is heard before anything changes; afterwards it is taken again on
 // whichever file now has the name.
-IoResult ReplaceBaseFile(const std::vector<uint8_t>& image) {
+IoResult ReplaceOpenBaseFile(const std::vector<uint8_t>& image) {
     IoResult result = CloseFile(baseFile.file);
     if (result == IoOk)
-        result = WriteReplacement(image);
+        result = ReplaceWholeFile(BaseFileName, image.data(), image.size());
     IoResult reopened = OpenFile(baseFile.file, BaseFileName, FileAccess::Update);
     ExamState.DatabaseOpen = reopened == IoOk;
     return result != IoOk ? result : reopened;
@@ -191,13 +143,13 @@ bool SlotWriteCouldTear(int n, int64_t size) {
 // The store written as a replacement of the whole file, for a slot that lies across a page.
 IoResult StoreByReplacement(int n, const BaseRecordBytes& bytes) {
     std::vector<uint8_t> image;
-    if (IoResult read = ReadWholeFile(image); read != IoOk)
+    if (IoResult read = ReadOpenBaseImage(image); read != IoOk)
         return read;
     const auto offset = std::size_t(RecordOffset(n));
     if (image.size() < offset + bytes.size())
         image.resize(offset + bytes.size());
     std::memcpy(image.data() + offset, bytes.data(), bytes.size());
-    return ReplaceBaseFile(image);
+    return ReplaceOpenBaseFile(image);
 }
 
 // Whether slot n of the file on disk holds the bytes, read through a handle of its own.
@@ -225,17 +177,14 @@ bool EarlierStoreLanded(int16_t last, const BaseRecordBytes& bytes) {
     return ReadAt(RecordOffset(last), found.data(), found.size()) == IoOk && found == bytes;
 }
 
-// The store proper, the file open and last its last live index. The examination is reported
-// stored exactly when its record is in the file: a flush or close that fails after the
-// write leaves the outcome open, and the slot is read back to settle it.
-bool StoreAt(int16_t last, const BaseRecordBytes& bytes) {
+// The store proper, the file open and last its last live index. The record is reported
+// stored exactly when it is in the file: a flush or close that fails after the write leaves
+// the outcome open, and the slot is read back to settle it.
+StoreOutcome StoreAt(int16_t last, const BaseRecordBytes& bytes) {
     if (EarlierStoreLanded(last, bytes)) {
         baseFile.uncertainSlot = -1;
         IoResult closed = CloseHandle();
-        if (closed != IoOk)
-            ShowCodedMessage(StoredDespiteMessage, closed);
-        ClearStoredExamination();
-        return true;
+        return {closed == IoOk ? StoreResult::Stored : StoreResult::StoredDespite, closed};
     }
     const int slot = last + 1;
     int64_t size = 0;
@@ -246,8 +195,7 @@ bool StoreAt(int16_t last, const BaseRecordBytes& bytes) {
     if (written != IoOk && !replacing) {
         // Written in place and taken back.
         [[maybe_unused]] IoResult closed = CloseHandle();
-        ShowCodedMessage(StoreFailedMessage, written);
-        return false;
+        return {StoreResult::NotStored, written};
     }
     // A replacement that failed may have failed after its rename; it was flushed before.
     IoResult flushed = written != IoOk || replacing ? written : FlushFile(baseFile.file);
@@ -255,24 +203,16 @@ bool StoreAt(int16_t last, const BaseRecordBytes& bytes) {
     IoResult doubt = flushed != IoOk ? flushed : closed;
     if (doubt == IoOk) {
         baseFile.uncertainSlot = -1;
-        ClearStoredExamination();
-        return true;
+        return {StoreResult::Stored, IoOk};
     }
     bool holds = false;
     if (IoResult checked = SlotHolds(slot, bytes, holds); checked != IoOk) {
         baseFile.uncertainSlot = slot;
         baseFile.uncertainRecord = bytes;
-        ShowCodedMessage(StoreFailedMessage, doubt);
-        return false;
+        return {StoreResult::NotStored, doubt};
     }
     baseFile.uncertainSlot = -1;
-    if (!holds) {
-        ShowCodedMessage(StoreFailedMessage, doubt);
-        return false;
-    }
-    ShowCodedMessage(StoredDespiteMessage, doubt);
-    ClearStoredExamination();
-    return true;
+    return {holds ? StoreResult::StoredDespite : StoreResult::NotStored, doubt};
 }
 
 } // namespace
@@ -289,17 +229,17 @@ void MarkFreeSlot(std::span<uint8_t, BaseRecordSize> record) {
     std::memcpy(record.data() + 1, FreeSlotMark.data(), FreeSlotMark.size());
 }
 
-bool OpenBaseFile(MissingBasePolicy policy) {
-    bool refused = false;
-    IoResult result = OpenHandle(policy, refused);
-    if (result != IoOk)
-        ShowBaseError(result);
-    return result == IoOk && !refused;
+IoResult OpenBaseFile(BaseCreation creation, bool& created) {
+    return OpenHandle(creation, created);
 }
 
-void CloseBaseFile() {
-    if (IoResult closed = CloseHandle(); closed != IoOk)
-        ShowBaseError(closed);
+IoResult OpenBaseFile(BaseCreation creation) {
+    bool created = false;
+    return OpenHandle(creation, created);
+}
+
+IoResult CloseBaseFile() {
+    return CloseHandle();
 }
 
 IoResult OpenBaseFileAt(const std::string& path) {
@@ -317,7 +257,7 @@ IoResult CloseBaseFileAt() {
 
 IoResult BaseFileLength(long long& length) {
     if (!FileIsOpen(baseFile.file))
-        return EBADF;
+        return IoNotOpen;
     int64_t size = 0;
     if (IoResult result = BaseFileSize(size); result != IoOk)
         return result;
@@ -327,35 +267,22 @@ IoResult BaseFileLength(long long& length) {
 
 IoResult LastLiveIndex(int16_t& last) {
     if (!FileIsOpen(baseFile.file))
-        return EBADF;
+        return IoNotOpen;
     int count = 0;
     if (IoResult result = RecordCount(count); result != IoOk)
         return result;
-    std::vector<uint8_t> block;
-    for (int end = count, blockRecords = FirstScanBlock; end > 0;
-         blockRecords = std::min(2 * blockRecords, LargestScanBlock)) {
-        int first = std::max(0, end - blockRecords);
-        block.resize(std::size_t(end - first) * BaseRecordSize);
-        if (IoResult result = ReadAt(RecordOffset(first), block.data(),
-                                     std::size_t(end - first) * BaseRecordSize);
-            result != IoOk)
-            return result;
-        for (int n = end - 1; n >= first; --n) {
-            const uint8_t* record = block.data() + std::size_t(n - first) * BaseRecordSize;
-            if (!IsFreeSlot(std::span<const uint8_t, BaseRecordSize>(record, BaseRecordSize))) {
-                last = int16_t(n);
-                return IoOk;
-            }
-        }
-        end = first;
-    }
     last = -1;
-    return IoOk;
+    return ScanBaseRecordsFrom(0, int16_t(count - 1), true, [&](int16_t n, BaseRecordSpan bytes) {
+        if (IsFreeSlot(bytes))
+            return true;
+        last = n;
+        return false;
+    });
 }
 
 IoResult ReadBaseRecord(int16_t n, BaseRecord& record) {
     if (!FileIsOpen(baseFile.file))
-        return EBADF;
+        return IoNotOpen;
     if (n < 0 || n >= MaxBaseRecords)
         return IoReadPastEnd;
     BaseRecordBytes bytes = {};
@@ -367,7 +294,7 @@ IoResult ReadBaseRecord(int16_t n, BaseRecord& record) {
 
 IoResult ReadBaseRecords(int16_t first, int count, uint8_t* bytes) {
     if (!FileIsOpen(baseFile.file))
-        return EBADF;
+        return IoNotOpen;
     if (first < 0 || count < 0 || first + count > MaxBaseRecords)
         return IoReadPastEnd;
     return ReadAt(RecordOffset(first), bytes, std::size_t(count) * BaseRecordSize);
@@ -375,28 +302,28 @@ IoResult ReadBaseRecords(int16_t first, int count, uint8_t* bytes) {
 
 IoResult WriteBaseRecord(int16_t n, const BaseRecord& record) {
     if (!FileIsOpen(baseFile.file))
-        return EBADF;
+        return IoNotOpen;
     int64_t size = 0;
     if (IoResult result = BaseFileSize(size); result != IoOk)
         return result;
     int count = int(size / BaseRecordSize);
     if (n < 0 || n > count)
-        return EINVAL;
+        return IoBadArgument;
     if (n >= MaxBaseRecords)
-        return EFBIG;
+        return IoTooLarge;
     return WriteSlot(n, EncodeBaseRecord(record), size);
 }
 
 IoResult DeleteBaseRecord(int16_t n, int16_t last, int16_t& newLast) {
     if (!FileIsOpen(baseFile.file))
-        return EBADF;
+        return IoNotOpen;
     int count = 0;
     if (IoResult result = RecordCount(count); result != IoOk)
         return result;
     if (n < 0 || n > last || last >= count)
-        return EINVAL;
+        return IoBadArgument;
     std::vector<uint8_t> image;
-    if (IoResult result = ReadWholeFile(image); result != IoOk)
+    if (IoResult result = ReadOpenBaseImage(image); result != IoOk)
         return result;
     // Records n+1..last move down by one; the slot at last keeps the former record last
     // (the deleted one itself when n = last) under the free-slot mark.
@@ -404,34 +331,30 @@ IoResult DeleteBaseRecord(int16_t n, int16_t last, int16_t& newLast) {
     std::memmove(at, at + BaseRecordSize, std::size_t(last - n) * BaseRecordSize);
     MarkFreeSlot(
         std::span<uint8_t, BaseRecordSize>(image.data() + RecordOffset(last), BaseRecordSize));
-    if (IoResult result = ReplaceBaseFile(image); result != IoOk)
+    if (IoResult result = ReplaceOpenBaseFile(image); result != IoOk)
         return result;
     newLast = int16_t(last - 1);
     return IoOk;
 }
 
-bool AppendBaseRecord() {
-    bool refused = false;
-    IoResult result = OpenHandle(MissingBasePolicy::AskBeforeCreate, refused);
-    if (result == IoOk && refused)
-        return false;
+StoreOutcome StoreBaseRecord(const BaseRecord& record, BaseCreation creation) {
+    bool created = false;
+    IoResult result = OpenHandle(creation, created);
+    if (result == IoFileMissing && creation == BaseCreation::Never)
+        return {StoreResult::NoBase, result};
     int16_t last = -1;
     if (result == IoOk)
         result = LastLiveIndex(last);
     if (result == IoOk && last + 1 >= MaxBaseRecords) {
-        CloseHandle();
-        uint8_t key = 0;
-        MessageBox(true, key, BaseFullMessage);
-        return false;
+        [[maybe_unused]] IoResult closed = CloseHandle();
+        return {StoreResult::BaseFull, IoOk};
     }
     if (result != IoOk) {
         // Nothing was written.
         [[maybe_unused]] IoResult closed = CloseHandle();
-        ShowCodedMessage(StoreFailedMessage, result);
-        return false;
+        return {StoreResult::NotStored, result};
     }
-    ExamState.Current.counts = ExamState.Counts;
-    return StoreAt(last, EncodeBaseRecord(ExamState.Current));
+    return StoreAt(last, EncodeBaseRecord(record));
 }
 
 IoResult LoadBaseRecord(int16_t n) {
@@ -443,14 +366,10 @@ IoResult RewriteBaseInfo(int16_t n, std::string_view info) {
     if (IoResult result = ReadBaseRecord(n, record); result != IoOk)
         return result;
     std::vector<uint8_t> image;
-    if (IoResult result = ReadWholeFile(image); result != IoOk)
+    if (IoResult result = ReadOpenBaseImage(image); result != IoOk)
         return result;
     record.info.Assign(info);
     BaseRecordBytes bytes = EncodeBaseRecord(record);
     std::memcpy(image.data() + RecordOffset(n), bytes.data(), bytes.size());
-    return ReplaceBaseFile(image);
-}
-
-void ShowBaseError(IoResult code) {
-    ShowCodedMessage(BaseErrorMessage, code);
+    return ReplaceOpenBaseFile(image);
 }

@@ -1,7 +1,7 @@
 // The one file layer of both programs: regular files only, explicit offsets, every result a code.
-// An implementation (file/posix.cpp here) provides the operations down to ResolvedFileName and
-// asks TakeFileFault (file_faults.h) first in each; file/replacement.cpp and file/faults.cpp
-// are shared by every implementation.
+// One front end (file/front.cpp: the regular-file rule, the fault seam of file_faults.h) over
+// each system's own calls (file/system.h, given by file/posix.cpp or win32/file.cpp);
+// file/replacement.cpp builds the replacement of a whole file on it.
 #pragma once
 
 #include <cstddef>
@@ -30,7 +30,8 @@ enum class FileAccess {
 
 // Opens name only when it is a regular file, decided without waiting on it (a FIFO or a
 // device is never waited for). IoFileMissing when there is none, IoNotRegularFile when it
-// is anything but a regular file, the system's code for any other failure.
+// is anything but a regular file, the system's code for any other failure; IoAlreadyOpen
+// for a handle in use. Every operation on a handle that is not open gives IoNotOpen.
 [[nodiscard]] IoResult OpenFile(FileHandle& file, const std::string& name, FileAccess access);
 bool FileIsOpen(const FileHandle& file);
 
@@ -54,6 +55,9 @@ bool FileIsOpen(const FileHandle& file);
 // Gives the open file the permissions of the file named like (a replacement keeps those of
 // the file it replaces); nothing changes when there is no such file.
 [[nodiscard]] IoResult MatchFileMode(FileHandle& file, const std::string& like);
+// The layer's code for a failure of the C library's own calls (errno), for the few places
+// that read standard input or write standard output themselves.
+IoResult ResultOfErrno(int error);
 // The file that name stands for: the target of a symbolic link, otherwise name itself.
 std::string ResolvedFileName(const std::string& name);
 
@@ -72,3 +76,7 @@ struct ReplacementFile {
 [[nodiscard]] IoResult CommitReplacement(ReplacementFile& replacement);
 // Gives the new content up; name keeps its old content.
 void AbandonReplacement(ReplacementFile& replacement);
+// The whole replacement in one call: name's content becomes the size bytes, or stays as it
+// was when any step fails.
+[[nodiscard]] IoResult ReplaceWholeFile(const std::string& name, const void* bytes,
+                                        std::size_t size);

@@ -23,7 +23,7 @@ void InjectFileFaultOn(FileOperation operation, int n, IoResult code);
 // other operation before it runs. 0 disarms it.
 void KillAtFileOperation(int n);
 // What TakeFileFault answers when the process is to die there; then call DieAtFileOperation.
-inline constexpr IoResult FileKillDue = -9;
+inline constexpr IoResult FileKillDue{-9};
 [[noreturn]] void DieAtFileOperation();
 // How many of a write's bytes land before the injected fault stops it: for a kill, what
 // lies before its first page edge (none for a write inside one page); else the first half,

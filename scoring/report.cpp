@@ -18,7 +18,7 @@ constexpr std::string_view ZeroProfileKey = "00.";
 // Stays until a key is pressed, so the examiner can note the code.
 void ShowFileError(std::string_view message, IoResult code) {
     uint8_t key = 0;
-    MessageBox(true, key, std::string(message) + std::to_string(code));
+    MessageBox(true, key, std::string(message) + std::to_string(IoCode(code)));
 }
 
 // The alarm returns only when the examiner cancels the exit: the report is given up.
@@ -82,7 +82,7 @@ TextBaseFailure DescribeTextBaseFailure(std::string_view baseName, IoResult code
     if (code == IoFileMissing)
         return {true, std::string(NoTextBase)};
     std::string text(TextBaseReadFailed);
-    text.append(baseName).append(CodeLabel).append(std::to_string(code));
+    text.append(baseName).append(CodeLabel).append(std::to_string(IoCode(code)));
     return {false, text};
 }
 

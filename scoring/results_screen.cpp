@@ -24,6 +24,33 @@ void ShowCodedMessage(std::string_view text, int code) {
     MessageBox(true, key, std::string(text) + std::to_string(code));
 }
 
+bool AskToCreateBase() {
+    const std::string items[] = {std::string(AnswerNo), std::string(AnswerYes)};
+    int16_t choice = 1;
+    VerticalMenu(choice, 30, 16, 2, 2, 4, 15, 14, items, CreateBaseQuestion);
+    return choice == 2;
+}
+
+// What the examiner is told of a store; true when the record is in the file.
+bool TellStoreOutcome(const StoreOutcome& outcome) {
+    uint8_t key = 0;
+    switch (outcome.result) {
+    case StoreResult::Stored:
+        return true;
+    case StoreResult::StoredDespite:
+        ShowCodedMessage(StoredDespiteMessage, IoCode(outcome.code));
+        return true;
+    case StoreResult::BaseFull:
+        MessageBox(true, key, BaseFullMessage);
+        return false;
+    case StoreResult::NotStored:
+    case StoreResult::NoBase:
+        ShowCodedMessage(StoreFailedMessage, IoCode(outcome.code));
+        return false;
+    }
+    return false;
+}
+
 void StoreExamination() {
     if (!ExamState.ResultsUnsaved) {
         uint8_t key = 0;
@@ -31,7 +58,7 @@ void StoreExamination() {
         return;
     }
     // A store that fails has told the examiner and kept the examination unsaved.
-    AppendBaseRecord();
+    StoreCurrentExamination();
 }
 
 // The printout: a rule of underscores, then the report line by line, each cut to 255.
@@ -54,7 +81,7 @@ IoResult ComposePrintout(std::string& text) {
 void PrintReport() {
     std::string text;
     if (IoResult read = ComposePrintout(text); read != IoOk) {
-        ShowCodedMessage(ReportUnreadable, read);
+        ShowCodedMessage(ReportUnreadable, IoCode(read));
         return;
     }
     if (int printed = PrintText(text); printed != 0)
@@ -83,6 +110,26 @@ void ShowResults() {
         else
             PrintReport();
     }
+}
+
+bool StoreCurrentExamination() {
+    ExamState.Current.counts = ExamState.Counts;
+    StoreOutcome outcome = StoreBaseRecord(ExamState.Current, BaseCreation::Never);
+    if (outcome.result == StoreResult::NoBase) {
+        if (!AskToCreateBase())
+            return false;
+        outcome = StoreBaseRecord(ExamState.Current, BaseCreation::WhenMissing);
+    }
+    if (!TellStoreOutcome(outcome))
+        return false;
+    ExamState.ResultsUnsaved = false;
+    ExamState.SubjectEntered = false;
+    ExamState.ResultsReady = false;
+    return true;
+}
+
+void ShowBaseError(IoResult code) {
+    ShowCodedMessage(BaseErrorMessage, IoCode(code));
 }
 
 bool GiveUpUnsavedResults() {

@@ -33,7 +33,8 @@ bool KeyLineMatches(std::string_view keyLine, const ProfileCodeSet& codes) {
 }
 
 void PrintKeyedSections(TextReader& base, TextWriter& report, std::string_view key, bool full) {
-    RewindTextFile(base);
+    // A failure stays in base.error, which the report looks at when it is done.
+    [[maybe_unused]] IoResult rewound = RewindTextFile(base);
     std::string_view line;
     if (!NextTextLine(base, line))
         return;
@@ -69,7 +70,8 @@ void PrintKeyedSections(TextReader& base, TextWriter& report, std::string_view k
 
 void PrintMatchingSections(TextReader& base, TextWriter& report, const ProfileCodeSet& codes,
                            bool full) {
-    RewindTextFile(base);
+    // A failure stays in base.error, which the report looks at when it is done.
+    [[maybe_unused]] IoResult rewound = RewindTextFile(base);
     std::string_view line;
     if (!NextTextLine(base, line))
         return;

@@ -5,6 +5,7 @@
 #include "common/cp866.h"
 #include "database/base_file.h"
 #include "database/base_image.h"
+#include "platform/file.h"
 #include "scoring/profile.h"
 #include "shell/subject_entry.h"
 #include "tavtool/commands.h"
@@ -219,7 +220,8 @@ int ImportTable(const std::string& tablePath, const std::string& basePath, Table
         return ExitFindings;
     }
     if (!accepted.empty()) {
-        if (IoResult result = ReplaceBaseFile(basePath, AppendedImage(image, accepted));
+        const std::vector<uint8_t> bytes = AppendedImage(image, accepted);
+        if (IoResult result = ReplaceWholeFile(basePath, bytes.data(), bytes.size());
             result != IoOk)
             return SayFileError(err, "cannot write", basePath, result);
     }

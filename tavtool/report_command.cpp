@@ -9,6 +9,7 @@
 #include "common/choice_count_file.h"
 #include "common/cp866.h"
 #include "common/exam_state.h"
+#include "platform/file.h"
 #include "scoring/profile.h"
 #include "scoring/report.h"
 #include "scoring/texts.h"
@@ -127,7 +128,7 @@ int PrintReport(const ReportRequest& request, Output& out, Output& err) {
     ExamState.SecondPlan = request.secondPlan;
     TemporaryReport report;
     if (report.path.empty())
-        return SayFileError(err, "cannot create", "a temporary file", errno);
+        return SayFileError(err, "cannot create", "a temporary file", ResultOfErrno(errno));
     totalsWatch = {&err, false};
     ReportOutcome outcome = WriteReportFile(counts, report.path, SayBadTotals);
     const char* baseName = request.profession ? ProfessionBaseName : PsychoanalysisBaseName;

@@ -48,7 +48,7 @@ IoResult BeginReplacement(ReplacementFile& replacement, const std::string& name)
 
 IoResult CommitReplacement(ReplacementFile& replacement) {
     if (!FileIsOpen(replacement.file))
-        return EBADF;
+        return IoNotOpen;
     // Flushed before the rename: after it the name must never stand for a partial file.
     IoResult result = FlushFile(replacement.file);
     IoResult closed = CloseFile(replacement.file);
@@ -69,4 +69,15 @@ void AbandonReplacement(ReplacementFile& replacement) {
     [[maybe_unused]] IoResult closed = CloseFile(replacement.file);
     DropTemporary(replacement);
     replacement.temporary.clear();
+}
+
+IoResult ReplaceWholeFile(const std::string& name, const void* bytes, std::size_t size) {
+    ReplacementFile replacement;
+    if (IoResult begun = BeginReplacement(replacement, name); begun != IoOk)
+        return begun;
+    if (IoResult written = WriteFileAt(replacement.file, 0, bytes, size); written != IoOk) {
+        AbandonReplacement(replacement);
+        return written;
+    }
+    return CommitReplacement(replacement);
 }

@@ -81,7 +81,7 @@ TEST_F(BrowseBaseTest, PagingAndTheCursor) {
                 << "after key " << i + 1;
         EXPECT_TRUE(std::find(HeadlessSoundLog().begin(), HeadlessSoundLog().end(), "tone 100") ==
                     HeadlessSoundLog().end());
-        CloseBaseFile();
+        EXPECT_EQ(IoOk, CloseBaseFile());
     }
 }
 
@@ -264,6 +264,18 @@ TEST_F(BrowseBaseTest, DeletingTheFirstOfTwoRecords) {
     EXPECT_NE(std::string::npos, ScreenRowText(24).find("записей:1 "));
 }
 
+TEST_F(BrowseBaseTest, AMissingFileIsCreatedEmptyAndAnnouncedOnce) {
+    Browse({});
+    EXPECT_EQ(0u, fs::file_size(BaseFileName));
+    ASSERT_EQ(2u, TimedMessages().size());
+    EXPECT_NE(std::string::npos, TimedMessages()[0].find("БАЗА ДАННЫХ СОЗДАНА"));
+    EXPECT_NE(std::string::npos, TimedMessages()[1].find("   БАЗА ПУСТА   "));
+    // Open already: only the empty base is told the second time.
+    Browse({});
+    ASSERT_EQ(3u, TimedMessages().size());
+    EXPECT_NE(std::string::npos, TimedMessages()[2].find("   БАЗА ПУСТА   "));
+}
+
 TEST_F(BrowseBaseTest, DeletingTheOnlyRecordLeavesAnEmptyBase) {
     const std::vector<BaseRecord> records = LiveRecords(1);
     WriteFile(BaseFileName, Image(records));
@@ -298,7 +310,7 @@ TEST_F(BrowseBaseTest, DeletingTheLastRecordMovesTheCursorToTheNewLast) {
         Browse({c.keys, Del, Enter, Del, Esc, Esc});
         EXPECT_EQ(c.after, StartAndCursorSeen(3));
         EXPECT_EQ(ImageAfterDeleting(records, c.records - 1, c.records), ReadFile(BaseFileName));
-        CloseBaseFile();
+        EXPECT_EQ(IoOk, CloseBaseFile());
     }
 }
 
@@ -501,7 +513,7 @@ TEST_F(BrowseBaseTest, FailuresOfTheFileAreShownAndTheBrowserGoesOn) {
         EXPECT_EQ(image.substr(0, 30 * BaseRecordSize), ReadFile(BaseFileName));
         EXPECT_FALSE(fs::exists("tav.dat"));
         EXPECT_FALSE(fs::exists("tav.frm"));
-        CloseBaseFile();
+        EXPECT_EQ(IoOk, CloseBaseFile());
     }
 }
 

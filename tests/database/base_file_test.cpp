@@ -11,6 +11,7 @@
 #include "database/base_file.h"
 #include "platform/file_faults.h"
 #include "platform/keyboard.h"
+#include "scoring/results_screen.h"
 #include "tests/support/base_fixture.h"
 
 namespace {
@@ -21,10 +22,10 @@ namespace fs = std::filesystem;
 const std::string Down = ExtendedKey(ScanCode::Down);
 
 int16_t ScanLastLive() {
-    EXPECT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    EXPECT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
     int16_t last = 99;
     EXPECT_EQ(IoOk, LastLiveIndex(last));
-    CloseBaseFile();
+    EXPECT_EQ(IoOk, CloseBaseFile());
     return last;
 }
 
@@ -37,19 +38,21 @@ void ExpectExaminationKept() {
 
 using BaseFileTest = base_fixture::BaseFileTest;
 
-TEST_F(BaseFileTest, MissingFileThroughTheBrowserIsCreatedEmptyAndAnnounced) {
-    ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+TEST_F(BaseFileTest, AMissingFileIsMadeEmptyOnlyWhenTheCallerSaysSo) {
+    EXPECT_EQ(IoFileMissing, OpenBaseFile(BaseCreation::Never));
+    EXPECT_FALSE(ExamState.DatabaseOpen);
+    EXPECT_FALSE(fs::exists(BaseFileName));
+    bool created = false;
+    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing, created));
+    EXPECT_TRUE(created);
     EXPECT_TRUE(ExamState.DatabaseOpen);
-    EXPECT_TRUE(fs::exists(BaseFileName));
     EXPECT_EQ(0u, fs::file_size(BaseFileName));
-    ASSERT_EQ(1u, TimedMessages().size());
-    EXPECT_NE(std::string::npos, TimedMessages()[0].find("БАЗА ДАННЫХ СОЗДАНА"));
     int16_t last = 99;
     EXPECT_EQ(IoOk, LastLiveIndex(last));
     EXPECT_EQ(-1, last);
     // Open already: nothing happens the second time.
-    EXPECT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
-    EXPECT_EQ(1u, TimedMessages().size());
+    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing, created));
+    EXPECT_FALSE(created);
 }
 
 struct StoreCase {
@@ -79,7 +82,7 @@ TEST_F(BaseFileTest, StoreWritesBehindTheLastLiveRecord) {
         EXPECT_EQ(c.lastLive, ScanLastLive());
 
         PrepareExamination();
-        EXPECT_TRUE(AppendBaseRecord());
+        EXPECT_TRUE(StoreCurrentExamination());
         EXPECT_FALSE(ExamState.ResultsUnsaved || ExamState.SubjectEntered ||
                      ExamState.ResultsReady || ExamState.DatabaseOpen);
 
@@ -97,7 +100,7 @@ TEST_F(BaseFileTest, StoreWritesBehindTheLastLiveRecord) {
 TEST_F(BaseFileTest, MissingFileOnStoreAsksAndNoCreatesNothing) {
     PrepareExamination();
     HeadlessType("\r");
-    EXPECT_FALSE(AppendBaseRecord());
+    EXPECT_FALSE(StoreCurrentExamination());
     EXPECT_FALSE(fs::exists(BaseFileName));
     ExpectExaminationKept();
     EXPECT_NE(std::string::npos, LastWaitRow(16).find(" БАЗА НЕ НАЙДЕНА, СОЗДАТЬ НОВУЮ? "));
@@ -110,7 +113,7 @@ TEST_F(BaseFileTest, MissingFileOnStoreAsksAndNoCreatesNothing) {
 
     // Asked again later, "ДА" creates the file and stores into it.
     HeadlessType(Down + "\r");
-    EXPECT_TRUE(AppendBaseRecord());
+    EXPECT_TRUE(StoreCurrentExamination());
     EXPECT_EQ(Bytes(StoredExamination()), ReadFile(BaseFileName));
     EXPECT_TRUE(TimedMessages().empty());
 }
@@ -135,14 +138,14 @@ TEST_F(BaseFileTest, DeletionMovesLaterRecordsDownAndFreesTheLastSlot) {
         SCOPED_TRACE(c.expected);
         const std::string before = BaseImage(c.live, c.free);
         WriteFile(BaseFileName, before);
-        ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+        ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
         int16_t newLast = 99;
         EXPECT_EQ(IoOk, DeleteBaseRecord(int16_t(c.deleted), int16_t(c.live - 1), newLast));
         EXPECT_EQ(c.live - 2, newLast);
         int16_t last = 99;
         EXPECT_EQ(IoOk, LastLiveIndex(last));
         EXPECT_EQ(newLast, last);
-        CloseBaseFile();
+        EXPECT_EQ(IoOk, CloseBaseFile());
 
         const std::string after = ReadFile(BaseFileName);
         ASSERT_EQ(before.size(), after.size());
@@ -164,13 +167,13 @@ TEST_F(BaseFileTest, DeletionMovesLaterRecordsDownAndFreesTheLastSlot) {
 
 TEST_F(BaseFileTest, AfterDeletingTheOnlyRecordTheNextStoreWritesAtZero) {
     WriteFile(BaseFileName, BaseImage(1, 0));
-    ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
     int16_t last = 0;
     ASSERT_EQ(IoOk, DeleteBaseRecord(0, 0, last));
     EXPECT_EQ(-1, last);
     PrepareExamination();
     // The browser left the file open: the store uses it and closes it.
-    EXPECT_TRUE(AppendBaseRecord());
+    EXPECT_TRUE(StoreCurrentExamination());
     EXPECT_FALSE(ExamState.DatabaseOpen);
     EXPECT_EQ(Bytes(StoredExamination()), ReadFile(BaseFileName));
 }
@@ -178,12 +181,12 @@ TEST_F(BaseFileTest, AfterDeletingTheOnlyRecordTheNextStoreWritesAtZero) {
 TEST_F(BaseFileTest, LoadAndRewriteInPlace) {
     const std::string before = BaseImage(3, 1);
     WriteFile(BaseFileName, before);
-    ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
     ASSERT_EQ(IoOk, LoadBaseRecord(1));
     EXPECT_EQ(Bytes(LiveRecord(1)), Bytes(ExamState.Current));
 
     ASSERT_EQ(IoOk, RewriteBaseInfo(2, std::string(100, 'n')));
-    CloseBaseFile();
+    EXPECT_EQ(IoOk, CloseBaseFile());
     const std::string after = ReadFile(BaseFileName);
     BaseRecord expected = LiveRecord(2);
     expected.info.Assign(std::string(80, 'n'));
@@ -196,22 +199,22 @@ TEST_F(BaseFileTest, OperationsRefuseIndicesWithoutARecord) {
     WriteFile(BaseFileName, BaseImage(2, 0, 30));
     BaseRecord record;
     int16_t last = 0;
-    EXPECT_EQ(EBADF, ReadBaseRecord(0, record));
-    EXPECT_EQ(EBADF, LastLiveIndex(last));
-    ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    EXPECT_EQ(IoNotOpen, ReadBaseRecord(0, record));
+    EXPECT_EQ(IoNotOpen, LastLiveIndex(last));
+    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
     EXPECT_EQ(IoReadPastEnd, ReadBaseRecord(2, record)); // the trailing bytes
     EXPECT_EQ(IoReadPastEnd, ReadBaseRecord(-1, record));
-    EXPECT_EQ(EINVAL, WriteBaseRecord(3, record)); // would leave a gap
-    EXPECT_EQ(EINVAL, DeleteBaseRecord(2, 1, last));
-    EXPECT_EQ(EINVAL, DeleteBaseRecord(0, 2, last)); // last beyond the file
-    CloseBaseFile();
+    EXPECT_EQ(IoBadArgument, WriteBaseRecord(3, record)); // would leave a gap
+    EXPECT_EQ(IoBadArgument, DeleteBaseRecord(2, 1, last));
+    EXPECT_EQ(IoBadArgument, DeleteBaseRecord(0, 2, last)); // last beyond the file
+    EXPECT_EQ(IoOk, CloseBaseFile());
     EXPECT_EQ(BaseImage(2, 0, 30), ReadFile(BaseFileName));
 }
 
 TEST_F(BaseFileTest, ScansVisitRecordsInOrderAcrossBlocksAndStopWhenAsked) {
     const std::string image = BaseImage(700, 0, 40);
     WriteFile(BaseFileName, image);
-    ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
     struct Case {
         int first;
         int last;
@@ -247,7 +250,7 @@ TEST_F(BaseFileTest, RecordsOfAnyBytesAreReadWhole) {
     for (char& c : image)
         c = char(random());
     WriteFile(BaseFileName, image);
-    ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
     int16_t last = 0;
     ASSERT_EQ(IoOk, LastLiveIndex(last));
     EXPECT_EQ(4, last);
@@ -263,7 +266,7 @@ TEST_F(BaseFileTest, AFreeSlotBetweenLiveRecordsCountsAsARecord) {
     WriteFile(BaseFileName, image);
     EXPECT_EQ(2, ScanLastLive());
     PrepareExamination();
-    ASSERT_TRUE(AppendBaseRecord());
+    ASSERT_TRUE(StoreCurrentExamination());
     EXPECT_EQ(image + Bytes(StoredExamination()), ReadFile(BaseFileName));
 }
 
@@ -302,7 +305,7 @@ TEST_F(BaseFileTest, ADamagedRecordWhoseDateStartsWithTheMarkIsNeverOverwritten)
     WriteFile(BaseFileName, image);
     EXPECT_EQ(1, ScanLastLive());
     PrepareExamination();
-    ASSERT_TRUE(AppendBaseRecord());
+    ASSERT_TRUE(StoreCurrentExamination());
     EXPECT_EQ(image + Bytes(StoredExamination()), ReadFile(BaseFileName));
 }
 
@@ -311,16 +314,16 @@ TEST_F(BaseFileTest, RecordsBeyondTheLastIndexAreNeverTouched) {
     std::string image = BaseImage(0, MaxBaseRecords) + BaseImage(3, 0);
     WriteFile(BaseFileName, image);
     EXPECT_EQ(-1, ScanLastLive());
-    ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
     int visited = 0;
     EXPECT_EQ(IoOk, ScanBaseRecords(MaxBaseRecords - 7, MaxBaseRecords, [&](int16_t, auto) {
                   ++visited;
                   return true;
               }));
     EXPECT_EQ(7, visited);
-    CloseBaseFile();
+    EXPECT_EQ(IoOk, CloseBaseFile());
     PrepareExamination();
-    ASSERT_TRUE(AppendBaseRecord());
+    ASSERT_TRUE(StoreCurrentExamination());
     const std::string after = ReadFile(BaseFileName);
     ASSERT_EQ(image.size(), after.size());
     EXPECT_EQ(Bytes(StoredExamination()), RecordAt(after, 0));
@@ -332,7 +335,7 @@ TEST_F(BaseFileTest, AFullBaseRefusesTheStoreAndKeepsTheExamination) {
     WriteFile(BaseFileName, image);
     PrepareExamination();
     HeadlessType(" ");
-    EXPECT_FALSE(AppendBaseRecord());
+    EXPECT_FALSE(StoreCurrentExamination());
     ExpectExaminationKept();
     EXPECT_NE(std::string::npos, LastWaitRow().find("БАЗА ЗАПОЛНЕНА"));
     EXPECT_EQ(image, ReadFile(BaseFileName));
@@ -382,7 +385,7 @@ TEST_F(BaseFileTest, AFailedStoreIsShownWithItsCodeAndTheExaminationStaysUnsaved
         std::string keys(c.keys, c.keys[0] == 0 ? 4 : 1);
         for (char k : keys)
             HeadlessType(std::string(1, k));
-        EXPECT_FALSE(AppendBaseRecord());
+        EXPECT_FALSE(StoreCurrentExamination());
         setrlimit(RLIMIT_FSIZE, &savedSizeLimit);
         signal(SIGXFSZ, SIG_DFL);
         ExpectExaminationKept();
@@ -397,24 +400,22 @@ TEST_F(BaseFileTest, AFailedStoreIsShownWithItsCodeAndTheExaminationStaysUnsaved
         // Once the cause is gone the same examination is stored.
         fs::remove_all(BaseFileName);
         WriteFile(BaseFileName, "");
-        EXPECT_TRUE(AppendBaseRecord());
+        EXPECT_TRUE(StoreCurrentExamination());
         EXPECT_EQ(Bytes(StoredExamination()), ReadFile(BaseFileName));
     }
 }
 
-TEST_F(BaseFileTest, TheBrowsersOpenShowsAFailureWithItsCode) {
+TEST_F(BaseFileTest, AnOpenThatFailsGivesItsCode) {
     fs::create_directory(BaseFileName);
-    HeadlessType(" ");
-    EXPECT_FALSE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    EXPECT_EQ(IoNotRegularFile, OpenBaseFile(BaseCreation::WhenMissing));
     EXPECT_FALSE(ExamState.DatabaseOpen);
-    EXPECT_NE(std::string::npos, LastWaitRow().find("ОШИБКА ФАЙЛА tav.BAZ, КОД 21"));
 }
 
 // The operations a clean store of the prepared examination takes, its last one the close.
 int StoreOperations() {
     const std::string image = ReadFile(BaseFileName);
     InjectFileFault(0, IoOk);
-    EXPECT_TRUE(AppendBaseRecord());
+    EXPECT_TRUE(StoreCurrentExamination());
     int count = FileOperationsCounted();
     WriteFile(BaseFileName, image);
     PrepareExamination();
@@ -430,8 +431,8 @@ TEST_F(BaseFileTest, AStoreWhoseCloseFailsAfterTheWriteIsReportedStoredAndNotSto
     // The record is in the file: the examination is stored, and the examiner hears of the
     // failure with its code.
     HeadlessType(" ");
-    InjectFileFault(close, EIO);
-    EXPECT_TRUE(AppendBaseRecord());
+    InjectFileFault(close, IoResult{EIO});
+    EXPECT_TRUE(StoreCurrentExamination());
     EXPECT_FALSE(ExamState.ResultsUnsaved);
     EXPECT_EQ(stored, ReadFile(BaseFileName));
     EXPECT_NE(std::string::npos, LastWaitRow().find("ЗАПИСАНО, НО ОШИБКА ФАЙЛА tav.BAZ, КОД 5"));
@@ -441,11 +442,11 @@ TEST_F(BaseFileTest, AStoreWhoseCloseFailsAfterTheWriteIsReportedStoredAndNotSto
     WriteFile(BaseFileName, BaseImage(2, 1));
     PrepareExamination();
     HeadlessType(" ");
-    InjectFileFault(close, EIO, 2);
-    EXPECT_FALSE(AppendBaseRecord());
+    InjectFileFault(close, IoResult{EIO}, 2);
+    EXPECT_FALSE(StoreCurrentExamination());
     EXPECT_TRUE(ExamState.ResultsUnsaved);
     EXPECT_NE(std::string::npos, LastWaitRow().find("НЕ ЗАПИСАНО! ОШИБКА ФАЙЛА tav.BAZ, КОД 5"));
-    EXPECT_TRUE(AppendBaseRecord());
+    EXPECT_TRUE(StoreCurrentExamination());
     EXPECT_FALSE(ExamState.ResultsUnsaved);
     EXPECT_EQ(stored, ReadFile(BaseFileName)) << "stored once";
 }
@@ -454,8 +455,8 @@ TEST_F(BaseFileTest, AFailedFlushIsSettledByReadingTheSlotBack) {
     WriteFile(BaseFileName, BaseImage(3, 0));
     PrepareExamination();
     HeadlessType(" ");
-    InjectFileFaultOn(FileOperation::Flush, 1, EIO);
-    EXPECT_TRUE(AppendBaseRecord());
+    InjectFileFaultOn(FileOperation::Flush, 1, IoResult{EIO});
+    EXPECT_TRUE(StoreCurrentExamination());
     EXPECT_FALSE(ExamState.ResultsUnsaved);
     EXPECT_EQ(BaseImage(3, 0) + Bytes(StoredExamination()), ReadFile(BaseFileName));
 }
@@ -469,8 +470,8 @@ TEST_F(BaseFileTest, AStoreCutShortIsTakenBackByteForByte) {
         WriteFile(BaseFileName, image);
         PrepareExamination();
         HeadlessType(" ");
-        InjectFileFaultOn(FileOperation::Write, 1, ENOSPC);
-        EXPECT_FALSE(AppendBaseRecord());
+        InjectFileFaultOn(FileOperation::Write, 1, IoResult{ENOSPC});
+        EXPECT_FALSE(StoreCurrentExamination());
         ExpectExaminationKept();
         EXPECT_EQ(image, ReadFile(BaseFileName));
         EXPECT_NE(std::string::npos, LastWaitRow().find("КОД 28"));
@@ -481,11 +482,11 @@ TEST_F(BaseFileTest, AReplacedFileKeepsItsLinkAndALinkedFileIsReplaced) {
     fs::create_directory("elsewhere");
     WriteFile("elsewhere/tav.BAZ", BaseImage(3, 0));
     fs::create_symlink("elsewhere/tav.BAZ", BaseFileName);
-    ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
     int16_t last = 0;
     ASSERT_EQ(IoOk, DeleteBaseRecord(0, 2, last));
     ASSERT_EQ(IoOk, RewriteBaseInfo(0, "x"));
-    CloseBaseFile();
+    EXPECT_EQ(IoOk, CloseBaseFile());
     EXPECT_TRUE(fs::is_symlink(BaseFileName));
     const std::string after = ReadFile("elsewhere/tav.BAZ");
     EXPECT_EQ(3u * 177, after.size());

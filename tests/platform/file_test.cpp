@@ -79,7 +79,7 @@ TEST(FileLayer, AReplacementThatFailsAnywhereLeavesTheOldFile) {
     int steps = 0;
     for (int n = 1;; ++n) {
         WriteFileBytes("data", "old");
-        InjectFileFault(n, EIO);
+        InjectFileFault(n, IoResult{EIO});
         ReplacementFile replacement;
         IoResult result = BeginReplacement(replacement, "data");
         if (result == IoOk)
@@ -97,7 +97,7 @@ TEST(FileLayer, AReplacementThatFailsAnywhereLeavesTheOldFile) {
             break;
         }
         ++steps;
-        EXPECT_EQ(EIO, result) << n;
+        EXPECT_EQ(IoResult{EIO}, result) << n;
         EXPECT_EQ("old", ReadFileBytes("data")) << n;
     }
     EXPECT_EQ(8, steps) << "check, its close, new file, its mode, write, flush, close, rename";
