@@ -87,7 +87,7 @@ void BM_LastLiveIndex(benchmark::State& state) {
     BenchDirectory directory;
     const bool allFree = state.range(0) != 0;
     WriteBase(allFree ? 0 : Records);
-    (OpenBaseFile(BaseCreation::WhenMissing) == IoOk);
+    [[maybe_unused]] IoResult opened = OpenBaseFile(BaseCreation::WhenMissing);
     Totals totals;
     for (auto _ : state) {
         totals.fileRead += RawFileRead(BaseFileName);
@@ -129,7 +129,7 @@ void BM_AppendBaseRecord(benchmark::State& state) {
 void BM_DeleteFirstRecord(benchmark::State& state) {
     BenchDirectory directory;
     WriteBase(Records);
-    (OpenBaseFile(BaseCreation::WhenMissing) == IoOk);
+    [[maybe_unused]] IoResult opened = OpenBaseFile(BaseCreation::WhenMissing);
     Totals totals;
     for (auto _ : state) {
         totals.fileRead += RawFileRead(BaseFileName);

@@ -18,16 +18,19 @@ inline constexpr IoResult IoOk{0};
 #ifdef _WIN32
 // Windows: the system's error codes (GetLastError), which are the PC's below 100 (2 no
 // file, 3 no path, 5 access denied, 21 drive not ready); the layer's own meanings take the
-// system's codes that say the same thing.
+// system's codes that say the same thing, and 100, the PC's "disk read error", for a file
+// that ends before what was to be read (the system's 100, a semaphore's, is never a file's
+// and arrives as IoSystemFailure).
 inline constexpr IoResult IoFileMissing{2};      // ERROR_FILE_NOT_FOUND; no path (3) too
 inline constexpr IoResult IoNotOpen{6};          // ERROR_INVALID_HANDLE
 inline constexpr IoResult IoLocked{33};          // ERROR_LOCK_VIOLATION
-inline constexpr IoResult IoReadPastEnd{38};     // ERROR_HANDLE_EOF
 inline constexpr IoResult IoBadArgument{87};     // ERROR_INVALID_PARAMETER
 inline constexpr IoResult IoAlreadyOpen{170};    // ERROR_BUSY
 inline constexpr IoResult IoTooLarge{223};       // ERROR_FILE_TOO_LARGE
-inline constexpr IoResult IoNotRegularFile{336}; // ERROR_DIRECTORY_NOT_SUPPORTED
+inline constexpr IoResult IoReadPastEnd{100};
+inline constexpr IoResult IoNotRegularFile{222}; // ERROR_BAD_FILE_TYPE: a kind of file refused
 inline constexpr IoResult IoSystemFailure{31};   // ERROR_GEN_FAILURE: a failure with no code
+inline constexpr IoResult IoExists{80};          // ERROR_FILE_EXISTS
 #else
 // Linux: the system's errno values, and 100, the PC's "disk read error", for a file that
 // ends before what was to be read (errno's 100, a network interface down, is never a file's
@@ -37,6 +40,7 @@ inline constexpr IoResult IoSystemFailure{5};   // EIO
 inline constexpr IoResult IoNotOpen{9};         // EBADF
 inline constexpr IoResult IoLocked{11};         // EAGAIN
 inline constexpr IoResult IoAlreadyOpen{16};    // EBUSY
+inline constexpr IoResult IoExists{17};         // EEXIST
 inline constexpr IoResult IoNotRegularFile{21}; // EISDIR: a directory, device, FIFO or socket
 inline constexpr IoResult IoBadArgument{22};    // EINVAL
 inline constexpr IoResult IoTooLarge{27};       // EFBIG

@@ -15,13 +15,15 @@ namespace {
 // The system copies a write into the file a page at a time, and a process killed meanwhile
 // stops only between pages: a write that stays inside one page lands whole or not at all.
 constexpr int64_t PageBytes = 4096;
+// The largest valid database: every index a record, and a partial one behind.
+constexpr int64_t BaseImageLimit = int64_t(MaxBaseRecords) * BaseRecordSize + BaseRecordSize - 1;
 
 struct {
     FileHandle file;
     // A store whose outcome could not be told (the record written, then a flush or a close
-    // failed and the slot could not be read back): a retry of the same examination looks
-    // there first, so that it never stores the record twice.
-    int uncertainSlot = -1;
+    // failed and the slot could not be read back): a retry of the same record looks for it
+    // in the whole file first, so that it never stores the record twice.
+    bool uncertain = false;
     BaseRecordBytes uncertainRecord = {};
 } baseFile = {};
 
@@ -76,26 +78,64 @@ IoResult OpenHandle(BaseCreation creation, bool& created) {
     return opened;
 }
 
-// The open file's bytes as they stand, bytes behind the last whole record included.
-IoResult ReadOpenBaseImage(std::vector<uint8_t>& image) {
+// Makes the kept handle stand for the file the name stands for now: another program may
+// have replaced the file (a deletion, an import) since it was opened, and a write through
+// the old handle would go into a file no name leads to. Called with the lock held, so the
+// name stays put afterwards. A name that leads nowhere closes the handle (IoFileMissing).
+IoResult RefreshHandle(bool& reopened) {
+    reopened = false;
+    FileIdentity held, named;
+    if (IoResult identified = IdentifyFile(baseFile.file, held); identified != IoOk)
+        return identified;
+    IoResult found = IdentifyFileName(BaseFileName, named);
+    if (found == IoOk && named == held)
+        return IoOk;
+    [[maybe_unused]] IoResult closed = CloseHandle();
+    if (found != IoOk)
+        return found;
+    reopened = true;
+    bool created = false;
+    return OpenHandle(BaseCreation::Never, created);
+}
+
+// The open file's bytes as they stand, bytes behind the last whole record included. A file
+// longer than the largest database (every index a record, and a partial one behind) is
+// refused: nothing of it is held in memory.
+IoResult ReadOpenBaseImage(std::vector<uint8_t>& image, bool& tooLarge) {
     int64_t size = 0;
     if (IoResult result = BaseFileSize(size); result != IoOk)
         return result;
+    tooLarge = size > BaseImageLimit;
+    if (tooLarge)
+        return IoOk;
     image.resize(std::size_t(size));
     return ReadAt(0, image.data(), image.size());
 }
 
 // Puts image in the file's place: written beside it, flushed and renamed over it, so that a
-// failure at any step leaves the old file whole. The handle is given up first, so that
-// what its close reports is heard before anything changes; afterwards it is taken again on
-// whichever file now has the name.
-IoResult ReplaceOpenBaseFile(const std::vector<uint8_t>& image) {
-    IoResult result = CloseFile(baseFile.file);
+// failure at any step before the rename leaves the old file whole. The handle is given up
+// first, so that what its close reports is heard before anything changes (and Windows
+// renames over no open file); afterwards it is taken again on the file that now has the
+// name. A failure after the rename is the failure of a change that took effect.
+ChangeOutcome ReplaceOpenBaseFile(const std::vector<uint8_t>& image) {
+    IoResult result = CloseHandle();
+    bool renamed = false;
     if (result == IoOk)
-        result = ReplaceWholeFile(BaseFileName, image.data(), image.size());
-    IoResult reopened = OpenFile(baseFile.file, BaseFileName, FileAccess::Update);
-    ExamState.DatabaseOpen = reopened == IoOk;
-    return result != IoOk ? result : reopened;
+        result = ReplaceWholeFile(BaseFileName, image.data(), image.size(), renamed);
+    bool created = false;
+    IoResult reopened = OpenHandle(BaseCreation::Never, created);
+    if (!renamed)
+        return {ChangeResult::NotDone, result != IoOk ? result : reopened};
+    if (result == IoOk && reopened == IoOk)
+        return {ChangeResult::Done, IoOk};
+    return {ChangeResult::DoneDespite, result != IoOk ? result : reopened};
+}
+
+// The change's outcome as a code, for the callers that know no more than codes.
+IoResult CodeOf(const ChangeOutcome& outcome) {
+    if (outcome.result == ChangeResult::TooLarge)
+        return IoTooLarge;
+    return outcome.result == ChangeResult::Done ? IoOk : outcome.code;
 }
 
 // Writes the record into slot n of a file of size bytes. A slot inside the file takes the
@@ -141,10 +181,11 @@ bool SlotWriteCouldTear(int n, int64_t size) {
 }
 
 // The store written as a replacement of the whole file, for a slot that lies across a page.
-IoResult StoreByReplacement(int n, const BaseRecordBytes& bytes) {
+ChangeOutcome StoreByReplacement(int n, const BaseRecordBytes& bytes) {
     std::vector<uint8_t> image;
-    if (IoResult read = ReadOpenBaseImage(image); read != IoOk)
-        return read;
+    bool tooLarge = false;
+    if (IoResult read = ReadOpenBaseImage(image, tooLarge); read != IoOk || tooLarge)
+        return {tooLarge ? ChangeResult::TooLarge : ChangeResult::NotDone, read};
     const auto offset = std::size_t(RecordOffset(n));
     if (image.size() < offset + bytes.size())
         image.resize(offset + bytes.size());
@@ -168,51 +209,123 @@ IoResult SlotHolds(int n, const BaseRecordBytes& bytes, bool& holds) {
     return IoOk;
 }
 
-// A retry after a store of unknown outcome: whether that store did land as record last.
-bool EarlierStoreLanded(int16_t last, const BaseRecordBytes& bytes) {
-    if (baseFile.uncertainSlot < 0 || baseFile.uncertainSlot != last ||
-        baseFile.uncertainRecord != bytes)
-        return false;
-    BaseRecordBytes found = {};
-    return ReadAt(RecordOffset(last), found.data(), found.size()) == IoOk && found == bytes;
+// A retry after a store of unknown outcome: whether that store did land, wherever the
+// record stands now (a deletion since may have moved it down).
+IoResult EarlierStoreLanded(int16_t last, const BaseRecordBytes& bytes, bool& landed) {
+    landed = false;
+    if (!baseFile.uncertain || baseFile.uncertainRecord != bytes)
+        return IoOk;
+    return ScanBaseRecords(0, last, [&](int16_t, BaseRecordSpan stored) {
+        landed = std::equal(stored.begin(), stored.end(), bytes.begin());
+        return !landed;
+    });
 }
 
-// The store proper, the file open and last its last live index. The record is reported
-// stored exactly when it is in the file: a flush or close that fails after the write leaves
-// the outcome open, and the slot is read back to settle it.
+// The store proper, the file open and locked and last its last live index. The record is
+// reported stored exactly when it is in the file: a flush or close that fails after the
+// write leaves the outcome open, and the slot is read back to settle it; when even that
+// fails, the outcome is told as unknown and a retry looks for the record first.
 StoreOutcome StoreAt(int16_t last, const BaseRecordBytes& bytes) {
-    if (EarlierStoreLanded(last, bytes)) {
-        baseFile.uncertainSlot = -1;
+    bool landed = false;
+    if (IoResult looked = EarlierStoreLanded(last, bytes, landed); looked != IoOk) {
+        [[maybe_unused]] IoResult closed = CloseHandle();
+        return {StoreResult::NotStored, looked};
+    }
+    if (landed) {
+        baseFile.uncertain = false;
         IoResult closed = CloseHandle();
         return {closed == IoOk ? StoreResult::Stored : StoreResult::StoredDespite, closed};
     }
     const int slot = last + 1;
     int64_t size = 0;
-    IoResult written = BaseFileSize(size);
-    const bool replacing = written == IoOk && SlotWriteCouldTear(slot, size);
-    if (written == IoOk)
-        written = replacing ? StoreByReplacement(slot, bytes) : WriteSlot(slot, bytes, size);
-    if (written != IoOk && !replacing) {
+    if (IoResult sized = BaseFileSize(size); sized != IoOk) {
+        [[maybe_unused]] IoResult closed = CloseHandle();
+        return {StoreResult::NotStored, sized};
+    }
+    if (SlotWriteCouldTear(slot, size)) {
+        // Flushed before its rename: the replacement's outcome is known whatever fails.
+        ChangeOutcome replaced = StoreByReplacement(slot, bytes);
+        IoResult closed = CloseHandle();
+        if (replaced.result == ChangeResult::TooLarge)
+            return {StoreResult::TooLarge, IoOk};
+        if (replaced.result == ChangeResult::NotDone)
+            return {StoreResult::NotStored, replaced.code};
+        baseFile.uncertain = false;
+        IoResult doubt = replaced.result == ChangeResult::Done ? closed : replaced.code;
+        return {doubt == IoOk ? StoreResult::Stored : StoreResult::StoredDespite, doubt};
+    }
+    if (IoResult written = WriteSlot(slot, bytes, size); written != IoOk) {
         // Written in place and taken back.
         [[maybe_unused]] IoResult closed = CloseHandle();
         return {StoreResult::NotStored, written};
     }
-    // A replacement that failed may have failed after its rename; it was flushed before.
-    IoResult flushed = written != IoOk || replacing ? written : FlushFile(baseFile.file);
+    IoResult flushed = FlushFile(baseFile.file);
     IoResult closed = CloseHandle();
     IoResult doubt = flushed != IoOk ? flushed : closed;
     if (doubt == IoOk) {
-        baseFile.uncertainSlot = -1;
+        baseFile.uncertain = false;
         return {StoreResult::Stored, IoOk};
     }
     bool holds = false;
     if (IoResult checked = SlotHolds(slot, bytes, holds); checked != IoOk) {
-        baseFile.uncertainSlot = slot;
+        baseFile.uncertain = true;
         baseFile.uncertainRecord = bytes;
-        return {StoreResult::NotStored, doubt};
+        return {StoreResult::Unknown, doubt};
     }
-    baseFile.uncertainSlot = -1;
+    baseFile.uncertain = false;
     return {holds ? StoreResult::StoredDespite : StoreResult::NotStored, doubt};
+}
+
+// The lock of the kept file, taken and its handle refreshed: the start of every operation
+// that writes.
+IoResult LockAndRefresh(BaseLock& lock, FileLockKind kind) {
+    if (IoResult locked = LockBase(lock, BaseFileName, kind); locked != IoOk)
+        return locked;
+    bool reopened = false;
+    return RefreshHandle(reopened);
+}
+
+// Deletion of record n with the file locked and last its last live record.
+ChangeOutcome DeleteLocked(int16_t n, int16_t last) {
+    std::vector<uint8_t> image;
+    bool tooLarge = false;
+    if (IoResult result = ReadOpenBaseImage(image, tooLarge); result != IoOk || tooLarge)
+        return {tooLarge ? ChangeResult::TooLarge : ChangeResult::NotDone, result};
+    // Records n+1..last move down by one; the slot at last keeps the former record last
+    // (the deleted one itself when n = last) under the free-slot mark.
+    uint8_t* at = image.data() + RecordOffset(n);
+    std::memmove(at, at + BaseRecordSize, std::size_t(last - n) * BaseRecordSize);
+    MarkFreeSlot(
+        std::span<uint8_t, BaseRecordSize>(image.data() + RecordOffset(last), BaseRecordSize));
+    return ReplaceOpenBaseFile(image);
+}
+
+ChangeOutcome RewriteInfoLocked(int16_t n, std::string_view info) {
+    BaseRecord record;
+    if (IoResult result = ReadBaseRecord(n, record); result != IoOk)
+        return {ChangeResult::NotDone, result};
+    std::vector<uint8_t> image;
+    bool tooLarge = false;
+    if (IoResult result = ReadOpenBaseImage(image, tooLarge); result != IoOk || tooLarge)
+        return {tooLarge ? ChangeResult::TooLarge : ChangeResult::NotDone, result};
+    record.info.Assign(info);
+    BaseRecordBytes bytes = EncodeBaseRecord(record);
+    std::memcpy(image.data() + RecordOffset(n), bytes.data(), bytes.size());
+    return ReplaceOpenBaseFile(image);
+}
+
+// Whether record n, up to last, is still the one whose bytes were shown.
+IoResult StillShown(int16_t n, const BaseRecordBytes& shown, int16_t& last, bool& same) {
+    same = false;
+    if (IoResult scanned = LastLiveIndex(last); scanned != IoOk)
+        return scanned;
+    if (n < 0 || n > last)
+        return IoOk;
+    BaseRecordBytes found = {};
+    if (IoResult read = ReadBaseRecords(n, 1, found.data()); read != IoOk)
+        return read;
+    same = found == shown;
+    return IoOk;
 }
 
 } // namespace
@@ -317,29 +430,84 @@ IoResult WriteBaseRecord(int16_t n, const BaseRecord& record) {
 IoResult DeleteBaseRecord(int16_t n, int16_t last, int16_t& newLast) {
     if (!FileIsOpen(baseFile.file))
         return IoNotOpen;
+    BaseLock lock;
+    if (IoResult locked = LockAndRefresh(lock, FileLockKind::Exclusive); locked != IoOk)
+        return locked;
     int count = 0;
     if (IoResult result = RecordCount(count); result != IoOk)
         return result;
     if (n < 0 || n > last || last >= count)
         return IoBadArgument;
-    std::vector<uint8_t> image;
-    if (IoResult result = ReadOpenBaseImage(image); result != IoOk)
-        return result;
-    // Records n+1..last move down by one; the slot at last keeps the former record last
-    // (the deleted one itself when n = last) under the free-slot mark.
-    uint8_t* at = image.data() + RecordOffset(n);
-    std::memmove(at, at + BaseRecordSize, std::size_t(last - n) * BaseRecordSize);
-    MarkFreeSlot(
-        std::span<uint8_t, BaseRecordSize>(image.data() + RecordOffset(last), BaseRecordSize));
-    if (IoResult result = ReplaceOpenBaseFile(image); result != IoOk)
+    if (IoResult result = CodeOf(DeleteLocked(n, last)); result != IoOk)
         return result;
     newLast = int16_t(last - 1);
     return IoOk;
 }
 
-StoreOutcome StoreBaseRecord(const BaseRecord& record, BaseCreation creation) {
+ChangeOutcome DeleteShownRecord(int16_t n, const BaseRecordBytes& shown) {
+    if (!FileIsOpen(baseFile.file))
+        return {ChangeResult::NotDone, IoNotOpen};
+    BaseLock lock;
+    if (IoResult locked = LockAndRefresh(lock, FileLockKind::Exclusive); locked != IoOk)
+        return {ChangeResult::NotDone, locked};
+    int16_t last = -1;
+    bool same = false;
+    if (IoResult checked = StillShown(n, shown, last, same); checked != IoOk)
+        return {ChangeResult::NotDone, checked};
+    if (!same)
+        return {ChangeResult::RecordMoved, IoOk};
+    return DeleteLocked(n, last);
+}
+
+ChangeOutcome RewriteShownInfo(int16_t n, const BaseRecordBytes& shown, std::string_view info) {
+    if (!FileIsOpen(baseFile.file))
+        return {ChangeResult::NotDone, IoNotOpen};
+    BaseLock lock;
+    if (IoResult locked = LockAndRefresh(lock, FileLockKind::Exclusive); locked != IoOk)
+        return {ChangeResult::NotDone, locked};
+    int16_t last = -1;
+    bool same = false;
+    if (IoResult checked = StillShown(n, shown, last, same); checked != IoOk)
+        return {ChangeResult::NotDone, checked};
+    if (!same)
+        return {ChangeResult::RecordMoved, IoOk};
+    return RewriteInfoLocked(n, info);
+}
+
+IoResult RefreshBaseFile(bool& reopened) {
+    reopened = false;
+    if (!FileIsOpen(baseFile.file))
+        return IoNotOpen;
+    BaseLock lock;
+    if (IoResult locked = LockBase(lock, BaseFileName, FileLockKind::Shared); locked != IoOk)
+        return locked;
+    return RefreshHandle(reopened);
+}
+
+// Opens the file for a store, under the lock, on whatever file the name stands for then.
+IoResult OpenLockedForStore(BaseLock& lock, BaseCreation creation) {
     bool created = false;
-    IoResult result = OpenHandle(creation, created);
+    if (!FileIsOpen(baseFile.file)) {
+        // Nothing is made, the lock file neither, before the caller knows there is no base.
+        if (IoResult opened = OpenHandle(BaseCreation::Never, created);
+            opened != IoOk && (opened != IoFileMissing || creation == BaseCreation::Never))
+            return opened;
+    }
+    if (IoResult locked = LockBase(lock, BaseFileName, FileLockKind::Exclusive); locked != IoOk)
+        return locked;
+    IoResult result = IoOk;
+    if (FileIsOpen(baseFile.file)) {
+        bool reopened = false;
+        result = RefreshHandle(reopened);
+    }
+    if (result == IoFileMissing || (result == IoOk && !FileIsOpen(baseFile.file)))
+        result = OpenHandle(creation, created);
+    return result;
+}
+
+StoreOutcome StoreBaseRecord(const BaseRecord& record, BaseCreation creation) {
+    BaseLock lock;
+    IoResult result = OpenLockedForStore(lock, creation);
     if (result == IoFileMissing && creation == BaseCreation::Never)
         return {StoreResult::NoBase, result};
     int16_t last = -1;
@@ -362,14 +530,28 @@ IoResult LoadBaseRecord(int16_t n) {
 }
 
 IoResult RewriteBaseInfo(int16_t n, std::string_view info) {
-    BaseRecord record;
-    if (IoResult result = ReadBaseRecord(n, record); result != IoOk)
-        return result;
-    std::vector<uint8_t> image;
-    if (IoResult result = ReadOpenBaseImage(image); result != IoOk)
-        return result;
-    record.info.Assign(info);
-    BaseRecordBytes bytes = EncodeBaseRecord(record);
-    std::memcpy(image.data() + RecordOffset(n), bytes.data(), bytes.size());
-    return ReplaceOpenBaseFile(image);
+    if (!FileIsOpen(baseFile.file))
+        return IoNotOpen;
+    BaseLock lock;
+    if (IoResult locked = LockAndRefresh(lock, FileLockKind::Exclusive); locked != IoOk)
+        return locked;
+    return CodeOf(RewriteInfoLocked(n, info));
+}
+
+IoResult LockBase(BaseLock& lock, const std::string& path, FileLockKind kind) {
+    UnlockBase(lock);
+    IoResult opened = OpenFile(lock.file, ResolvedFileName(path) + std::string(BaseLockSuffix),
+                               FileAccess::OpenHere);
+    // A reader in a folder it may not write to reads without the lock: it changes nothing.
+    if (opened != IoOk)
+        return kind == FileLockKind::Shared ? IoOk : opened;
+    IoResult locked = LockFile(lock.file, kind);
+    if (locked != IoOk)
+        UnlockBase(lock);
+    return locked;
+}
+
+void UnlockBase(BaseLock& lock) {
+    // Closing the handle releases its lock; a lock file that holds nothing loses nothing.
+    [[maybe_unused]] IoResult closed = CloseFile(lock.file);
 }

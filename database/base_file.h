@@ -13,6 +13,7 @@
 #include "common/base_record.h"
 #include "common/cp866.h"
 #include "common/io_result.h"
+#include "platform/file.h"
 
 inline constexpr const char* BaseFileName = "tav.BAZ";
 // The date of a free slot.
@@ -88,6 +89,25 @@ template <typename Visit> IoResult ScanBaseRecords(int16_t first, int16_t last, 
     return ScanBaseRecordsFrom(first, last, false, visit);
 }
 
+// The lock over a whole read-and-write of a database file, held on a file beside it
+// (path + BaseLockSuffix) that no replacement touches, so that every program meets the same
+// lock however often the database itself is replaced. Writers hold it exclusively, readers
+// shared.
+inline constexpr std::string_view BaseLockSuffix = ".lock";
+struct BaseLock {
+    FileHandle file;
+};
+// Takes the lock without waiting: IoLocked while another program holds it. A shared lock
+// that cannot be had for want of the lock file (a folder only read) is no lock, and IoOk.
+[[nodiscard]] IoResult LockBase(BaseLock& lock, const std::string& path, FileLockKind kind);
+// Also released when the lock goes out of scope.
+void UnlockBase(BaseLock& lock);
+
+// Makes the kept handle stand for the file that the name stands for now (another program
+// may have replaced it); reopened tells that it did not, and what was read from it before is
+// to be read again. IoFileMissing when the name leads nowhere any more.
+[[nodiscard]] IoResult RefreshBaseFile(bool& reopened);
+
 // Writes record n; n equal to the number of records adds one at the end. A failed
 // addition leaves the file at its old length.
 [[nodiscard]] IoResult WriteBaseRecord(int16_t n, const BaseRecord& record);
@@ -95,11 +115,32 @@ template <typename Visit> IoResult ScanBaseRecords(int16_t first, int16_t last, 
 // becomes free. newLast is last - 1. Nothing is written unless every record was read.
 [[nodiscard]] IoResult DeleteBaseRecord(int16_t n, int16_t last, int16_t& newLast);
 
+enum class ChangeResult {
+    Done,        // the file holds the change
+    DoneDespite, // the file holds the change, but a failure came after it (code)
+    NotDone,     // the file is as it was (code; IoLocked while another program holds it)
+    RecordMoved, // record n is no longer the one shown: nothing was changed
+    TooLarge,    // the file is larger than any database can be: nothing was read or changed
+};
+
+struct ChangeOutcome {
+    ChangeResult result = ChangeResult::NotDone;
+    IoResult code = IoOk;
+};
+
+// The browser's deletion and edit: of record n only while it still holds the bytes shown,
+// under the lock, on the file the name stands for now. A file larger than the largest valid
+// database is refused, never read into memory.
+ChangeOutcome DeleteShownRecord(int16_t n, const BaseRecordBytes& shown);
+ChangeOutcome RewriteShownInfo(int16_t n, const BaseRecordBytes& shown, std::string_view info);
+
 enum class StoreResult {
     Stored,        // the record is in the file
     StoredDespite, // the record is in the file, but a failure was met on the way (code)
-    NotStored,     // the file is as it was (code)
+    NotStored,     // the file is as it was (code; IoLocked while another program holds it)
+    Unknown,       // written, but neither the flush nor a look back could confirm it (code)
     BaseFull,      // every index holds a live record
+    TooLarge,      // the file is larger than any database can be: nothing was changed
     NoBase,        // no file, and none was to be made
 };
 
@@ -108,8 +149,10 @@ struct StoreOutcome {
     IoResult code = IoOk;
 };
 
-// Stores record behind the last live one and closes the file. The outcome is exactly what
-// the file holds: a record reported stored is there, one reported not stored is not.
+// Stores record behind the last live one and closes the file, holding the lock throughout.
+// The outcome is exactly what the file holds: a record reported stored is there, one
+// reported not stored is not. After an unknown outcome the same record stored again is
+// first looked for in the whole file, and nothing is written when it is there.
 StoreOutcome StoreBaseRecord(const BaseRecord& record, BaseCreation creation);
 // Record n becomes the current examination, all of its fields.
 [[nodiscard]] IoResult LoadBaseRecord(int16_t n);

@@ -8,6 +8,8 @@
 #include "database/base_file.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
+#include "platform/speaker.h"
+#include "platform/text_screen.h"
 #include "scoring/report.h"
 #include "scoring/results_texts.h"
 #include "scoring/text_viewer.h"
@@ -43,9 +45,18 @@ bool TellStoreOutcome(const StoreOutcome& outcome) {
     case StoreResult::BaseFull:
         MessageBox(true, key, BaseFullMessage);
         return false;
+    case StoreResult::TooLarge:
+        MessageBox(true, key, StoreTooLargeMessage);
+        return false;
+    case StoreResult::Unknown:
+        ShowCodedMessage(StoreUnknownMessage, IoCode(outcome.code));
+        return false;
     case StoreResult::NotStored:
     case StoreResult::NoBase:
-        ShowCodedMessage(StoreFailedMessage, IoCode(outcome.code));
+        if (outcome.code == IoLocked)
+            MessageBox(true, key, StoreBusyMessage);
+        else
+            ShowCodedMessage(StoreFailedMessage, IoCode(outcome.code));
         return false;
     }
     return false;
@@ -88,6 +99,19 @@ void PrintReport() {
         ShowCodedMessage(PrintFailed, printed);
 }
 
+// The store, tried again while another program holds the database.
+StoreOutcome StoreWaiting(BaseCreation creation) {
+    BaseWait wait;
+    for (;;) {
+        StoreOutcome outcome = StoreBaseRecord(ExamState.Current, creation);
+        if (outcome.code != IoLocked || !WaitForBase(wait))
+            return outcome;
+    }
+}
+
+constexpr int BaseWaitStepMs = 100;
+constexpr int BaseWaitLimitMs = 5000;
+
 } // namespace
 
 void ShowResults() {
@@ -112,13 +136,36 @@ void ShowResults() {
     }
 }
 
+BaseWait::~BaseWait() {
+    if (shown)
+        PopWindow();
+}
+
+bool WaitForBase(BaseWait& wait) {
+    if (wait.waitedMs >= BaseWaitLimitMs) {
+        if (wait.shown)
+            PopWindow();
+        wait.shown = false;
+        return false;
+    }
+    if (!wait.shown) {
+        OpenBox(int(BaseBusyNotice.size()) + 4, 3, 40 - int(BaseBusyNotice.size()) / 2, 11, 1, 4,
+                15, "");
+        WriteText(BaseBusyNotice);
+        wait.shown = true;
+    }
+    Delay(BaseWaitStepMs);
+    wait.waitedMs += BaseWaitStepMs;
+    return true;
+}
+
 bool StoreCurrentExamination() {
     ExamState.Current.counts = ExamState.Counts;
-    StoreOutcome outcome = StoreBaseRecord(ExamState.Current, BaseCreation::Never);
+    StoreOutcome outcome = StoreWaiting(BaseCreation::Never);
     if (outcome.result == StoreResult::NoBase) {
         if (!AskToCreateBase())
             return false;
-        outcome = StoreBaseRecord(ExamState.Current, BaseCreation::WhenMissing);
+        outcome = StoreWaiting(BaseCreation::WhenMissing);
     }
     if (!TellStoreOutcome(outcome))
         return false;
@@ -129,7 +176,11 @@ bool StoreCurrentExamination() {
 }
 
 void ShowBaseError(IoResult code) {
-    ShowCodedMessage(BaseErrorMessage, IoCode(code));
+    uint8_t key = 0;
+    if (code == IoLocked)
+        MessageBox(true, key, BaseBusyMessage);
+    else
+        ShowCodedMessage(BaseErrorMessage, IoCode(code));
 }
 
 bool GiveUpUnsavedResults() {

@@ -16,5 +16,22 @@ bool GiveUpUnsavedResults();
 // in the file: then the examination counts as stored and a new one starts with the subject.
 bool StoreCurrentExamination();
 
-// Shows a failed operation on "tav.BAZ" with its code and waits for a key.
+// Shows a failed operation on "tav.BAZ" with its code and waits for a key; a database held
+// by another program is told in words.
 void ShowBaseError(IoResult code);
+
+// The wait while another program holds the database: a notice stays up while it lasts and
+// goes when the wait does.
+struct BaseWait {
+    int waitedMs = 0;
+    bool shown = false;
+
+    BaseWait() = default;
+    BaseWait(const BaseWait&) = delete;
+    BaseWait& operator=(const BaseWait&) = delete;
+    ~BaseWait();
+};
+// For an operation that found the database locked: shows the notice, waits a moment and is
+// true while a few seconds of patience last, so the caller tries again; false when it is
+// to give up (nothing was changed; ShowBaseError(IoLocked) says so).
+bool WaitForBase(BaseWait& wait);

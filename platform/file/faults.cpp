@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -67,6 +68,27 @@ std::size_t BytesBeforeWriteFault(IoResult fault, int64_t offset, std::size_t si
     constexpr int64_t Page = 4096;
     const int64_t edge = (offset / Page + 1) * Page;
     return edge < offset + int64_t(size) ? std::size_t(edge - offset) : 0;
+}
+
+namespace {
+
+std::vector<std::string> forcedSuffixes;
+
+} // namespace
+
+void ForceTemporarySuffixes(std::vector<std::string> suffixes) {
+    forcedSuffixes = std::move(suffixes);
+}
+
+std::string TakeForcedTemporarySuffix() {
+#ifndef TAV_FILE_FAULTS
+    forcedSuffixes.clear();
+#endif
+    if (forcedSuffixes.empty())
+        return {};
+    std::string suffix = forcedSuffixes.front();
+    forcedSuffixes.erase(forcedSuffixes.begin());
+    return suffix;
 }
 
 int FileOperationsCounted() {

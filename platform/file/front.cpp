@@ -149,6 +149,40 @@ IoResult CloseFile(FileHandle& file) {
     return fault != IoOk ? fault : closed;
 }
 
+IoResult IdentifyFile(FileHandle& file, FileIdentity& identity) {
+    if (!FileIsOpen(file))
+        return IoNotOpen;
+    if (IoResult fault = Fault(FileOperation::Identify); fault != IoOk)
+        return fault;
+    return IdentifySystemFile(file.handle, identity);
+}
+
+IoResult IdentifyFileName(const std::string& name, FileIdentity& identity) {
+    if (IoResult fault = Fault(FileOperation::Identify); fault != IoOk)
+        return fault;
+    return IdentifySystemFileName(name, identity);
+}
+
+IoResult LockFile(FileHandle& file, FileLockKind kind) {
+    if (!FileIsOpen(file))
+        return IoNotOpen;
+    if (IoResult fault = Fault(FileOperation::Lock); fault != IoOk)
+        return fault;
+    return LockSystemFile(file.handle, kind);
+}
+
+IoResult UnlockFile(FileHandle& file) {
+    if (!FileIsOpen(file))
+        return IoNotOpen;
+    return UnlockSystemFile(file.handle);
+}
+
+IoResult FlushDirectoryOf(const std::string& name) {
+    if (IoResult fault = Fault(FileOperation::FlushDirectory); fault != IoOk)
+        return fault;
+    return FlushSystemDirectoryOf(name);
+}
+
 IoResult RenameFile(const std::string& from, const std::string& to) {
     if (IoResult fault = Fault(FileOperation::Rename); fault != IoOk)
         return fault;

@@ -1,10 +1,13 @@
 // The file layer's calls on POSIX: open, fstat, pread, pwrite, ftruncate, fdatasync, close,
 // rename, unlink, fchmod; errno becomes the code of io_result.h.
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,14 +42,38 @@ int OpenFlags(FileAccess access) {
     case FileAccess::OpenOrMake:
     case FileAccess::MakeEmpty:
         return flags | O_RDWR | O_CREAT;
+    case FileAccess::MakeNew:
+        return flags | O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
+    case FileAccess::OpenHere:
+        return flags | O_RDWR | O_CREAT | O_NOFOLLOW;
     }
     return flags | O_RDONLY;
 }
 
-IoResult OpenError(int error) {
+std::string DirectoryOf(const std::string& name) {
+    std::string::size_type slash = name.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+// A new file is its owner's; in a set-group-id directory, which a group shares, the
+// group's too.
+mode_t NewFileMode(const std::string& name) {
+    struct stat directory = {};
+    if (::stat(DirectoryOf(name).c_str(), &directory) == 0 && (directory.st_mode & S_ISGID) != 0)
+        return 0660;
+    return 0600;
+}
+
+IoResult OpenError(int error, FileAccess access) {
+    if (error == ELOOP && (access == FileAccess::MakeNew || access == FileAccess::OpenHere))
+        return IoNotRegularFile; // a symbolic link where none may be followed
     switch (error) {
     case ENOENT:
         return IoFileMissing;
+    case EEXIST:
+        return IoExists;
     case EISDIR:
     case ENXIO: // a socket, or a FIFO with no reader
     case ENODEV:
@@ -58,13 +85,35 @@ IoResult OpenError(int error) {
 
 } // namespace
 
-IoResult OpenSystemFile(const std::string& name, FileAccess access, intptr_t& handle) {
+namespace {
+
+int OpenRetrying(const std::string& name, int flags, mode_t mode) {
     int fd = -1;
     do {
-        fd = ::open(name.c_str(), OpenFlags(access), 0666);
+        fd = ::open(name.c_str(), flags, mode);
     } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+} // namespace
+
+// A file that may be made is made exclusively first, so that the layer knows it made it:
+// only then are its permissions set, to the group's too in a shared folder whatever the
+// umask says (the examiners of a group must all write the database).
+IoResult OpenSystemFile(const std::string& name, FileAccess access, intptr_t& handle) {
+    const int flags = OpenFlags(access);
+    const mode_t mode = NewFileMode(name);
+    int fd = OpenRetrying(name, (flags & O_CREAT) != 0 ? flags | O_EXCL : flags, mode);
+    const bool made = fd >= 0 && (flags & O_CREAT) != 0;
+    if (fd < 0 && errno == EEXIST && (flags & O_CREAT) != 0 && (flags & O_EXCL) == 0)
+        fd = OpenRetrying(name, flags & ~O_CREAT, mode);
     if (fd < 0)
-        return OpenError(errno);
+        return OpenError(errno, access);
+    if (made && mode != 0600 && ::fchmod(fd, mode) < 0) {
+        IoResult error = LastError();
+        ::close(fd);
+        return error;
+    }
     handle = fd;
     return IoOk;
 }
@@ -135,6 +184,70 @@ IoResult CloseSystemFile(intptr_t handle) {
 
 void ReleaseSystemFile(intptr_t handle) {
     ::close(Descriptor(handle));
+}
+
+IoResult IdentifySystemFile(intptr_t handle, FileIdentity& identity) {
+    struct stat status = {};
+    if (::fstat(Descriptor(handle), &status) < 0)
+        return LastError();
+    identity = {uint64_t(status.st_dev), uint64_t(status.st_ino)};
+    return IoOk;
+}
+
+IoResult IdentifySystemFileName(const std::string& name, FileIdentity& identity) {
+    struct stat status = {};
+    if (::stat(name.c_str(), &status) < 0)
+        return errno == ENOENT ? IoFileMissing : LastError();
+    identity = {uint64_t(status.st_dev), uint64_t(status.st_ino)};
+    return IoOk;
+}
+
+namespace {
+
+// An open file description lock over the whole file: it belongs to this handle, not to the
+// process, so two handles of one program exclude each other too.
+IoResult SetLock(intptr_t handle, short type) {
+    struct flock lock = {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    int result = 0;
+    do {
+        result = ::fcntl(Descriptor(handle), F_OFD_SETLK, &lock);
+    } while (result < 0 && errno == EINTR);
+    if (result == 0)
+        return IoOk;
+    return errno == EAGAIN || errno == EACCES ? IoLocked : LastError();
+}
+
+} // namespace
+
+IoResult LockSystemFile(intptr_t handle, FileLockKind kind) {
+    return SetLock(handle, kind == FileLockKind::Exclusive ? F_WRLCK : F_RDLCK);
+}
+
+IoResult UnlockSystemFile(intptr_t handle) {
+    return SetLock(handle, F_UNLCK);
+}
+
+IoResult FlushSystemDirectoryOf(const std::string& name) {
+    int fd = ::open(DirectoryOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return LastError();
+    // Some file systems cannot flush a directory and say so: theirs is written already.
+    IoResult result = ::fsync(fd) < 0 && errno != EINVAL ? LastError() : IoOk;
+    ::close(fd);
+    return result;
+}
+
+std::string FreshSystemSuffix() {
+    static std::atomic<uint32_t> counter{0};
+    uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != ssize_t(sizeof bits))
+        bits = uint64_t(::getpid()) << 32 ^ uint64_t(::time(nullptr));
+    bits ^= counter.fetch_add(1);
+    char suffix[17];
+    std::snprintf(suffix, sizeof suffix, "%08x", unsigned(bits ^ bits >> 32));
+    return suffix;
 }
 
 IoResult RenameSystemFile(const std::string& from, const std::string& to) {

@@ -30,6 +30,15 @@ IoResult CloseSystemFile(intptr_t handle);
 void ReleaseSystemFile(intptr_t handle);
 inline constexpr intptr_t NoSystemFile = -1;
 
+IoResult IdentifySystemFile(intptr_t handle, FileIdentity& identity);
+IoResult IdentifySystemFileName(const std::string& name, FileIdentity& identity);
+// Without waiting; IoLocked while another handle holds a lock that excludes it.
+IoResult LockSystemFile(intptr_t handle, FileLockKind kind);
+IoResult UnlockSystemFile(intptr_t handle);
+IoResult FlushSystemDirectoryOf(const std::string& name);
+// A fresh suffix for a temporary name, different in every call and every process.
+std::string FreshSystemSuffix();
+
 IoResult RenameSystemFile(const std::string& from, const std::string& to);
 IoResult RemoveSystemFile(const std::string& name);
 IoResult MatchSystemFileMode(intptr_t handle, const std::string& like);

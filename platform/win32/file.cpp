@@ -13,8 +13,11 @@ HANDLE HandleOf(intptr_t handle) {
     return reinterpret_cast<HANDLE>(handle);
 }
 
-// The system's code as the layer's: the same number, a missing folder as a missing file.
+// The system's code as the layer's: the same number, a missing folder as a missing file,
+// and the one code the layer's own table gives another meaning as a failure without one.
 IoResult SystemError(DWORD error) {
+    if (IoResult{int(error)} == IoReadPastEnd)
+        return IoSystemFailure;
     switch (error) {
     case 0:
         return IoSystemFailure;
@@ -66,9 +69,30 @@ DWORD Disposition(FileAccess access) {
         return OPEN_EXISTING;
     case FileAccess::OpenOrMake:
     case FileAccess::MakeEmpty:
+    case FileAccess::OpenHere:
         return OPEN_ALWAYS;
+    case FileAccess::MakeNew:
+        // Fails when the name exists in any form, a link included.
+        return CREATE_NEW;
     }
     return OPEN_EXISTING;
+}
+
+// A link is opened as itself, to be refused, where none may be followed.
+DWORD OpenFlags(FileAccess access) {
+    if (access == FileAccess::OpenHere || access == FileAccess::MakeNew)
+        return FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
+    return FILE_ATTRIBUTE_NORMAL;
+}
+
+IoResult Information(intptr_t handle, BY_HANDLE_FILE_INFORMATION& information) {
+    information = {};
+    return GetFileInformationByHandle(HandleOf(handle), &information) ? IoOk : LastError();
+}
+
+FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& information) {
+    return {information.dwVolumeSerialNumber,
+            uint64_t(information.nFileIndexHigh) << 32 | information.nFileIndexLow};
 }
 
 } // namespace
@@ -79,9 +103,9 @@ IoResult OpenSystemFile(const std::string& name, FileAccess access, intptr_t& ha
     // Others may read, write and rename over it meanwhile, as on POSIX.
     HANDLE opened =
         CreateFileW(wide.c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, Disposition(access), FILE_ATTRIBUTE_NORMAL, nullptr);
+                    nullptr, Disposition(access), OpenFlags(access), nullptr);
     if (opened == INVALID_HANDLE_VALUE)
-        return OpenError(GetLastError(), wide);
+        return GetLastError() == ERROR_FILE_EXISTS ? IoExists : OpenError(GetLastError(), wide);
     handle = reinterpret_cast<intptr_t>(opened);
     return IoOk;
 }
@@ -92,9 +116,10 @@ IoResult CheckSystemFileRegular(intptr_t handle, bool& regular) {
     if (GetFileType(HandleOf(handle)) != FILE_TYPE_DISK)
         return IoOk;
     BY_HANDLE_FILE_INFORMATION information = {};
-    if (!GetFileInformationByHandle(HandleOf(handle), &information))
-        return LastError();
-    regular = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    if (IoResult got = Information(handle, information); got != IoOk)
+        return got;
+    regular = (information.dwFileAttributes &
+               (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
     return IoOk;
 }
 
@@ -151,6 +176,64 @@ IoResult CloseSystemFile(intptr_t handle) {
 
 void ReleaseSystemFile(intptr_t handle) {
     CloseHandle(HandleOf(handle));
+}
+
+IoResult IdentifySystemFile(intptr_t handle, FileIdentity& identity) {
+    BY_HANDLE_FILE_INFORMATION information = {};
+    if (IoResult got = Information(handle, information); got != IoOk)
+        return got;
+    identity = IdentityOf(information);
+    return IoOk;
+}
+
+IoResult IdentifySystemFileName(const std::string& name, FileIdentity& identity) {
+    // Asking for no access at all: only what the file is.
+    HANDLE handle = CreateFileW(WideName(name).c_str(), 0,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return LastError();
+    IoResult result = IdentifySystemFile(reinterpret_cast<intptr_t>(handle), identity);
+    CloseHandle(handle);
+    return result;
+}
+
+// The lock is on the first byte of the lock file, which holds nothing: a lock on Windows
+// keeps even readers out of what it covers.
+IoResult LockSystemFile(intptr_t handle, FileLockKind kind) {
+    OVERLAPPED at = {};
+    DWORD flags = LOCKFILE_FAIL_IMMEDIATELY;
+    if (kind == FileLockKind::Exclusive)
+        flags |= LOCKFILE_EXCLUSIVE_LOCK;
+    if (LockFileEx(HandleOf(handle), flags, 0, 1, 0, &at))
+        return IoOk;
+    DWORD error = GetLastError();
+    return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? IoLocked
+                                                                      : SystemError(error);
+}
+
+IoResult UnlockSystemFile(intptr_t handle) {
+    OVERLAPPED at = {};
+    return UnlockFileEx(HandleOf(handle), 0, 1, 0, &at) ? IoOk : LastError();
+}
+
+// MoveFileExW writes the rename through already.
+IoResult FlushSystemDirectoryOf(const std::string&) {
+    return IoOk;
+}
+
+std::string FreshSystemSuffix() {
+    static LONG counter = 0;
+    LARGE_INTEGER now = {};
+    QueryPerformanceCounter(&now);
+    unsigned bits = unsigned(now.QuadPart) ^ GetCurrentProcessId() << 16 ^
+                    unsigned(InterlockedIncrement(&counter)) * 2654435761u;
+    char suffix[9];
+    static constexpr char Hex[] = "0123456789abcdef";
+    for (int i = 0; i < 8; ++i)
+        suffix[i] = Hex[bits >> (28 - 4 * i) & 15];
+    suffix[8] = 0;
+    return suffix;
 }
 
 IoResult RenameSystemFile(const std::string& from, const std::string& to) {

@@ -460,7 +460,8 @@ TEST_F(StoredExaminationTest, CountsThatCannotBeWrittenLeaveTheExaminationAsItWa
     const BaseRecord pending = ExamState.Current;
     fs::create_directory("tav.dat");
     Browse({Enter, " ", " ", Esc});
-    EXPECT_TRUE(SeenOnAnyScreen("ОШИБКА ЗАПИСИ tav.dat, КОД 21"));
+    EXPECT_TRUE(
+        SeenOnAnyScreen("ОШИБКА ЗАПИСИ tav.dat, КОД " + std::to_string(IoCode(IoNotRegularFile))));
     EXPECT_EQ(Bytes(pending), Bytes(ExamState.Current));
     EXPECT_TRUE(ExamState.ResultsUnsaved && ExamState.SubjectEntered);
 }
@@ -497,7 +498,6 @@ TEST_F(BrowseBaseTest, FailuresOfTheFileAreShownAndTheBrowserGoesOn) {
     const Case cases[] = {
         {"a page", {PgDn, " ", Esc}, 0, "КОД 100"},
         {"the search", {Ins, Typed("НИКТО Н Н"), " ", Esc}, 0, "КОД 100"},
-        {"the deletion", {Del, Enter, " ", Esc}, 0, "КОД 22"},
         {"the information line", {toRecord30, "1", " ", Esc}, 1, "КОД 100"},
         {"F1", {toRecord30, F1, " ", Esc}, 1, "КОД 100"},
         {"Enter", {toRecord30, Enter, " ", Esc}, 1, "КОД 100"},
@@ -515,6 +515,46 @@ TEST_F(BrowseBaseTest, FailuresOfTheFileAreShownAndTheBrowserGoesOn) {
         EXPECT_FALSE(fs::exists("tav.frm"));
         EXPECT_EQ(IoOk, CloseBaseFile());
     }
+}
+
+// Five records, the first of another subject.
+std::vector<BaseRecord> OtherRecords() {
+    std::vector<BaseRecord> other = LiveRecords(5);
+    other[0].surname.Assign("ДРУГОЙ Д Д"_cp);
+    return other;
+}
+
+// Another program changes the file while the browser shows it: a deletion acts on the file
+// as it is now, and only on the record the examiner saw.
+TEST_F(BrowseBaseTest, ADeletionActsOnTheFileAsItStandsAndOnlyOnTheRecordShown) {
+    const std::vector<BaseRecord> records = LiveRecords(40);
+    std::vector<BaseRecord> shorter(records.begin(), records.begin() + 30);
+    WriteFile(BaseFileName, Image(records));
+    BeforeBatch(0, [] { fs::resize_file(BaseFileName, 30 * BaseRecordSize); });
+    Browse({Del, Enter, Esc});
+    EXPECT_EQ(ImageAfterDeleting(shorter, 0, 30), ReadFile(BaseFileName));
+    HeadlessRecallScreen(HeadlessScreensSeen() - 1);
+    EXPECT_NE(std::string::npos, ScreenRowText(24).find("записей:29 "));
+    EXPECT_EQ(IoOk, CloseBaseFile());
+
+#ifndef _WIN32
+    // Record 0 is another one by now: nothing is deleted, the examiner is told, and the
+    // list shows the file as it is. (Windows renames over no file that is open.)
+    InstallHeadless();
+    WriteFile(BaseFileName, Image(records));
+    BeforeBatch(0, [] {
+        WriteFile("replacement", Image(OtherRecords()));
+        fs::rename("replacement", BaseFileName);
+    });
+    WatchTimedMessages();
+    Browse({Del, Enter, Esc});
+    EXPECT_EQ(Image(OtherRecords()), ReadFile(BaseFileName));
+    ASSERT_EQ(1u, TimedMessages().size());
+    EXPECT_NE(std::string::npos, TimedMessages()[0].find("ЗАПИСЬ ИЗМЕНЕНА ДРУГОЙ ПРОГРАММОЙ"));
+    HeadlessRecallScreen(HeadlessScreensSeen() - 1);
+    EXPECT_NE(std::string::npos, ListRow(1).find("ДРУГОЙ Д Д"));
+    EXPECT_NE(std::string::npos, ScreenRowText(24).find("записей:5 "));
+#endif
 }
 
 TEST_F(BrowseBaseTest, MovingWithinThePageReadsNothing) {

@@ -437,15 +437,16 @@ TEST_F(BaseFileTest, AStoreWhoseCloseFailsAfterTheWriteIsReportedStoredAndNotSto
     EXPECT_EQ(stored, ReadFile(BaseFileName));
     EXPECT_NE(std::string::npos, LastWaitRow().find("ЗАПИСАНО, НО ОШИБКА ФАЙЛА tav.BAZ, КОД 5"));
 
-    // The close fails and so does the look back at the slot: not known to be stored, so the
-    // results stay unsaved; the retry finds its record in place and writes nothing more.
+    // The close fails and so does the look back at the slot: not known to be stored, and
+    // said so, the results stay unsaved; the retry finds its record and writes nothing more.
     WriteFile(BaseFileName, BaseImage(2, 1));
     PrepareExamination();
     HeadlessType(" ");
     InjectFileFault(close, IoResult{EIO}, 2);
     EXPECT_FALSE(StoreCurrentExamination());
     EXPECT_TRUE(ExamState.ResultsUnsaved);
-    EXPECT_NE(std::string::npos, LastWaitRow().find("НЕ ЗАПИСАНО! ОШИБКА ФАЙЛА tav.BAZ, КОД 5"));
+    EXPECT_NE(std::string::npos,
+              LastWaitRow().find("НЕ УДАЛОСЬ ПРОВЕРИТЬ, ЗАПИСАНО ЛИ! ОШИБКА ФАЙЛА tav.BAZ, КОД 5"));
     EXPECT_TRUE(StoreCurrentExamination());
     EXPECT_FALSE(ExamState.ResultsUnsaved);
     EXPECT_EQ(stored, ReadFile(BaseFileName)) << "stored once";
@@ -495,3 +496,177 @@ TEST_F(BaseFileTest, AReplacedFileKeepsItsLinkAndALinkedFileIsReplaced) {
 }
 
 } // namespace
+
+namespace shared_use {
+
+using namespace base_fixture;
+namespace fs = std::filesystem;
+
+// Another program's replacement of the whole file, as an import or a deletion makes it.
+void ReplaceBehindTheBack(const std::string& image) {
+    WriteFile("replacing", image);
+    fs::rename("replacing", BaseFileName);
+}
+
+TEST_F(BaseFileTest, AHandleKeptOpenNeverWritesIntoAReplacedFile) {
+    // The browser left the file open; an import replaced it meanwhile.
+    WriteFile(BaseFileName, BaseImage(2, 0));
+    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
+    ReplaceBehindTheBack(BaseImage(5, 0));
+    PrepareExamination();
+    EXPECT_TRUE(StoreCurrentExamination());
+    EXPECT_EQ(BaseImage(5, 0) + Bytes(StoredExamination()), ReadFile(BaseFileName));
+
+    // A deletion through a kept handle deletes from the file the name stands for, and keeps
+    // what the import added.
+    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
+    ReplaceBehindTheBack(BaseImage(4, 0));
+    int16_t last = 0;
+    ASSERT_EQ(IoOk, DeleteBaseRecord(0, 3, last));
+    const std::string after = ReadFile(BaseFileName);
+    EXPECT_EQ(BaseImage(4, 0).substr(177, 3 * 177), after.substr(0, 3 * 177));
+    EXPECT_TRUE(FreeAt(after, 3));
+
+    // An edit too; and a name that leads nowhere any more stores nothing anywhere.
+    ReplaceBehindTheBack(BaseImage(3, 0));
+    ASSERT_EQ(IoOk, RewriteBaseInfo(2, "x"));
+    BaseRecord edited = LiveRecord(2);
+    edited.info.Assign("x");
+    EXPECT_EQ(Bytes(edited), RecordAt(ReadFile(BaseFileName), 2));
+    fs::remove(BaseFileName);
+    EXPECT_EQ(IoFileMissing, RewriteBaseInfo(0, "y"));
+    EXPECT_FALSE(fs::exists(BaseFileName));
+}
+
+// The waits of the headless clock, counted, with row 12 as each showed it; the lock held
+// meanwhile is let go at the given one.
+BaseLock* heldLock = nullptr;
+int sleepsUntilRelease = 0;
+int waits = 0;
+std::string waitRow;
+
+void (*plainSleep)(int) = nullptr;
+
+void SleepWatched(int ms) {
+    if (ms == 100) {
+        ++waits;
+        waitRow = ScreenRowText(12);
+        if (heldLock != nullptr && --sleepsUntilRelease == 0)
+            UnlockBase(*heldLock);
+    }
+    plainSleep(ms);
+}
+
+void WatchWaits() {
+    if (Machine.sleep != SleepWatched) {
+        plainSleep = Machine.sleep;
+        Machine.sleep = SleepWatched;
+    }
+    waits = 0;
+}
+
+TEST_F(BaseFileTest, AStoreWaitsForAnotherProgramsLockAndGivesUpWithNothingChanged) {
+    const std::string image = BaseImage(2, 1);
+    WriteFile(BaseFileName, image);
+    BaseLock other;
+    ASSERT_EQ(IoOk, LockBase(other, BaseFileName, FileLockKind::Exclusive));
+    BaseLock reader;
+    EXPECT_EQ(IoLocked, LockBase(reader, BaseFileName, FileLockKind::Shared));
+
+    PrepareExamination();
+    HeadlessType(" ");
+    WatchWaits();
+    EXPECT_FALSE(StoreCurrentExamination());
+    ExpectExaminationKept();
+    EXPECT_EQ(image, ReadFile(BaseFileName));
+    // Five seconds of the notice, then the store is given up.
+    EXPECT_EQ(50, waits);
+    EXPECT_NE(std::string::npos, waitRow.find("БАЗА ЗАНЯТА ДРУГОЙ ПРОГРАММОЙ, ЖДУ..."));
+    EXPECT_NE(std::string::npos, LastWaitRow().find("НЕ ЗАПИСАНО! БАЗА ЗАНЯТА ДРУГОЙ ПРОГРАММОЙ"));
+    EXPECT_EQ(std::string::npos, ScreenText().find("ЖДУ")) << "the notice is gone";
+
+    // The other program is done while the shell waits: the store goes through.
+    heldLock = &other;
+    sleepsUntilRelease = 3;
+    WatchWaits();
+    EXPECT_TRUE(StoreCurrentExamination());
+    heldLock = nullptr;
+    EXPECT_EQ(3, waits);
+    EXPECT_EQ(BaseImage(2, 0) + Bytes(StoredExamination()), ReadFile(BaseFileName));
+}
+
+TEST_F(BaseFileTest, AStoreOfUnknownOutcomeIsSaidSoAndItsRetryFindsTheRecordAfterADeletion) {
+    WriteFile(BaseFileName, BaseImage(2, 1));
+    PrepareExamination();
+    const int close = StoreOperations();
+    // The close fails, and so does the look back: the record is there, unconfirmed.
+    HeadlessType(" ");
+    InjectFileFault(close, IoResult{EIO}, 2);
+    EXPECT_FALSE(StoreCurrentExamination());
+    EXPECT_TRUE(ExamState.ResultsUnsaved);
+    EXPECT_NE(std::string::npos, LastWaitRow().find("НЕ УДАЛОСЬ ПРОВЕРИТЬ, ЗАПИСАНО ЛИ!"));
+
+    // A deletion moves it down; the retry finds it there and stores nothing.
+    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::Never));
+    int16_t last = 0;
+    ASSERT_EQ(IoOk, DeleteBaseRecord(0, 2, last));
+    EXPECT_TRUE(StoreCurrentExamination());
+    EXPECT_FALSE(ExamState.ResultsUnsaved);
+    const std::string after = ReadFile(BaseFileName);
+    EXPECT_EQ(Bytes(StoredExamination()), RecordAt(after, 1));
+    EXPECT_EQ(3u * 177, after.size()) << "stored once";
+}
+
+TEST_F(BaseFileTest, AFileLargerThanAnyDatabaseIsNeverReadWhole) {
+    // 40 GB, sparse: a deletion and an edit refuse it, nothing of it is held in memory.
+    WriteFile(BaseFileName, BaseImage(3, 0));
+    constexpr uintmax_t Huge = 40ull << 30;
+    fs::resize_file(BaseFileName, Huge);
+    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::Never));
+    BaseRecordBytes shown = EncodeBaseRecord(LiveRecord(0));
+    EXPECT_EQ(ChangeResult::TooLarge, DeleteShownRecord(0, shown).result);
+    EXPECT_EQ(ChangeResult::TooLarge, RewriteShownInfo(0, shown, "x").result);
+    EXPECT_EQ(IoOk, CloseBaseFile());
+    EXPECT_EQ(Huge, fs::file_size(BaseFileName));
+    std::ifstream in(BaseFileName, std::ios::binary);
+    std::string start(3 * 177, '\0');
+    in.read(start.data(), std::streamsize(start.size()));
+    EXPECT_EQ(BaseImage(3, 0), start);
+    fs::remove(BaseFileName);
+}
+
+TEST_F(BaseFileTest, NewFilesAreTheOwnersAndTheGroupsOnlyInASharedFolder) {
+    const auto mode = [](const char* name) {
+        return fs::status(name).permissions() & fs::perms::all;
+    };
+    PrepareExamination();
+    HeadlessType(Down + "\r");
+    ASSERT_TRUE(StoreCurrentExamination());
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write, mode(BaseFileName));
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write, mode("tav.BAZ.lock"));
+
+    // An existing file keeps its permissions through a replacement.
+    fs::permissions(BaseFileName, fs::perms::owner_read | fs::perms::owner_write |
+                                      fs::perms::group_read | fs::perms::others_read);
+    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::Never));
+    ASSERT_EQ(IoOk, RewriteBaseInfo(0, "x"));
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read,
+              mode(BaseFileName));
+    ASSERT_EQ(IoOk, CloseBaseFile());
+
+    // In a set-group-id folder the group shares the new files.
+    fs::create_directory("shared");
+    fs::permissions("shared", fs::perms::set_gid, fs::perm_options::add);
+    if ((fs::status("shared").permissions() & fs::perms::set_gid) == fs::perms::none)
+        GTEST_SKIP() << "this file system keeps no set-group-id bit";
+    FileHandle file;
+    ASSERT_EQ(IoOk, OpenFile(file, "shared/tav.RAB", FileAccess::MakeEmpty));
+    ASSERT_EQ(IoOk, CloseFile(file));
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::group_write,
+              mode("shared/tav.RAB") & ~fs::perms::others_all);
+    EXPECT_EQ(fs::perms::none, mode("shared/tav.RAB") & fs::perms::others_all);
+}
+
+} // namespace shared_use

@@ -90,7 +90,8 @@ TEST(FileLayer, AReplacementThatFailsAnywhereLeavesTheOldFile) {
             AbandonReplacement(replacement);
         bool taken = FileFaultTaken();
         InjectFileFault(0, IoOk);
-        EXPECT_FALSE(fs::exists("data.new")) << n;
+        for (const auto& entry : fs::directory_iterator("."))
+            EXPECT_NE(".new", entry.path().extension()) << n << " " << entry.path();
         if (!taken) {
             EXPECT_EQ(IoOk, result);
             EXPECT_EQ("new content", ReadFileBytes("data"));
@@ -98,9 +99,11 @@ TEST(FileLayer, AReplacementThatFailsAnywhereLeavesTheOldFile) {
         }
         ++steps;
         EXPECT_EQ(IoResult{EIO}, result) << n;
-        EXPECT_EQ("old", ReadFileBytes("data")) << n;
+        // Once renamed, only the directory's flush is left to fail: the new content stands.
+        EXPECT_EQ(replacement.renamed ? "new content" : "old", ReadFileBytes("data")) << n;
     }
-    EXPECT_EQ(8, steps) << "check, its close, new file, its mode, write, flush, close, rename";
+    EXPECT_EQ(9, steps)
+        << "check, its close, new file, its mode, write, flush, close, rename, directory";
 }
 
 } // namespace

@@ -481,7 +481,7 @@ TEST_F(PresenterRun, ChoiceCountFileThatCannotBeCreatedEndsTheRunBeforeAnyPictur
 
     EXPECT_EQ(outcome.end, PresenterEnd::FileError);
     EXPECT_EQ(outcome.fileError, IoNotRegularFile);
-    EXPECT_EQ(PresenterExitCode(outcome), EISDIR);
+    EXPECT_EQ(PresenterExitCode(outcome), IoCode(IoNotRegularFile));
     EXPECT_EQ(Pixel(GraphicsSurface(), 20, 50), ScreenColor::Black);
 }
 

@@ -318,7 +318,9 @@ TEST_F(ReportTest, ReportThatCannotBeCreatedIsReportedWithTheSystemsCode) {
     MarkState();
     HeadlessType(" ");
     EXPECT_FALSE(BuildReport());
-    EXPECT_EQ(capture.messages, std::vector<std::string>{"ОШИБКА ЗАПИСИ tav.RAB, КОД 21"});
+    // 21 on Linux; the code of the system's own table elsewhere.
+    EXPECT_EQ(capture.messages, std::vector<std::string>{"ОШИБКА ЗАПИСИ tav.RAB, КОД " +
+                                                         std::to_string(IoCode(IoNotRegularFile))});
     ExpectStateMarked();
 }
 
