@@ -1,6 +1,6 @@
 // The one file layer of both programs: regular files only, explicit offsets, every result a code.
 // One front end (file/front.cpp: the regular-file rule, the fault seam of file_faults.h) over
-// each system's own calls (file/system.h, given by file/posix.cpp or win32/file.cpp);
+// each system's own calls (file_system.h, given by file/posix.cpp or win32/file.cpp);
 // file/replacement.cpp builds the replacement of a whole file on it.
 #pragma once
 

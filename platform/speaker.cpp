@@ -1,16 +1,15 @@
-// Speaker, delay and date through the installed backend.
+// Speaker, delay and date through the installed backend and sound device.
 #include "platform/speaker.h"
 
-#include <ctime>
+#include "platform/tones.h"
 
 void Sound(int hz) {
-    if (Machine.startTone)
-        Machine.startTone(hz);
+    if (!StartTone(hz) && Machine.toneStandIn)
+        Machine.toneStandIn(hz);
 }
 
 void NoSound() {
-    if (Machine.stopTone)
-        Machine.stopTone();
+    StopTone();
 }
 
 void SoundBell() {
@@ -28,8 +27,5 @@ void Delay(int ms) {
 CalendarDate Today() {
     if (Machine.today)
         return Machine.today();
-    std::time_t now = std::time(nullptr);
-    std::tm local = {};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+    return SystemDate();
 }

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "common/exam_state.h"
-#include "common/text_reader.h"
 #include "database/base_file.h"
+#include "formats/text_reader.h"
 #include "platform/keyboard.h"
-#include "platform/printer.h"
 #include "platform/speaker.h"
 #include "platform/text_screen.h"
+#include "scoring/print_failure.h"
 #include "scoring/report.h"
 #include "scoring/results_texts.h"
 #include "scoring/text_viewer.h"
@@ -95,8 +95,7 @@ void PrintReport() {
         ShowCodedMessage(ReportUnreadable, IoCode(read));
         return;
     }
-    if (int printed = PrintText(text); printed != 0)
-        ShowCodedMessage(PrintFailed, printed);
+    PrintAndTell(text);
 }
 
 // The store, tried again while another program holds the database.

@@ -1,8 +1,8 @@
 // The file layer's front end for every system: the regular-file rule, the fault seam, the
-// loops that move whole requests, over the system's own calls (file/system.h).
+// loops that move whole requests, over the system's own calls (file_system.h).
 #include "platform/file.h"
 
-#include "platform/file/system.h"
+#include "platform/file_system.h"
 #include "platform/file_faults.h"
 
 namespace {

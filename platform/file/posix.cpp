@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/file/system.h"
+#include "platform/file_system.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // flush, rename over, flush the directory.
 #include "platform/file.h"
 
-#include "platform/file/system.h"
+#include "platform/file_system.h"
 #include "platform/file_faults.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "platform/file/system.h"
+#include "platform/file_system.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
 // The PCX display: pictures from an independent encoder, damaged files, and the kit's calls.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -16,6 +15,7 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless_graphics.h"
 #include "platform/pcx.h"
+#include "tests/support/system_calls.h"
 
 namespace {
 
@@ -149,6 +149,14 @@ TEST_F(PcxTest, PackedPictureWithARunCrossingNothing) {
     EXPECT_EQ(SurfaceRegionText(0, 0, 4, 2), "1234D\n5656D\nDDDDD\n");
 }
 
+// A run that goes on into the next rows, as some writers store them, and a run of none.
+TEST_F(PcxTest, RunsCrossRowsAndEmptyRunsTakeNothing) {
+    std::vector<uint8_t> file = Header(1, 4, 2, 4, 1);
+    file.insert(file.end(), {0xC3, 0x12, 0xC0, 0x77, 0x34});
+    ASSERT_EQ(DecodePcx(file, 0, 0), 0);
+    EXPECT_EQ(SurfaceRegionText(0, 0, 2, 4), "12D\n12D\n12D\n34D\nDDD\n");
+}
+
 // Four planes, two lines of 8 pixels: plane n carries bit n of each colour, and bit 7 of a
 // plane byte is the leftmost pixel, so these bytes spell the colours 0 to 15 in order.
 // A byte of 0xC0 or more can only be stored as a run, here one of length 1.
@@ -221,9 +229,9 @@ TEST_F(PcxTest, DamagedFilesGiveTheirResultAndWriteNothingBadly) {
 TEST_F(PcxTest, MissingOrUnreadableFiles) {
     EXPECT_EQ(DisplayPcxFile("r35.pcx", 0, 0), PcxResult::CannotOpen);
     // Only a regular file is opened: a directory or a FIFO in its place is never read.
-    ASSERT_EQ(mkdir("r11.pcx", 0700), 0);
+    ASSERT_TRUE(std::filesystem::create_directory("r11.pcx"));
     EXPECT_EQ(DisplayPcxFile("r11.pcx", 0, 0), PcxResult::CannotOpen);
-    ASSERT_EQ(mkfifo("r12.pcx", 0600), 0);
+    ASSERT_TRUE(MakeFifo("r12.pcx"));
     EXPECT_EQ(DisplayPcxFile("r12.pcx", 0, 0), PcxResult::CannotOpen);
     WriteBytes("r13.pcx", std::vector<uint8_t>(200, 0x0A));
     InjectFileFaultOn(FileOperation::Read, 1, IoResult{EIO});

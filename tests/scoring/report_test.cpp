@@ -4,17 +4,17 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
-#include "common/choice_count_file.h"
 #include "common/cp866.h"
 #include "common/exam_state.h"
+#include "formats/choice_count_file.h"
 #include "platform/headless/headless.h"
 #include "scoring/profile_chart.h"
 #include "scoring/report.h"
 #include "tests/common/test_files.h"
 #include "tests/scoring/message_capture.h"
+#include "tests/support/system_calls.h"
 #include "textui/dialogs.h"
 
 namespace {
@@ -278,7 +278,7 @@ TEST_F(ReportTest, FilesThatNeverEndOrNeverOpenAreRefusedWithoutWaiting) {
         ASSERT_EQ(WriteChoiceCountFile(CountsOf(StrongMain, StrongComparative)), IoOk);
         std::filesystem::remove(c.file);
         if (c.fifo)
-            ASSERT_EQ(mkfifo(c.file, 0600), 0);
+            ASSERT_TRUE(MakeFifo(c.file));
         else
             std::filesystem::create_symlink("/dev/zero", c.file);
         MarkState();
