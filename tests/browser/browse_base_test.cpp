@@ -10,6 +10,7 @@
 #include "browser/browse_page.h"
 #include "common/exam_state.h"
 #include "formats/choice_count_file.h"
+#include "platform/file_faults.h"
 #include "tests/browser/browser_screen.h"
 
 namespace {
@@ -590,6 +591,25 @@ TEST_F(BrowseBaseTest, ADeletionActsOnTheFileAsItStandsAndOnlyOnTheRecordShown) 
     EXPECT_NE(std::string::npos, ListRow(1).find("ДРУГОЙ Д Д"));
     EXPECT_NE(std::string::npos, ScreenRowText(24).find("записей:5 "));
 #endif
+}
+
+// The replacement took effect, then taking the file again failed: the examiner hears that
+// the record is deleted, and the list is read again, so that no key acts on a row gone.
+TEST_F(BrowseBaseTest, ADeletionWhoseReopenFailsIsToldAsDoneAndTheListIsReadAgain) {
+    const std::vector<BaseRecord> records = LiveRecords(3);
+    WriteFile(BaseFileName, Image(records));
+    // The deletion's opens: its lock, the check of the name, the new file, then the reopen.
+    BeforeBatch(1, [] { InjectFileFaultOn(FileOperation::Open, 4, IoResult{EIO}); });
+    Browse({Del, Enter, " ", Esc});
+    const bool taken = FileFaultTaken();
+    InjectFileFault(0, IoOk);
+    if (!taken)
+        GTEST_SKIP() << "this build has no fault seam";
+    EXPECT_EQ(ImageAfterDeleting(records, 0, 3), ReadFile(BaseFileName));
+    EXPECT_TRUE(SeenOnAnyScreen("УДАЛЕНО, НО ОШИБКА ФАЙЛА tav.BAZ, КОД 5"));
+    HeadlessRecallScreen(HeadlessScreensSeen() - 1);
+    EXPECT_EQ(Utf8OfCp(BrowseRowText(0, records[1]).substr(0, 67)), ScreenSlice(2, 68, 4));
+    EXPECT_NE(std::string::npos, ScreenRowText(24).find("записей:2 "));
 }
 
 TEST_F(BrowseBaseTest, MovingWithinThePageReadsNothing) {
