@@ -86,7 +86,8 @@ void EndOnFailure() {
     if (Machine.shutdown)
         Machine.shutdown();
     // Nothing is allocated here: the failure may be that memory ran out.
-    std::fputs(ExamState.ResultsUnsaved ? FailureLostResultsMessage : FailureMessage, stderr);
+    [[maybe_unused]] int written =
+        std::fputs(ExamState.ResultsUnsaved ? FailureLostResultsMessage : FailureMessage, stderr);
     std::_Exit(FailureExitCode);
 }
 

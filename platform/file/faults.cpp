@@ -31,7 +31,7 @@ namespace {
 void SlowDownAtRandom() {
     static const int slowest = [] {
         const char* value = std::getenv("TAV_FILE_SLOW_MS");
-        return value != nullptr ? std::atoi(value) : 0;
+        return value != nullptr ? int(std::strtol(value, nullptr, 10)) : 0;
     }();
     if (slowest <= 0)
         return;

@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
         return 2;
     std::filesystem::current_path(argv[1]);
     const char* name = argv[2];
-    const int count = std::atoi(argv[3]);
+    const int count = int(std::strtol(argv[3], nullptr, 10));
     InstallHeadless();
     for (int i = 0; i < count; ++i) {
         ExamState.Current = BaseRecord{};
