@@ -163,6 +163,7 @@ bool Matches(std::string_view key, const std::vector<std::string>& profile) {
 
 void CheckPsychoanalysis(const ReadBase& read, std::vector<TextBaseFinding>& findings) {
     std::vector<std::vector<std::string>> codes;
+    codes.reserve(FactorCount);
     for (int f = 0; f < FactorCount; ++f)
         codes.push_back(CodesOf(f));
     for (const Section& s : read.sections) {
@@ -194,8 +195,11 @@ void CheckPsychoanalysis(const ReadBase& read, std::vector<TextBaseFinding>& fin
                     covered = std::count(key.begin(), key.end(), '.') > 0 && Matches(key, {a, b}) &&
                               hasText(i);
                 }
-                if (!covered)
-                    findings.push_back({0, TextBaseFault::NoText, a + " " + b});
+                if (!covered) {
+                    std::string pair = a;
+                    pair.append(" ").append(b);
+                    findings.push_back({0, TextBaseFault::NoText, pair});
+                }
             }
 }
 

@@ -52,6 +52,8 @@ def ended(folder, process, console, timeout=30):
     with open(os.path.join(folder, "stdout"), "rb") as f:
         shown = f.read()
     assert code == 0, "%s: exit code %d" % (folder, code)
+    # Windows ends the console line with CR LF.
+    shown = shown.replace(b"\r\n", b"\n")
     assert shown == console, "%s: console shows %r" % (folder, shown)
     with open(os.path.join(folder, "tav.dat"), "rb") as f:
         return f.read()
