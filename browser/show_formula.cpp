@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "scoring/print_failure.h"
 #include "platform/text_screen.h"
+#include "scoring/results_screen.h"
 #include "scoring/results_texts.h"
 #include "textui/dialogs.h"
 #include "textui/window_stack.h"
@@ -37,7 +38,7 @@ uint8_t ReadWholeKey() {
 void PrintFormula() {
     std::string text;
     if (IoResult read = ReadFormulaFile(text); read != IoOk) {
-        ShowCoded(FormulaFileFailed, read);
+        ShowCoded(FormulaFileFailed, IoCode(read));
         return;
     }
     PrintAndTell(text);
@@ -128,12 +129,12 @@ void ShowFormula(int16_t cursor, int16_t last) {
         return;
     }
     if (IoResult written = WriteFormulaFile(FormulaLines(counters, n)); written != IoOk) {
-        ShowCoded(FormulaFileFailed, written);
+        ShowCoded(FormulaFileFailed, IoCode(written));
         return;
     }
     std::string text;
     if (IoResult read = ReadFormulaFile(text); read != IoOk) {
-        ShowCoded(FormulaFileFailed, read);
+        ShowCoded(FormulaFileFailed, IoCode(read));
         return;
     }
     OpenBox(60, 13, 10, 5, 1, 1, 14, "");
