@@ -49,7 +49,8 @@ lint: deps
 
 windows: deps
 	cmake --preset windows >/dev/null
-	cmake --build --preset windows -j $(JOBS) --target windows-zip
+	cmake --build --preset windows -j $(JOBS)
+	cp build/windows/tav-windows.zip build/windows/tav-setup-*.exe .
 
 clean:
 	rm -rf build

@@ -7,8 +7,8 @@ target_link_libraries(tav_platform PUBLIC winspool gdi32)
 add_library(tav_win32_input STATIC win32/key_map.cpp win32/tones.cpp)
 target_link_libraries(tav_win32_input PUBLIC tav_platform tav_common winmm)
 
-add_library(tav_win32_console STATIC win32/console.cpp)
-target_link_libraries(tav_win32_console PUBLIC tav_win32_input)
+add_library(tav_win32_console STATIC win32/console.cpp win32/start_folder.cpp)
+target_link_libraries(tav_win32_console PUBLIC tav_win32_input shell32)
 
 add_library(tav_win32_window STATIC win32/gdi_window.cpp)
 target_link_libraries(tav_win32_window PUBLIC tav_win32_input gdi32 user32)

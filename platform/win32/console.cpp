@@ -14,6 +14,7 @@
 #include "platform/terminal/terminal.h"
 #include "platform/text_screen.h"
 #include "platform/win32/key_map.h"
+#include "platform/win32/start_folder.h"
 #include "platform/win32/tones.h"
 
 namespace {
@@ -291,6 +292,7 @@ bool IsConsole(HANDLE handle) {
 } // namespace
 
 void InstallTerminal() {
+    EnterWorkingFolder();
     con.input = GetStdHandle(STD_INPUT_HANDLE);
     con.original = GetStdHandle(STD_OUTPUT_HANDLE);
     if (!IsConsole(con.input) || !IsConsole(con.original)) {
