@@ -94,12 +94,14 @@ std::wstring Environment(const wchar_t* name) {
     return value;
 }
 
-// The message, in the console's own characters when there is one, else as UTF-8; a window
-// the shell was started in would close with it, so Enter is waited for.
+// The message on the console when there is one, else as UTF-8 on the error output; a window
+// opened for the shell would close with it, so Enter is waited for.
 [[noreturn]] void Fail(const std::wstring& message) {
     std::wstring text = L"tavmain: " + message + L"\r\nНажмите Enter, чтобы закрыть окно.\r\n";
     HANDLE output = GetStdHandle(STD_ERROR_HANDLE);
     DWORD written = 0, mode = 0;
+    if (!GetConsoleMode(output, &mode) && GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode))
+        output = GetStdHandle(STD_OUTPUT_HANDLE); // errors sent elsewhere: the console still shows it
     if (GetConsoleMode(output, &mode)) {
         WriteConsoleW(output, text.data(), DWORD(text.size()), &written, nullptr);
     } else {
