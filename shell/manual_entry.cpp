@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "common/choice_count_file.h"
 #include "common/exam_state.h"
 #include "common/factors.h"
+#include "formats/choice_count_file.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "scoring/sign_table.h"
@@ -19,7 +19,8 @@ namespace {
 
 constexpr int GridColumns = 16;
 constexpr int CountCount = 32;
-constexpr int ColumnLimit = 6;
+// A factor's liked and disliked counts of one round share its portraits.
+constexpr int ColumnLimit = FactorPortraits;
 // Wide enough for the longest sign ("+!!!") under the last column without touching the
 // inside's last cell, where a write would scroll the window.
 constexpr int BoxWidth = 69;

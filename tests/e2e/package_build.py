@@ -80,7 +80,7 @@ def check_control(deb):
     assert fields.get("Package") == "tav", fields
     assert fields.get("Version") == changelog_field("Version"), fields
     assert fields["Version"].split("-")[0] == os.environ["TAV_VERSION"], fields
-    assert fields.get("Recommends") == "cups-client", fields
+    assert fields.get("Recommends") == "cups-client, x-terminal-emulator", fields
     # Computed from the programs' libraries, not written by hand.
     depends = fields.get("Depends", "")
     for library in ("libc6", "libncursesw6", "libsdl2-2.0-0", "libstdc++6"):
