@@ -82,7 +82,9 @@ fi
 
 say "lintian"
 in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends lintian </dev/null
-in_root lintian --fail-on error,warning --display-info "/build/tav_${version}_$(dpkg --print-architecture).changes"
+in_root su -s /bin/sh builder -c \
+    "lintian --fail-on error,warning -I -E --pedantic /build/tav_${version}_$(dpkg --print-architecture).changes"
+echo "lintian: no error, no warning"
 
 say "installed, and started by an ordinary user in tmux"
 in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends tmux "/build/$deb" </dev/null
