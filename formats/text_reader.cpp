@@ -194,9 +194,10 @@ bool SkipToMarkedLine(TextReader& reader, std::string_view& line, const LineMark
         // None begins in this block: read on from its last line, which may run on into
         // the next block and carry its mark there.
         const char* block = reader.buffer.data();
-        const void* lastEnd = memrchr(block + reader.pos, CarriageReturn, reader.end - reader.pos);
-        if (lastEnd) {
-            reader.pos = std::size_t(static_cast<const char*>(lastEnd) - block) + 1;
+        std::size_t lastEnd =
+            std::string_view(block + reader.pos, reader.end - reader.pos).rfind(CarriageReturn);
+        if (lastEnd != std::string_view::npos) {
+            reader.pos = reader.pos + lastEnd + 1;
             reader.skipLineFeed = true;
             if (!Fill(reader)) {
                 line = {};
