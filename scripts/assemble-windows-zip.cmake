@@ -30,13 +30,11 @@ if(NOT dated EQUAL 0 OR committed STREQUAL "")
   message(STATUS "No commit to date the zip's entries by: dated 2000-01-01")
   set(committed "2000-01-01 00:00:00")
 endif()
-# In one order whatever the folder's.
-file(GLOB_RECURSE entries RELATIVE ${BINARY_DIR}/zip ${folder}/*)
-list(SORT entries)
-file(REMOVE ${ZIP})
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip "--mtime=${committed} UTC"
-                        ${entries}
-                WORKING_DIRECTORY ${BINARY_DIR}/zip RESULT_VARIABLE packed)
+# The same bytes from the same files and commit, replaced only when different, so what is made
+# from the zip is made again only then.
+execute_process(COMMAND python3 ${SOURCE_DIR}/package/windows/pack_zip.py ${folder} ${ZIP}
+                        ${committed}
+                RESULT_VARIABLE packed)
 if(NOT packed EQUAL 0)
   message(FATAL_ERROR "Could not write ${ZIP}")
 endif()

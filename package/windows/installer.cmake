@@ -3,23 +3,15 @@
 # package nsis), both in the build folder; make windows copies them to the top.
 set(TAV_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/tav-windows.zip)
 set(TAV_WINDOWS_SETUP ${PROJECT_BINARY_DIR}/tav-setup-${PROJECT_VERSION}.exe)
-set(stage ${PROJECT_BINARY_DIR}/stage)
-set(portraits)
-foreach(series RANGE 1 6)
-  foreach(position RANGE 1 8)
-    list(APPEND portraits ${stage}/r${series}${position}.pcx)
-  endforeach()
-endforeach()
 
-add_custom_command(
-  OUTPUT ${TAV_WINDOWS_ZIP}
+# Assembled at every build, since the entries' date is the last commit's; the zip is replaced
+# only when it comes out different, and only then is the installer made again.
+add_custom_target(windows-zip ALL
   COMMAND ${CMAKE_COMMAND} -DBINARY_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
           -DZIP=${TAV_WINDOWS_ZIP} -P ${PROJECT_SOURCE_DIR}/scripts/assemble-windows-zip.cmake
-  DEPENDS tavmain mab tavtool ${stage}/tav1.txt ${stage}/tav.txt ${stage}/tav.doc ${portraits}
-          ${CMAKE_CURRENT_LIST_DIR}/readme.txt ${PROJECT_SOURCE_DIR}/LICENSE
-          ${PROJECT_SOURCE_DIR}/scripts/assemble-windows-zip.cmake
+  BYPRODUCTS ${TAV_WINDOWS_ZIP}
   VERBATIM)
-add_custom_target(windows-zip ALL DEPENDS ${TAV_WINDOWS_ZIP})
+add_dependencies(windows-zip tavmain mab tavtool tav_data tav_portraits)
 
 find_program(TAV_MAKENSIS makensis)
 if(NOT TAV_MAKENSIS)
@@ -34,3 +26,4 @@ add_custom_command(
   DEPENDS ${TAV_WINDOWS_ZIP} ${CMAKE_CURRENT_LIST_DIR}/tav.nsi
   VERBATIM)
 add_custom_target(windows-installer ALL DEPENDS ${TAV_WINDOWS_SETUP})
+add_dependencies(windows-installer windows-zip)

@@ -6,6 +6,7 @@
 Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
+!include FileFunc.nsh
 !include LogicLib.nsh
 !include x64.nsh
 
@@ -20,7 +21,8 @@ LoadLanguageFile "${NSISDIR}\Contrib\Language files\Russian.nlf"
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
 
-; The data folder the user names; left as it is, each user works in %LOCALAPPDATA%\tav.
+; The data folder the user names (on the page, or /DATA=FOLDER on the command line); left as
+; it is, each user works in %LOCALAPPDATA%\tav.
 Var DataFolder
 Var DefaultDataFolder
 
@@ -37,6 +39,13 @@ Function .onInit
   SetRegView 64
   StrCpy $DefaultDataFolder "$LOCALAPPDATA\tav"
   StrCpy $DataFolder $DefaultDataFolder
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/DATA=" $1
+  ${IfNot} ${Errors}
+  ${AndIf} $1 != ""
+    StrCpy $DataFolder $1
+  ${EndIf}
 FunctionEnd
 
 Function un.onInit

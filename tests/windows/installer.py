@@ -3,10 +3,13 @@ programs and the shipped files in Program Files, a Start-menu entry and an unins
 registered with Windows; the shell started as the entry says (its program, arguments and start
 folder, read from the shortcut) reaches the menu in tmux with the user's own data folder
 filled; a second start keeps the user's changed files and puts back a missing one; a silent
-uninstall removes the programs and the entry and leaves the data folder.
+uninstall removes the programs and the entry and leaves the data folder; installed again with
+a data folder named on the command line, the entry opens the shell there. The zip, made of the
+same folder, holds the same files, dated by the last commit.
 
 Wine opens a program started through a shortcut in a console of its own, which a terminal
 cannot show, so the shortcut is read here and its command run in tmux."""
+import datetime
 import filecmp
 import glob
 import os
@@ -15,6 +18,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
@@ -93,17 +97,17 @@ def data_folder():
     return found[0]
 
 
-def start_from_entry(log_dir):
+def start_from_entry(log_dir, expected_arguments=""):
     """Runs the entry's command in its start folder in tmux, walks to the menu, exits."""
     target, folder, arguments = read_shortcut(ENTRY)
     assert target == r"C:\Program Files\tav\tavmain.exe", target
-    assert folder == r"C:\Program Files\tav" and arguments == "", (folder, arguments)
+    assert (folder, arguments) == (r"C:\Program Files\tav", expected_arguments), (folder, arguments)
     status = os.path.join(log_dir, "exit-status")
     if os.path.exists(status):
         os.remove(status)
     command = "wine %s %s 2>>%s; echo $? > %s" % (
-        shlex.quote(target), arguments, shlex.quote(os.path.join(log_dir, "wine-stderr")),
-        shlex.quote(status))
+        shlex.quote(target), " ".join(shlex.quote(a) for a in shlex.split(arguments)),
+        shlex.quote(os.path.join(log_dir, "wine-stderr")), shlex.quote(status))
     env = {k: ENV[k] for k in ("WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES")}
     tmux = tmuxlib.Tmux(command, unix_path(folder), env=env)
     try:
@@ -116,10 +120,28 @@ def start_from_entry(log_dir):
         tmux.close()
 
 
+def check_zip():
+    """The zip's folder tav holds what the installer was made of, every entry dated by the
+    last commit (UTC), when the tree is a git checkout."""
+    with zipfile.ZipFile(os.path.join(os.path.dirname(SETUP), "tav-windows.zip")) as packed:
+        entries = packed.infolist()
+    assert sorted(e.filename for e in entries) == ["tav/" + n for n in shipped_names()], entries
+    for entry in entries:
+        with open(os.path.join(SHIPPED, entry.filename[len("tav/"):]), "rb") as f:
+            assert zipfile.crc32(f.read()) == entry.CRC, entry.filename
+    committed = subprocess.run(["git", "-C", HERE, "log", "-1", "--format=%ct"], capture_output=True,
+                               text=True)
+    if committed.returncode == 0 and committed.stdout.strip():
+        moment = datetime.datetime.fromtimestamp(int(committed.stdout), datetime.timezone.utc)
+        dated = {e.date_time for e in entries}
+        assert dated == {moment.timetuple()[:6]}, (dated, moment)
+
+
 def main():
     if not os.path.exists(SETUP):
         print("SKIP: no installer (makensis, of the package nsis, is missing)")
         sys.exit(77)
+    check_zip()
     log_dir = tmuxlib.work_dir()
     shutil.rmtree(PREFIX, ignore_errors=True)
     os.makedirs(PREFIX)
@@ -169,6 +191,15 @@ def main():
         with open(os.path.join(data, "tav.BAZ"), "rb") as f:
             assert f.read() == mine["tav.BAZ"], "the user's database did not survive"
         assert sorted(os.listdir(data)) == sorted(texts_and_portraits + ["tav.BAZ"]), os.listdir(data)
+
+        # Installed again, with the data folder named for everyone.
+        named = r"C:\Обследования"
+        installed = wine(SETUP, "/S", "/DATA=" + named, timeout=240)
+        assert installed.returncode == 0, installed
+        start_from_entry(log_dir, '"%s"' % named)
+        for name in texts_and_portraits:
+            assert filecmp.cmp(os.path.join(SHIPPED, name), os.path.join(unix_path(named), name),
+                               shallow=False), name
     finally:
         subprocess.run(["wineserver", "-k"], env=ENV, capture_output=True)
     print("1 passed, 0 failed")
