@@ -9,5 +9,7 @@
 inline constexpr std::string_view MessageNoPcxKit = " no pcxsuccess"_cp;
 inline constexpr std::string_view MessageNoGraphics = " no grsuccess"_cp;
 inline constexpr std::string_view MessageNoPortrait = " Нет файла"_cp;
+// The examiner ended the test with the stop keys.
+inline constexpr std::string_view MessageExaminerStop = " Тест прерван экзаменатором"_cp;
 // The run-time's report of a failed operation on the choice-count file; the code follows.
 inline constexpr std::string_view MessageFileError = "Runtime error "_cp;

@@ -7,6 +7,7 @@
 #include "platform/text_screen.h"
 
 static std::deque<uint8_t> KeyQueue;
+static uint64_t KeysTaken = 0;
 
 void PushKeyCode(uint8_t code) {
     KeyQueue.push_back(code);
@@ -18,10 +19,18 @@ void PushExtendedKey(uint8_t scanCode) {
 }
 
 void ClearKeyQueue() {
+    KeysTaken += KeyQueue.size();
     KeyQueue.clear();
 }
 bool KeyQueueEmpty() {
     return KeyQueue.empty();
+}
+
+uint64_t KeyCodesQueued() {
+    return KeysTaken + KeyQueue.size();
+}
+uint64_t KeyCodesTaken() {
+    return KeysTaken;
 }
 
 static void CollectKeys(int waitMs) {
@@ -49,6 +58,7 @@ uint8_t ReadKey() {
     WaitForKeyCode();
     uint8_t code = KeyQueue.front();
     KeyQueue.pop_front();
+    ++KeysTaken;
     return code;
 }
 

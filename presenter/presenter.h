@@ -12,6 +12,7 @@ enum class PresenterEnd {
     NoGraphics,      // the graphics or the kit's video mode could not be switched on
     MissingPortrait, // a picture of the current screen was not shown
     FileError,       // "tav.dat" could not be created, written or closed
+    ExaminerStop,    // the examiner's stop keys ended the test; no round is written after it
 };
 
 struct PresenterOutcome {

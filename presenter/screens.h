@@ -8,6 +8,9 @@ namespace ScreenColor {
 inline constexpr int Black = 0, LightBlue = 9, LightRed = 12, Yellow = 14, White = 15;
 }
 
+// The two rounds, whose screens differ in the portraits shown and the instruction strip.
+enum class Round { Main, Comparative };
+
 // Upper-left corner of a picture on the screen.
 struct ScreenPoint {
     int x = 0;
@@ -34,6 +37,18 @@ bool DrawComparativeSeries(int series, const SeriesRemaining& remaining);
 void DrawLabel(ScreenPoint box, PortraitMark mark, bool underCursor);
 void DrawMainLabels(const SeriesMarks& marks, int cursor);
 void DrawComparativeLabels(const SeriesMarks& marks, const SeriesRemaining& remaining, int cursor);
+
+// The portrait a press at (x, y) lands on: its index on the round's screen (0 to 7 in the
+// main round, 0 to 3 in the comparative round), or -1 on the grid, between the rows or
+// outside every portrait. A portrait is its 160 x 160 cell, its label included.
+int PortraitAt(Round round, int x, int y);
+
+// The "ДАЛЕЕ" button at the right end of the round's instruction strip, beside line 1
+// and over the end of line 2 ("End"), which it leaves as it is.
+void DrawNextButton(Round round);
+// Where a press works the button: the strip's right end from where line 1 ends, so the
+// "End" of line 2 counts as well.
+bool OnNextButton(Round round, int x, int y);
 
 // "Необходимо ввести" / "два "ДА" и два "НЕТ"" on black.
 void DrawErrorScreen();

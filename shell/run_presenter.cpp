@@ -48,6 +48,8 @@ std::string ConsoleMessage(const ChildOutcome& outcome) {
 std::string_view FailureReason(const ChildOutcome& outcome) {
     std::string console = Utf8ToCp866(outcome.output);
     auto says = [&](std::string_view text) { return console.find(text) != std::string::npos; };
+    if (says(MessageExaminerStop))
+        return RunStoppedByExaminer;
     if (says(MessageNoGraphics) || says(MessageNoPcxKit))
         return RunNoGraphics;
     if (says(MessageNoPortrait))
@@ -60,12 +62,15 @@ std::string_view FailureReason(const ChildOutcome& outcome) {
 // One line of at most the box's width: the reason, the presenter's message in brackets
 // (cut to what room is left), and its exit code or the signal that ended it.
 std::string DescribeFailedRun(const ChildOutcome& outcome) {
+    std::string_view reason = FailureReason(outcome);
+    if (reason == RunStoppedByExaminer && outcome.exited && outcome.exitCode == 0)
+        return std::string(reason);
     std::string ending;
     if (!outcome.exited)
         ending = std::string(RunSignal) + std::to_string(outcome.signal);
     else if (outcome.exitCode != 0)
         ending = std::string(RunExitCode) + std::to_string(outcome.exitCode);
-    std::string text(FailureReason(outcome));
+    std::string text(reason);
     std::string message = ConsoleMessage(outcome);
     std::size_t used = text.size() + ending.size() + 3;
     if (!message.empty() && used < MessageWidth)

@@ -3,6 +3,7 @@
 
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "database/base_file.h"
 #include "tavtool/commands.h"
@@ -21,6 +22,8 @@ struct Arguments {
     StatsFilter filter;
     std::string method = "profession";
     ReportRequest report;
+    std::vector<std::string> texts;
+    std::string textsMethod;
 };
 
 void AddBaseFile(CLI::App* command, Arguments& args) {
@@ -41,6 +44,7 @@ struct Commands {
     CLI::App* check;
     CLI::App* stats;
     CLI::App* report;
+    CLI::App* texts;
 };
 
 Commands DefineCommands(CLI::App& app, Arguments& args) {
@@ -90,6 +94,11 @@ Commands DefineCommands(CLI::App& app, Arguments& args) {
     c.report->add_option("--info", args.report.info, "the header's information line");
     c.report->add_option("COUNTS", args.report.countsPath, "the choice-count file (tav.dat)")
         ->required();
+
+    c.texts = app.add_subcommand("texts", "what to fix in a text base edited by hand");
+    c.texts->add_option("--method", args.textsMethod, "the method the base serves (by its name)")
+        ->check(CLI::IsMember({"profession", "psychoanalysis"}));
+    c.texts->add_option("FILE", args.texts, "the text bases (tav1.txt and tav.txt)");
     return c;
 }
 
@@ -108,6 +117,8 @@ int RunCommand(const Commands& c, Arguments& args) {
         args.filter.sex = SexOf(args.sex);
         return ShowStats(args.base, args.filter, out, err);
     }
+    if (c.texts->parsed())
+        return CheckTexts(args.texts, args.textsMethod, out, err);
     args.report.profession = args.method == "profession";
     return PrintReport(args.report, out, err);
 }
