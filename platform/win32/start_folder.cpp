@@ -100,16 +100,17 @@ std::wstring Environment(const wchar_t* name) {
     std::wstring text = L"tavmain: " + message + L"\r\nНажмите Enter, чтобы закрыть окно.\r\n";
     HANDLE output = GetStdHandle(STD_ERROR_HANDLE);
     DWORD written = 0, mode = 0;
+    // Errors sent elsewhere: the console still shows the message.
     if (!GetConsoleMode(output, &mode) && GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode))
-        output = GetStdHandle(STD_OUTPUT_HANDLE); // errors sent elsewhere: the console still shows it
+        output = GetStdHandle(STD_OUTPUT_HANDLE);
     if (GetConsoleMode(output, &mode)) {
         WriteConsoleW(output, text.data(), DWORD(text.size()), &written, nullptr);
     } else {
         int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0,
                                        nullptr, nullptr);
         std::string bytes(size, '\0');
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), bytes.data(), size,
-                            nullptr, nullptr);
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), bytes.data(), size, nullptr,
+                            nullptr);
         WriteFile(output, bytes.data(), DWORD(bytes.size()), &written, nullptr);
     }
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);

@@ -132,7 +132,9 @@ def check_zip():
     committed = subprocess.run(["git", "-C", HERE, "log", "-1", "--format=%ct"], capture_output=True,
                                text=True)
     if committed.returncode == 0 and committed.stdout.strip():
-        moment = datetime.datetime.fromtimestamp(int(committed.stdout), datetime.timezone.utc)
+        # A zip keeps seconds in steps of two.
+        seconds = int(committed.stdout) // 2 * 2
+        moment = datetime.datetime.fromtimestamp(seconds, datetime.timezone.utc)
         dated = {e.date_time for e in entries}
         assert dated == {moment.timetuple()[:6]}, (dated, moment)
 
