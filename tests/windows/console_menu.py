@@ -92,6 +92,8 @@ def small_console():
     tmux = tmuxlib.run_program(cwd, "tavmain", width=70, height=20)
     try:
         tmux.wait_for("Окно терминала меньше 80x25 (сейчас 70x20).")
+        # Wine paints the notice row by row: its last row shows it whole.
+        tmux.wait_until(lambda: tmux.rows()[2].strip() != "", "the notice's last row")
         rows = tmux.rows()
         assert rows[1].startswith("Увеличьте окно, и работа продолжится."), rows[1]
         assert rows[2].startswith("Esc - выход, другие клавиши сейчас не принимаются."), rows[2]
