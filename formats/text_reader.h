@@ -26,7 +26,7 @@ struct TextReader {
     bool physicalEnd = false;
     // A character 26 was met: nothing behind it is text.
     bool stopped = false;
-    // The last line ended with a carriage return at the end of the buffer.
+    // The last line ended with a carriage return: a line feed next belongs to its end.
     bool skipLineFeed = false;
     // The text came as UTF-8 and lies whole in the buffer, converted.
     bool fromUtf8 = false;

@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "platform/machine.h"
+#include "platform/text_display.h"
 #include "platform/text_screen.h"
 
 static std::deque<uint8_t> KeyQueue;
@@ -36,6 +37,7 @@ uint64_t KeyCodesTaken() {
 static void CollectKeys(int waitMs) {
     if (Machine.collectKeys)
         Machine.collectKeys(waitMs);
+    ActOnExitRequest();
 }
 
 bool KeyPressed() {

@@ -144,27 +144,57 @@ SeriesEnd ChooseComparativeSeries(int series) {
     }
 }
 
+PresenterOutcome Ended(PresenterEnd end, IoResult error = IoOk) {
+    PresenterOutcome outcome;
+    outcome.end = end;
+    outcome.fileError = error;
+    return outcome;
+}
+
+// Why a portrait was not shown, in the words the shell passes on.
+std::string PortraitReason(const PortraitFailure& failure) {
+    switch (failure.result) {
+    case PcxResult::CannotOpen:
+        if (failure.openError == IoFileMissing)
+            return std::string(PortraitMissing);
+        if (failure.openError == IoNotRegularFile)
+            return std::string(PortraitNotRegular);
+        return std::string(PortraitNotOpened) + std::to_string(int(failure.openError));
+    case PcxResult::CannotRead:
+        return std::string(PortraitUnreadable);
+    default:
+        return std::string(PortraitDamaged);
+    }
+}
+
 // The run's end when a series did not pass.
 PresenterOutcome SeriesFailure(SeriesEnd end) {
-    return {end == SeriesEnd::Stopped ? PresenterEnd::ExaminerStop : PresenterEnd::MissingPortrait};
+    if (end == SeriesEnd::Stopped)
+        return Ended(PresenterEnd::ExaminerStop);
+    PresenterOutcome outcome = Ended(PresenterEnd::MissingPortrait);
+    const PortraitFailure& failure = FirstPortraitFailure();
+    outcome.portrait = failure.name;
+    outcome.portraitReason = PortraitReason(failure);
+    return outcome;
 }
 
 PresenterOutcome FileFailure(IoResult error) {
-    return {PresenterEnd::FileError, error};
+    return Ended(PresenterEnd::FileError, error);
 }
 
 } // namespace
 
 PresenterOutcome RunPortraitTest() {
     presenter = {};
+    ForgetPortraitFailure();
     ClearWindowEvents();
     if (SelectDisplayType(PcxEgaDisplayType) != PcxResult::Ok)
-        return {PresenterEnd::NoPcxKit};
+        return Ended(PresenterEnd::NoPcxKit);
     InitGraphics();
     if (GraphResult() != GraphicsResult::Ok)
-        return {PresenterEnd::NoGraphics};
+        return Ended(PresenterEnd::NoGraphics);
     if (SetPcxVideoMode(1) != PcxResult::Ok)
-        return {PresenterEnd::NoGraphics};
+        return Ended(PresenterEnd::NoGraphics);
 
     ChoiceCountFile file;
     if (IoResult created = CreateChoiceCountFile(file); created != IoOk)
@@ -186,7 +216,7 @@ PresenterOutcome RunPortraitTest() {
     CountComparativeRound(presenter.comparativeMarks, presenter.remainingPositions, counts);
     if (IoResult written = WriteComparativeCounts(file, counts); written != IoOk)
         return FileFailure(written);
-    return {PresenterEnd::Finished};
+    return Ended(PresenterEnd::Finished);
 }
 
 std::string PresenterEndMessage(const PresenterOutcome& outcome) {
@@ -205,6 +235,12 @@ std::string PresenterEndMessage(const PresenterOutcome& outcome) {
         break;
     }
     return {};
+}
+
+std::string PortraitDetail(const PresenterOutcome& outcome) {
+    if (outcome.end != PresenterEnd::MissingPortrait || outcome.portrait.empty())
+        return {};
+    return std::string(PortraitDetailLead) + outcome.portrait + ": " + outcome.portraitReason;
 }
 
 int PresenterExitCode(const PresenterOutcome& outcome) {

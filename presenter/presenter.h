@@ -18,6 +18,9 @@ enum class PresenterEnd {
 struct PresenterOutcome {
     PresenterEnd end = PresenterEnd::Finished;
     IoResult fileError = IoOk;
+    // For MissingPortrait: the first portrait not shown, and why (CP866).
+    std::string portrait;
+    std::string portraitReason;
 };
 
 // Runs the whole test on the installed graphics and keyboard. Returns at the end of the
@@ -27,4 +30,6 @@ PresenterOutcome RunPortraitTest();
 // What the program writes to the console as it ends (CP866, no line end; empty when
 // finished), and the exit code it ends with.
 std::string PresenterEndMessage(const PresenterOutcome& outcome);
+// The line naming the portrait not shown, for the error output; empty for other ends.
+std::string PortraitDetail(const PresenterOutcome& outcome);
 int PresenterExitCode(const PresenterOutcome& outcome);

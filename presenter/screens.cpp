@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "platform/file.h"
 #include "platform/graphics.h"
 #include "platform/pcx.h"
 #include "presenter/texts.h"
@@ -49,9 +50,27 @@ static_assert(NextButtonLeft + NextButtonTextInset + int(NextButtonLabel.size())
               SurfaceWidth);
 static_assert(NextButtonReachLeft <= NextButtonLeft);
 
+PortraitFailure firstFailure;
+
+// Keeps the first portrait that failed, with the reason a file that did not open gives.
+void NoteFailure(const std::string& name, int result) {
+    if (!firstFailure.name.empty())
+        return;
+    firstFailure = {name, result, IoOk};
+    if (result == PcxResult::CannotOpen) {
+        FileHandle file;
+        firstFailure.openError = OpenFile(file, name, FileAccess::Read);
+        if (firstFailure.openError == IoOk) [[maybe_unused]]
+            IoResult closed = CloseFile(file);
+    }
+}
+
 bool ShowPortrait(int series, int index, ScreenPoint place) {
     std::string name = PortraitFileName(series, index + 1);
-    return DisplayPcxFile(name.c_str(), place.x, place.y) == PcxResult::Ok;
+    int result = DisplayPcxFile(name.c_str(), place.x, place.y);
+    if (result != PcxResult::Ok)
+        NoteFailure(name, result);
+    return result == PcxResult::Ok;
 }
 
 // Black lines 3 pixels thick between the cells.
@@ -104,6 +123,14 @@ ScreenPoint ComparativePicturePlace(int k) {
 
 ScreenPoint LabelPlace(ScreenPoint picture) {
     return {picture.x + LabelOffsetX, picture.y + LabelOffsetY};
+}
+
+const PortraitFailure& FirstPortraitFailure() {
+    return firstFailure;
+}
+
+void ForgetPortraitFailure() {
+    firstFailure = {};
 }
 
 bool DrawMainSeries(int series) {

@@ -1,6 +1,9 @@
 // The presenter's screens: a series in either round, its labels, and the error screen.
 #pragma once
 
+#include <string>
+
+#include "common/io_result.h"
 #include "presenter/series_layout.h"
 
 // Colours of the standard EGA palette the screens use.
@@ -27,6 +30,16 @@ ScreenPoint LabelPlace(ScreenPoint picture);
 // The main round's screen of a series (1 to 6): white background, the eight pictures,
 // grid and instructions. False when any of the pictures could not be shown; all eight
 // are attempted first.
+// The first portrait of the run that could not be shown: its file and why, as the PCX
+// display gave it (PcxResult) and, when it did not open, the file layer's code.
+struct PortraitFailure {
+    std::string name;
+    int result = 0;
+    IoResult openError = IoOk;
+};
+const PortraitFailure& FirstPortraitFailure();
+void ForgetPortraitFailure();
+
 bool DrawMainSeries(int series);
 // The comparative round's screen: the upper part white, the four remaining pictures in
 // a row, grid and instructions; the lower part keeps what it shows.

@@ -24,7 +24,7 @@ from mab_drive import (COMPARATIVE_NEXT, COMPARATIVE_PORTRAITS, EXPECTED, MAIN_N
                        wait_screen, xdotool)
 
 # mab's message as it stops for the examiner, in UTF-8 on its console.
-STOPPED = " Тест прерван экзаменатором".encode()
+STOPPED = " Тест прерван экзаменатором\n".encode()
 
 
 def start(name):

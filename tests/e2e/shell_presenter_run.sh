@@ -178,8 +178,9 @@ def stopped_in_comparative_round(cwd):
 
 run_through_presenter()
 failed_run("no display", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 ./tavmain",
-           "ТЕСТ НЕ ПРОВЕДЕН: НЕТ ГРАФИЧЕСКОГО ЭКРАНА (no grsuccess)")
-failed_run("missing portrait", "./tavmain", "ТЕСТ ПРЕРВАН: НЕ ПРОЧИТАН ФАЙЛ ПОРТРЕТА (Нет файла)",
+           "║ ТЕСТ НЕ ПРОВЕДЕН: НЕТ ГРАФИЧЕСКОГО ЭКРАНА ║")
+failed_run("missing portrait", "./tavmain",
+           "║ ТЕСТ ПРЕРВАН: НЕ ПРОЧИТАН ФАЙЛ ПОРТРЕТА r11.pcx: НЕТ ФАЙЛА ║",
            missing=["r11.pcx"])
 failed_run("killed", "./tavmain", "ТЕСТ ПРЕРВАН: mab ОСТАНОВЛЕН, СИГНАЛ 9",
            act=killed_in_comparative_round)

@@ -3,6 +3,8 @@
 // and what reaches "tav.dat".
 #include <gtest/gtest.h>
 
+#include "common/cp866.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -405,6 +407,7 @@ TEST_F(PresenterRun, MissingPictureStopsAfterTheOthersOfItsScreenAreDrawn) {
     PresenterOutcome outcome = RunPortraitTest();
 
     EXPECT_EQ(outcome.end, PresenterEnd::MissingPortrait);
+    EXPECT_EQ(Cp866ToUtf8(PortraitDetail(outcome)), "ФАЙЛ ПОРТРЕТА r35.pcx: НЕТ ФАЙЛА");
     EXPECT_TRUE(HeadlessScriptExhausted());
     EXPECT_TRUE(std::filesystem::exists("tav.dat"));
     EXPECT_EQ(std::filesystem::file_size("tav.dat"), 0u);
@@ -428,7 +431,7 @@ TEST_F(PresenterRun, PictureLostBeforeTheComparativeRoundLeavesTheMainRoundOnly)
     EXPECT_EQ(FileBytes("tav.dat"), mainRound);
 }
 
-TEST_F(PresenterRun, DamagedPictureFilesStopTheRunAsMissingOnes) {
+TEST_F(PresenterRun, DamagedPictureFilesStopTheRunAndAreNamedAsDamaged) {
     std::vector<uint8_t> good = EncodeBandedPcx(FixtureSize, FixtureSize, 9, 1);
     auto with = [&](auto change) {
         std::vector<uint8_t> bytes = good;
@@ -467,13 +470,21 @@ TEST_F(PresenterRun, DamagedPictureFilesStopTheRunAsMissingOnes) {
         InstallHeadless();
         InstallHeadlessGraphics();
         ASSERT_EQ(WriteFileBytes("r13.pcx", c.bytes), 0);
-        EXPECT_EQ(RunPortraitTest().end, PresenterEnd::MissingPortrait);
+        PresenterOutcome outcome = RunPortraitTest();
+        EXPECT_EQ(outcome.end, PresenterEnd::MissingPortrait);
         EXPECT_EQ(std::filesystem::file_size("tav.dat"), 0u);
+        // Named as damaged, not as missing.
+        const std::string detail = Cp866ToUtf8(PortraitDetail(outcome));
+        EXPECT_TRUE(detail == "ФАЙЛ ПОРТРЕТА r13.pcx: ПОВРЕЖДЕН ИЛИ НЕ PCX" ||
+                    detail == "ФАЙЛ ПОРТРЕТА r13.pcx: НЕ ЧИТАЕТСЯ ИЛИ ОБРЕЗАН")
+            << detail;
     }
     // A directory in the picture's place cannot be read either.
     std::filesystem::remove("r13.pcx");
     std::filesystem::create_directory("r13.pcx");
-    EXPECT_EQ(RunPortraitTest().end, PresenterEnd::MissingPortrait);
+    PresenterOutcome outcome = RunPortraitTest();
+    EXPECT_EQ(outcome.end, PresenterEnd::MissingPortrait);
+    EXPECT_EQ(Cp866ToUtf8(PortraitDetail(outcome)), "ФАЙЛ ПОРТРЕТА r13.pcx: НЕ ОБЫЧНЫЙ ФАЙЛ");
 }
 
 TEST_F(PresenterRun, StartUpFailuresLeaveAnEarlierFileAsItWas) {

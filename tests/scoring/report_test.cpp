@@ -262,6 +262,35 @@ TEST_F(ReportTest, BadTotalsLeaveOnlyTheHeader) {
     }
 }
 
+TEST_F(ReportTest, WriteReportTakesItsInputAndTouchesNoGlobalState) {
+    ReportInput input{ExamState.Current, CountsOf(StrongMain, StrongComparative), true, true};
+    ExamState = ExamStateRecord{};
+    MarkState();
+    MessageCapture capture;
+    std::string text = "kept\r\n";
+    ReportOutcome outcome = WriteReport(input, text);
+    EXPECT_EQ(outcome.failure, ReportFailure::None);
+    EXPECT_EQ(text, "kept\r\n" +
+                        Expected(input.counts, {"<main>", "<second>", PlanNote, "h+ or k- always",
+                                                "h+ or k- full", "h+ again", "h+ again full",
+                                                "   А также:", "p+ always", "m- always"}));
+    EXPECT_TRUE(outcome.charted);
+    EXPECT_EQ(outcome.profileCodes, ProfileCodesOf(SecondPlanCounts(input.counts)));
+    EXPECT_EQ(outcome.wrongTotals, FactorFlags{});
+    ExpectStateMarked();
+    EXPECT_TRUE(capture.messages.empty());
+    EXPECT_FALSE(std::filesystem::exists("tav.RAB"));
+
+    --input.counts[ComparativeLikedIndex(6)];
+    text.clear();
+    outcome = WriteReport(input, text);
+    EXPECT_EQ(text, ReportHeader()) << "wrong totals end the report after its header";
+    EXPECT_EQ(outcome.wrongTotals,
+              (FactorFlags{false, false, false, false, false, false, true, false}));
+    EXPECT_FALSE(outcome.charted);
+    EXPECT_TRUE(capture.messages.empty()) << "the caller tells of the totals";
+}
+
 TEST_F(ReportTest, DamagedCountsAreChartedAsTheyStand) {
     ChoiceCounts counts = {};
     counts[LikedIndex(0)] = 32767;

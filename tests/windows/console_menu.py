@@ -91,12 +91,14 @@ def small_console():
     cwd = tmuxlib.work_dir("tavmain")
     tmux = tmuxlib.run_program(cwd, "tavmain", width=70, height=20)
     try:
-        tmux.wait_for("Окно терминала меньше 80x25 (сейчас 70x20).")
-        # Wine paints the notice row by row: its last row shows it whole.
-        tmux.wait_until(lambda: tmux.rows()[2].strip() != "", "the notice's last row")
-        rows = tmux.rows()
-        assert rows[1].startswith("Увеличьте окно, и работа продолжится."), rows[1]
-        assert rows[2].startswith("Esc - выход, другие клавиши сейчас не принимаются."), rows[2]
+        # Wine draws the notice's rows into the terminal one after another: the whole
+        # notice is waited for.
+        notice = ["Окно терминала меньше 80x25 (сейчас 70x20).",
+                  "Увеличьте окно, и работа продолжится.",
+                  "Esc - выход, другие клавиши сейчас не принимаются."]
+        tmux.wait_until(lambda: all(row.startswith(line)
+                                    for row, line in zip(tmux.rows(), notice)),
+                        "the whole notice of a small console")
         # Keys other than Esc are not taken; with nothing to lose, Esc leaves at once.
         tmux.keys("Enter", "Down")
         tmux.keys("Escape")
