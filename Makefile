@@ -1,11 +1,11 @@
 # The README's commands: make run, make test, make bench, make package, make contact-sheet,
-# make lint, make fuzz, make windows.
+# make sheet-examples, make lint, make fuzz, make windows.
 JOBS ?= $(shell nproc)
 
 # Seconds each fuzz target runs for in make fuzz.
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps run test bench package contact-sheet fuzz lint windows clean
+.PHONY: deps run test bench package contact-sheet sheet-examples fuzz lint windows clean
 
 deps:
 	@scripts/install-deps.sh
@@ -27,24 +27,22 @@ bench: deps
 	cmake --build --preset bench -j $(JOBS)
 	scripts/run-benchmarks.sh build/bench
 
-# The Debian package tav_VERSION_ARCH.deb in this directory, built with Debian's hardening flags.
-package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
-# Every file of the package dated by the last commit, so the same commit gives the same package.
-package: export SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
+# The Debian package tav_VERSION_ARCH.deb in this directory, built by dpkg-buildpackage from
+# debian/ in a copy of the tree under build/deb.
 package: deps
-	cmake --preset package \
-	    -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
-	    -DCMAKE_C_FLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
-	    -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-	cmake --build --preset package -j $(JOBS)
-	rm -f build/package/tav_*.deb
-	cd build/package && cpack -G DEB
-	cp build/package/tav_*.deb .
+	rm -f tav_*.deb
+	DEB_BUILD_OPTIONS="parallel=$(JOBS)" package/build-deb.sh build/deb
+	cp build/deb/tav_*.deb .
 
 contact-sheet: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS) --target tav_portrait_sheet
 	@echo "build/release/portrait_sheet.png"
+
+# Profile sheets and reports drawn by tavtool, as PNG under build/release/sheet-examples.
+sheet-examples: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target tav_sheet_examples
 
 fuzz: deps
 	cmake --preset fuzz >/dev/null
@@ -56,7 +54,8 @@ lint: deps
 
 windows: deps
 	cmake --preset windows >/dev/null
-	cmake --build --preset windows -j $(JOBS) --target windows-zip
+	cmake --build --preset windows -j $(JOBS)
+	cp build/windows/tav-windows.zip build/windows/tav-setup-*.exe .
 
 clean:
 	rm -rf build

@@ -159,7 +159,7 @@ std::size_t FindMarkedLine(const TextReader& reader, const LineMarks& marks) {
 } // namespace
 
 TextReader::~TextReader() {
-    [[maybe_unused]] IoResult closed = CloseTextFile(*this);
+    CloseTextFile(*this);
 }
 
 bool LooksLikeUtf8(std::string_view start, bool moreFollows) {
@@ -194,7 +194,7 @@ bool LooksLikeUtf8(std::string_view start, bool moreFollows) {
 }
 
 IoResult OpenTextFile(TextReader& reader, const std::string& path) {
-    [[maybe_unused]] IoResult earlier = CloseTextFile(reader);
+    CloseTextFile(reader);
     if (IoResult opened = OpenFile(reader.file, path, FileAccess::Read); opened != IoOk)
         return opened;
     reader.error = IoOk;
@@ -213,18 +213,17 @@ IoResult RewindTextFile(TextReader& reader) {
     reader.offset = 0;
     if (!FileIsOpen(reader.file)) {
         // Nothing to read: the text ends at once, and the reader says why.
-        reader.error = EBADF;
-        return EBADF;
+        reader.error = IoNotOpen;
+        return IoNotOpen;
     }
     return reader.error;
 }
 
-IoResult CloseTextFile(TextReader& reader) {
+void CloseTextFile(TextReader& reader) {
     IoResult closed = CloseFile(reader.file);
     if (reader.error == IoOk)
         reader.error = closed;
     reader.pos = reader.end = 0;
-    return closed;
 }
 
 bool TextEnded(TextReader& reader) {

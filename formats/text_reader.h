@@ -58,8 +58,9 @@ bool LooksLikeUtf8(std::string_view start, bool moreFollows);
 IoResult OpenTextFile(TextReader& reader, const std::string& path);
 // Back to the beginning of the text; a failure is also kept in error.
 IoResult RewindTextFile(TextReader& reader);
-// The close's failure is kept in error too, unless an earlier one is there.
-IoResult CloseTextFile(TextReader& reader);
+// The close's failure is kept in error, unless an earlier one is there: error is the one
+// account of what went wrong in the reader's life.
+void CloseTextFile(TextReader& reader);
 
 // True when no character is left before the end of the text.
 bool TextEnded(TextReader& reader);

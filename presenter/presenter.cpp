@@ -228,7 +228,7 @@ std::string PresenterEndMessage(const PresenterOutcome& outcome) {
     case PresenterEnd::MissingPortrait:
         return std::string(MessageNoPortrait);
     case PresenterEnd::FileError:
-        return std::string(MessageFileError) + std::to_string(outcome.fileError);
+        return std::string(MessageFileError) + std::to_string(IoCode(outcome.fileError));
     case PresenterEnd::ExaminerStop:
         return std::string(MessageExaminerStop);
     case PresenterEnd::Finished:
@@ -247,5 +247,6 @@ int PresenterExitCode(const PresenterOutcome& outcome) {
     if (outcome.end != PresenterEnd::FileError)
         return 0;
     // The code survives as the exit status where it fits in one byte.
-    return outcome.fileError > 0 && outcome.fileError < 256 ? outcome.fileError : 1;
+    const int code = IoCode(outcome.fileError);
+    return code > 0 && code < 256 ? code : 1;
 }

@@ -140,7 +140,7 @@ void WriteInterpretation(TextReader& base, const ReportInput& input, std::string
 // Stays until a key is pressed, so the examiner can note the code.
 void ShowFileError(std::string_view message, IoResult code) {
     uint8_t key = 0;
-    MessageBox(true, key, std::string(message) + std::to_string(code));
+    MessageBox(true, key, std::string(message) + std::to_string(IoCode(code)));
 }
 
 // The alarm returns only when the examiner cancels the exit: the report is given up.
@@ -164,7 +164,7 @@ TextBaseFailure DescribeTextBaseFailure(std::string_view baseName, IoResult code
     if (code == IoFileMissing)
         return {true, std::string(NoTextBase)};
     std::string text(TextBaseReadFailed);
-    text.append(baseName).append(CodeLabel).append(std::to_string(code));
+    text.append(baseName).append(CodeLabel).append(std::to_string(IoCode(code)));
     return {false, text};
 }
 
@@ -184,7 +184,7 @@ ReportOutcome WriteReport(const ReportInput& input, std::string& text) {
         std::ranges::find(outcome.wrongTotals, true) != outcome.wrongTotals.end();
     if (!totalsWrong)
         WriteInterpretation(base, input, text, outcome);
-    [[maybe_unused]] IoResult closed = CloseTextFile(base);
+    CloseTextFile(base);
     if (base.error != IoOk) {
         outcome.failure = ReportFailure::TextBaseRead;
         outcome.code = base.error;

@@ -121,7 +121,8 @@ void PutBackOldCounts(const ChoiceCountSnapshot& before, bool taken) {
         return;
     if (IoResult result = RestoreChoiceCountSnapshot(before); result != IoOk) {
         uint8_t key = 0;
-        MessageBox(true, key, std::string(CountsNotWrittenMessage) + std::to_string(result));
+        MessageBox(true, key,
+                   std::string(CountsNotWrittenMessage) + std::to_string(IoCode(result)));
     }
 }
 

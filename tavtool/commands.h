@@ -57,6 +57,9 @@ struct ReportRequest {
     // The header's subject, in UTF-8; the date defaults to today.
     std::string date, surname, sex, info;
     int age = 0;
+    // The drawn document, written to outputPath.
+    bool pdf = false;
+    std::string outputPath = {};
 };
 // The report for a choice-count file, by the report writer, on out.
 int PrintReport(const ReportRequest& request, Output& out, Output& err);

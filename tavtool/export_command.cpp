@@ -171,7 +171,8 @@ int ExportBase(const std::string& basePath, const TableOptions& format, Output& 
     // in silence.
     const long long beyond = base.length / BaseRecordSize - base.records;
     if (beyond > 0) {
-        out.Flush();
+        // The rows first, then the message; an output error is told by FinishOutput.
+        out.Drain();
         SayProblem(err, Format(TrN("%s: %s record beyond the %s an index can name is not "
                                    "exported",
                                    "%s: %s records beyond the %s an index can name are not "

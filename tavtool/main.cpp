@@ -3,13 +3,16 @@
 
 #include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "database/base_file.h"
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
 #include "tavtool/help_format.h"
+#include "tavtool/messages.h"
 #include "tavtool/record_text.h"
+#include "tavtool/sheet_command.h"
 #include "tavtool/shown_text.h"
 #include "tavtool/translation.h"
 
@@ -29,6 +32,8 @@ struct Arguments {
     StatsFilter filter;
     std::string method = "profession";
     ReportRequest report;
+    SheetRequest sheet;
+    int sheetRecord = 0; // as given, counted from 1; 0 for none
     std::vector<std::string> texts;
     std::string textsMethod;
 };
@@ -62,6 +67,9 @@ char SeparatorOf(const std::string& delimiter, const std::string& format) {
     return 0;
 }
 
+struct Commands;
+void DefineSheet(CLI::App& app, Arguments& args, Commands& c);
+
 // Every subcommand and its arguments; the subcommand given is the one parsed.
 struct Commands {
     CLI::App* exportBase;
@@ -70,6 +78,7 @@ struct Commands {
     CLI::App* check;
     CLI::App* stats;
     CLI::App* report;
+    CLI::App* sheet;
     CLI::App* texts;
 };
 
@@ -126,8 +135,12 @@ Commands DefineCommands(CLI::App& app, Arguments& args) {
     c.report->add_option("--age", args.report.age, Tr("the header's age"))
         ->check(CLI::Range(0, HighestStoredAge));
     c.report->add_option("--info", args.report.info, Tr("the header's information line"));
+    c.report->add_flag("--pdf", args.report.pdf,
+                       Tr("the report as a drawn document, written to the file of -o"));
+    c.report->add_option("-o,--output", args.report.outputPath, Tr("the file of --pdf"));
     c.report->add_option("COUNTS", args.report.countsPath, Tr("the choice-count file (tav.dat)"))
         ->required();
+    DefineSheet(app, args, c);
 
     c.texts = app.add_subcommand("texts", Tr("what to fix in a text base edited by hand"));
     c.texts
@@ -138,7 +151,7 @@ Commands DefineCommands(CLI::App& app, Arguments& args) {
 }
 
 constexpr const char* CommandNames[] = {"export", "import", "series", "check",
-                                        "stats",  "report", "texts"};
+                                        "sheet",  "stats",  "report", "texts"};
 
 // The first argument when it is meant as a subcommand and is none; empty otherwise.
 std::string UnknownCommand(int argc, char** argv) {
@@ -155,6 +168,46 @@ std::string CommandList() {
     for (const char* name : CommandNames)
         list += (list.empty() ? "" : ", ") + std::string(name);
     return list;
+}
+
+void DefineSheet(CLI::App& app, Arguments& args, Commands& c) {
+    c.sheet = app.add_subcommand(
+        "sheet",
+        Tr("one subject's profile sheet: PDF, PNG or SVG by the output's name (PDF on stdout)"));
+    c.sheet->add_option("SURNAME", args.sheet.surname, Tr("the surname with initials, as stored"));
+    c.sheet
+        ->add_option("--record", args.sheetRecord,
+                     Tr("the subject of this record, numbered from 1 as the browser and export "
+                        "number them"))
+        ->check(CLI::Range(1, int(MaxBaseRecords)));
+    c.sheet->add_option("-o,--output", args.sheet.outputPath, Tr("the file: .pdf, .png or .svg"));
+    c.sheet->add_flag("--comparative", args.sheet.comparative,
+                      Tr("the comparative round under each profile, and the second plan's signs"));
+    c.sheet->add_option("--dpi", args.sheet.dpi, Tr("the resolution of a PNG"))
+        ->check(CLI::Range(30, 600))
+        ->capture_default_str();
+    c.sheet->add_option("FILE", args.sheet.basePath, Tr("the database file"))
+        ->default_str(BaseFileName);
+}
+
+int RunSheet(Arguments& args, Output& out, Output& err) {
+    // The record as the user counts it, from 1; the sheet takes the index.
+    args.sheet.record = args.sheetRecord - 1;
+    // With --record the one positional argument is the database file.
+    if (args.sheet.record >= 0 && args.sheet.basePath.empty() && !args.sheet.surname.empty())
+        std::swap(args.sheet.basePath, args.sheet.surname);
+    if (args.sheet.record < 0 && args.sheet.surname.empty()) {
+        SayProblem(err, Tr("sheet needs a SURNAME or --record N"));
+        return ExitTrouble;
+    }
+    if (args.sheet.record >= 0 && !args.sheet.surname.empty()) {
+        SayProblem(err, Tr("sheet takes a SURNAME or --record N, not both"));
+        return ExitTrouble;
+    }
+    if (args.sheet.basePath.empty())
+        args.sheet.basePath = BaseFileName;
+    args.sheet.outputIsTerminal = ::isatty(1) != 0;
+    return MakeSheet(args.sheet, out, err);
 }
 
 int RunCommand(const Commands& c, Arguments& args) {
@@ -183,6 +236,8 @@ int RunCommand(const Commands& c, Arguments& args) {
         return ShowSeries(args.surname, args.base, out, err);
     if (c.check->parsed())
         return CheckBase(args.base, out, err);
+    if (c.sheet->parsed())
+        return RunSheet(args, out, err);
     if (c.stats->parsed()) {
         args.filter.sex = SexOf(args.sex);
         return ShowStats(args.base, args.filter, out, err);

@@ -16,7 +16,7 @@ std::string CodeInWords(IoResult code) {
     // Directories, devices, FIFOs and sockets alike: only regular files are read.
     if (code == IoNotRegularFile)
         return Tr("not a regular file");
-    return std::strerror(code);
+    return std::strerror(IoCode(code));
 }
 
 } // namespace
@@ -26,11 +26,12 @@ void SayProblem(Output& err, std::string_view text) {
     // Whatever a message echoes, no control code of it reaches the terminal.
     err.Put(WithoutControls(text));
     err.Put('\n');
-    err.Flush();
+    err.Drain();
 }
 
 int SayFileError(Output& err, std::string_view doing, const std::string& path, IoResult code) {
-    SayProblem(err, Format(Tr("%s %s: %s (code %s)"), doing, path, CodeInWords(code), code));
+    SayProblem(err,
+               Format(Tr("%s %s: %s (code %s)"), doing, path, CodeInWords(code), IoCode(code)));
     return ExitTrouble;
 }
 

@@ -1,27 +1,29 @@
 // tavtool report: the report of a choice-count file, by the shell's report writer, on stdout.
-#include <ctime>
+#include <cstdio>
 #include <string>
 
 #include "common/cp866.h"
 #include "common/record_rules.h"
 #include "formats/choice_count_file.h"
+#include "platform/machine.h"
 #include "scoring/report.h"
 #include "scoring/texts.h"
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
 #include "tavtool/messages.h"
 #include "tavtool/record_text.h"
+#include "tavtool/report_document_output.h"
 #include "tavtool/shown_text.h"
 #include "tavtool/translation.h"
 
 namespace {
 
+// The system's clock through the platform, as the shell reads it, on both systems.
 std::string Today() {
-    std::time_t now = std::time(nullptr);
-    std::tm local = {};
-    localtime_r(&now, &local);
+    CalendarDate today = SystemDate();
     char date[16];
-    return std::string(date, std::strftime(date, sizeof date, "%y/%m/%d", &local));
+    std::snprintf(date, sizeof date, "%02d/%02d/%02d", today.year % 100, today.month, today.day);
+    return date;
 }
 
 // One text of the header in CP866; empty when it fits its field, else what is wrong.
@@ -75,6 +77,10 @@ std::string Utf8Lines(std::string_view report) {
 
 int PrintReport(const ReportRequest& request, Output& out, Output& err) {
     BaseRecord subject;
+    if (std::string wrong = CheckReportOutput(request, ::isatty(1) != 0); !wrong.empty()) {
+        SayProblem(err, wrong);
+        return ExitTrouble;
+    }
     if (std::string wrong = TakeSubject(request, subject); !wrong.empty()) {
         SayProblem(err, wrong);
         return ExitTrouble;
@@ -96,6 +102,11 @@ int PrintReport(const ReportRequest& request, Output& out, Output& err) {
     if (outcome.failure != ReportFailure::None)
         return SayFileError(err, Tr("cannot read the text base"),
                             ReportBaseName(request.profession), outcome.code);
+    const int found = totalsWrong ? ExitFindings : ExitOk;
+    if (request.pdf) {
+        int put = PutReportDocument(request, subject, counts, text, out, err);
+        return put != ExitOk ? put : found;
+    }
     out.Put(request.cp866 ? text : Utf8Lines(text));
-    return FinishOutput(out, err, totalsWrong ? ExitFindings : ExitOk);
+    return FinishOutput(out, err, found);
 }

@@ -108,7 +108,7 @@ def main():
         rows = tmux.rows()
         for i, line in enumerate(FORMULA):
             assert rows[5 + i][10:68].rstrip() == line.rstrip(), (i, rows[5 + i])
-        assert rows[14][10:68].rstrip() == "                    1-Печать   Esc-Выход", rows[14]
+        assert rows[14][10:68].rstrip() == "          1-Печать   2-Лист профилей   Esc-Выход", rows[14]
         tmux.literal("1")
         received = os.path.join(cwd, "lp-received")
         tmux.wait_until(lambda: os.path.exists(received), "the print job")

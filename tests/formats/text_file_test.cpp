@@ -112,13 +112,13 @@ TEST(TextReader, ReadErrorEndsTheTextAndIsKept) {
     WriteFileBytes("text", "one\r\ntwo\r\n");
     TextReader reader;
     ASSERT_EQ(OpenTextFile(reader, "text"), IoOk);
-    InjectFileFaultOn(FileOperation::Read, 1, EIO);
+    InjectFileFaultOn(FileOperation::Read, 1, IoResult{EIO});
     std::string line;
     EXPECT_FALSE(ReadTextLine(reader, line));
     InjectFileFault(0, IoOk);
-    EXPECT_EQ(reader.error, EIO);
+    EXPECT_EQ(reader.error, IoResult{EIO});
     // A rewind does not hide the failure: the text stays ended.
-    EXPECT_EQ(RewindTextFile(reader), EIO);
+    EXPECT_EQ(RewindTextFile(reader), IoResult{EIO});
     EXPECT_FALSE(ReadTextLine(reader, line));
 }
 

@@ -505,20 +505,20 @@ TEST_F(PresenterRun, ChoiceCountFileThatCannotBeCreatedEndsTheRunBeforeAnyPictur
     PresenterOutcome outcome = RunPortraitTest();
 
     EXPECT_EQ(outcome.end, PresenterEnd::FileError);
-    EXPECT_EQ(outcome.fileError, EISDIR);
-    EXPECT_EQ(PresenterExitCode(outcome), EISDIR);
+    EXPECT_EQ(outcome.fileError, IoNotRegularFile);
+    EXPECT_EQ(PresenterExitCode(outcome), IoCode(IoNotRegularFile));
     EXPECT_EQ(Pixel(GraphicsSurface(), 20, 50), ScreenColor::Black);
 }
 
 TEST_F(PresenterRun, MainRoundCountsThatCannotBeWrittenEndTheRunBeforeTheComparativeRound) {
     TypeSeries(2 * SeriesCount);
-    InjectFileFaultOn(FileOperation::Write, 1, ENOSPC);
+    InjectFileFaultOn(FileOperation::Write, 1, IoResult{ENOSPC});
 
     PresenterOutcome outcome = RunPortraitTest();
     InjectFileFault(0, IoOk);
 
     EXPECT_EQ(outcome.end, PresenterEnd::FileError);
-    EXPECT_EQ(outcome.fileError, ENOSPC);
+    EXPECT_EQ(outcome.fileError, IoResult{ENOSPC});
     EXPECT_EQ(PresenterExitCode(outcome), ENOSPC);
     EXPECT_EQ(film.frames.size(), std::size_t(SeriesCount)) << "no comparative screen shown";
     EXPECT_TRUE(FileBytes("tav.dat").empty()) << "the part written is taken back";

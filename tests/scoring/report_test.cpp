@@ -393,7 +393,9 @@ TEST_F(ReportTest, ReportThatCannotBeCreatedIsReportedWithTheSystemsCode) {
     MarkState();
     HeadlessType(" ");
     EXPECT_FALSE(BuildReport());
-    EXPECT_EQ(capture.messages, std::vector<std::string>{"ОШИБКА ЗАПИСИ tav.RAB, КОД 21"});
+    // 21 on Linux; the code of the system's own table elsewhere.
+    EXPECT_EQ(capture.messages, std::vector<std::string>{"ОШИБКА ЗАПИСИ tav.RAB, КОД " +
+                                                         std::to_string(IoCode(IoNotRegularFile))});
     ExpectStateMarked();
 }
 
@@ -407,9 +409,9 @@ TEST(TextBaseFailureTest, OnlyAMissingBaseRaisesTheAlarmAndEveryOtherFailureName
     const Case cases[] = {
         {"tav1.txt", IoFileMissing, true, "НЕТ ФАЙЛА tav*.txt"},
         {"tav.txt", IoFileMissing, true, "НЕТ ФАЙЛА tav*.txt"},
-        {"tav1.txt", EIO, false, "ОШИБКА ЧТЕНИЯ tav1.txt, КОД 5"},
-        {"tav.txt", EACCES, false, "ОШИБКА ЧТЕНИЯ tav.txt, КОД 13"},
-        {"tav.txt", EISDIR, false, "ОШИБКА ЧТЕНИЯ tav.txt, КОД 21"},
+        {"tav1.txt", IoResult{EIO}, false, "ОШИБКА ЧТЕНИЯ tav1.txt, КОД 5"},
+        {"tav.txt", IoResult{EACCES}, false, "ОШИБКА ЧТЕНИЯ tav.txt, КОД 13"},
+        {"tav.txt", IoResult{EISDIR}, false, "ОШИБКА ЧТЕНИЯ tav.txt, КОД 21"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
