@@ -287,10 +287,11 @@ TEST(ImportCommand, TakesEveryRecordTheShellStores) {
 // A table larger than the largest valid one is refused before it is read whole.
 TEST(ImportCommand, ATableBeyondTheLargestIsRefused) {
     WriteFileBytes("tav.BAZ", "");
-    std::string table = Header;
-    table.resize(std::size_t(MaxBaseRecords + 1) * 2048 + 1, ' ');
+    // Sparse: the size alone refuses it.
+    WriteFileBytes("table", Header);
+    std::filesystem::resize_file("table", std::size_t(MaxBaseRecords + 1) * 2048 + 1);
     Captured c;
-    EXPECT_EQ(Import(table, c), ExitTrouble);
+    EXPECT_EQ(ImportTable("table", "tav.BAZ", TableFormat::Csv, false, c.out, c.err), ExitTrouble);
     EXPECT_EQ(c.Err(), "tavtool: table is larger than the largest table of 32767 records (64 "
                        "MiB); nothing imported\n");
     EXPECT_EQ(ReadFileBytes("tav.BAZ"), "");

@@ -81,7 +81,7 @@ def check_options_and_language(cwd):
     assert result.returncode == 0 and result.stdout == b"tavtool 2.0\n", result
     result = run("frobnicate", cwd=cwd)
     assert result.stderr == ("tavtool: unknown subcommand \"frobnicate\"; the subcommands are "
-                             "export, import, series, check, stats, report, texts\n").encode(), result
+                             "export, import, series, check, sheet, stats, report, texts\n").encode(), result
     result = run("series", "\x1b[2J" + "Ж" * 100, cwd=cwd)
     # An echoed field: its escape sequence written out, cut after 40 characters.
     assert result.stderr == ("tavtool: no examination of \"\\x1B[2J" + "Ж" * 36 + "…\" in "
