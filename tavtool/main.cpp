@@ -1,9 +1,9 @@
 // tavtool: the database and the scoring of the system from the command line.
 #include <CLI/CLI.hpp>
 
+#include "platform/machine.h"
 #include <iostream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "database/base_file.h"
@@ -206,7 +206,7 @@ int RunSheet(Arguments& args, Output& out, Output& err) {
     }
     if (args.sheet.basePath.empty())
         args.sheet.basePath = BaseFileName;
-    args.sheet.outputIsTerminal = ::isatty(1) != 0;
+    args.sheet.outputIsTerminal = StandardOutputIsTerminal();
     return MakeSheet(args.sheet, out, err);
 }
 

@@ -77,7 +77,7 @@ std::string Utf8Lines(std::string_view report) {
 
 int PrintReport(const ReportRequest& request, Output& out, Output& err) {
     BaseRecord subject;
-    if (std::string wrong = CheckReportOutput(request, ::isatty(1) != 0); !wrong.empty()) {
+    if (std::string wrong = CheckReportOutput(request, StandardOutputIsTerminal()); !wrong.empty()) {
         SayProblem(err, wrong);
         return ExitTrouble;
     }

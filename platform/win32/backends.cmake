@@ -1,6 +1,6 @@
 # The Windows backends: console text screen and keys, the presenter's GDI window, waveOut
 # tones, child programs, the printer, the date, and files in binary mode.
-target_sources(tav_platform PRIVATE win32/child_program.cpp win32/printer.cpp win32/system_date.cpp
+target_sources(tav_platform PRIVATE win32/child_program.cpp win32/printer.cpp win32/system_date.cpp win32/standard_output.cpp
                                     win32/binary_mode.cpp)
 target_link_libraries(tav_platform PUBLIC winspool gdi32)
 
