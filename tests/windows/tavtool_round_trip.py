@@ -31,19 +31,20 @@ def main():
     assert exported.returncode == 0 and exported.stderr == b"", exported
     rows = list(csv.DictReader(io.StringIO(exported.stdout.decode("utf-8"), newline="")))
     assert [(r["record"], r["surname"], r["info"]) for r in rows] == \
-        [("0", live[0][1], live[0][4]), ("1", live[1][1], live[1][4])], rows
+        [("1", live[0][1], live[0][4]), ("2", live[1][1], "'" + live[1][4])], rows
     with open(os.path.join(cwd, "обследования.csv"), "wb") as f:
         f.write(exported.stdout)
 
     imported = tavtool("import", "обследования.csv", "новая база.BAZ", cwd=cwd)
     assert imported.returncode == 0, imported
-    assert imported.stdout.replace(b"\r\n", b"\n") == b"2 records imported as records 0 to 1\n", imported
+    assert imported.stdout.replace(b"\r\n", b"\n") == b"2 records imported as records 1 to 2\n", imported
     with open(os.path.join(cwd, "новая база.BAZ"), "rb") as f:
         assert f.read() == records, "the imported records differ from the exported ones"
 
     checked = tavtool("check", "новая база.BAZ", cwd=cwd)
     assert checked.returncode == 0, checked
-    assert b"records: 2, live: 2, free slots: 0, trailing bytes: 0" in checked.stdout, checked
+    assert b"records: 2, live: 2, free slots: 0 (0 among the live ones), trailing bytes: 0" in \
+        checked.stdout, checked
     with open(os.path.join(cwd, "cut.BAZ"), "wb") as f:
         f.write(records[:-10])
     cut = tavtool("check", "cut.BAZ", cwd=cwd)
