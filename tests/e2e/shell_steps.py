@@ -263,10 +263,13 @@ def show_record(tmux, age, records):
     wait_list(tmux, records)
 
 
-def new_info_line(tmux, text):
-    """"1": a new information line for the record under the cursor."""
+def new_info_line(tmux, text, old=None):
+    """"1": a new information line for the record under the cursor, whose line old is
+    shown above the prompt when given."""
     tmux.literal("1")
     tmux.wait_for("новая доп.инф")
+    if old is not None:
+        tmux.wait_until(lambda: old in tmux.rows()[8], "the old line shown")
     tmux.literal(text)
     tmux.keys("Enter")
     tmux.wait_until(lambda: "новая доп.инф" not in tmux.text(), "the edit windows closed")

@@ -191,6 +191,14 @@ class Tmux:
         reports = sanitizer_reports(cwd)
         assert not reports, "sanitizer reports:\n" + "\n".join(reports)
 
+    def expect_clean_status(self, cwd):
+        """As expect_clean_exit, for a program whose status the pane's command writes to
+        cwd/exit-status."""
+        status = exit_status(cwd)
+        assert status == 0, "exit status %r; screen:\n%s" % (status, self.text())
+        reports = sanitizer_reports(cwd)
+        assert not reports, "sanitizer reports:\n" + "\n".join(reports)
+
     def close(self):
         self.run("kill-server", check=False)
 
