@@ -11,6 +11,7 @@ packages=(
     dialog
     clang clang-tidy cppcheck
     g++-mingw-w64-x86-64-posix wine wine64 googletest cups-daemon ghostscript poppler-utils
+    fonts-dejavu-core
 )
 
 missing=()

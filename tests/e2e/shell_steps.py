@@ -92,14 +92,14 @@ def start_shell(cwd, lp=False, command="./tavmain"):
     return tmux
 
 
-def leave_shell(tmux, cwd, here, unsaved=False):
+def leave_shell(tmux, cwd, here, unsaved=False, timeout=20.0):
     """Item 9 from item here; with unsaved results the question is answered with Enter.
     The shell must have been started as the pane's whole command (start_shell's default)."""
     choose(tmux, here, 9)
     if unsaved:
         tmux.wait_for("<ESC> - ОТМЕНА ВЫХОДА")
         tmux.keys("Enter")
-    tmux.expect_clean_exit(cwd)
+    tmux.expect_clean_exit(cwd, timeout)
 
 
 # Subject and counts.
@@ -204,6 +204,18 @@ def store_results(tmux, base, records, here=1, create=False):
     tmuxlib.wait_file_size(base, records * RECORD)
     tmux.wait_until(lambda: "ЗАПИСЬ В БАЗУ" in tmux.rows()[RESULTS_ROW[2]] and not unstored(tmux)
                     and results_item_highlighted(tmux, 2), "the store done, the mark gone")
+
+
+def check_record(record, subject=FIRST, counts=TYPED_COUNTS):
+    """A stored record of subject with counts, as the layout has it."""
+    assert len(record) == RECORD, len(record)
+    assert record[0] == 8 and record[3] == ord("/") and record[6] == ord("/"), record[:9]
+    surname = subject.surname.encode("cp866")
+    assert record[9] == len(surname) and record[10:10 + len(surname)] == surname, record[9:30]
+    assert record[30:32] == subject.sex.encode("cp866") + bytes([subject.age]), record[30:32]
+    info = subject.info.encode("cp866")
+    assert record[32] == len(info) and record[33:33 + len(info)] == info, record[32:113]
+    assert record[113:177] == counts, record[113:177].hex()
 
 
 def print_results(tmux, cwd, here):

@@ -5,20 +5,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxlib  # noqa: E402
-from shell_steps import (RECORD, TYPED_COUNTS, back_to_menu, item_text, leave_shell, open_results,  # noqa: E402
-                         print_results, results_menu, results_move, start_shell, store_results,
-                         unstored)
-
-
-def check_record(record, counts):
-    assert len(record) == RECORD, len(record)
-    assert record[0] == 8 and record[3] == ord("/") and record[6] == ord("/"), record[:9]
-    surname = "ИВАНОВ А Н".encode("cp866")
-    assert record[9] == len(surname) and record[10:10 + len(surname)] == surname, record[9:30]
-    assert record[30] == 0x8C and record[31] == 35, record[30:32]
-    info = "первое обследование".encode("cp866")
-    assert record[32] == len(info) and record[33:33 + len(info)] == info, record[32:113]
-    assert record[113:177] == counts, record[113:177].hex()
+from shell_steps import (RECORD, back_to_menu, check_record, item_text,  # noqa: E402
+                         leave_shell, open_results, print_results, results_menu,
+                         results_move, start_shell, store_results, unstored)
 
 
 def main():
@@ -39,7 +28,7 @@ def main():
         base = os.path.join(cwd, "tav.BAZ")
         store_results(tmux, base, 1, here=2, create=True)
         with open(base, "rb") as f:
-            check_record(f.read(), TYPED_COUNTS)
+            check_record(f.read())
 
         # A second store is refused and writes nothing.
         tmux.keys("Enter")

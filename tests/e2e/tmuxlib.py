@@ -184,9 +184,9 @@ class Tmux:
             time.sleep(0.05)
         raise AssertionError("program did not end; screen:\n%s" % self.text())
 
-    def expect_clean_exit(self, cwd):
+    def expect_clean_exit(self, cwd, timeout=20.0):
         """The program ends with status 0 and the sanitizers found nothing."""
-        status = self.wait_exit()
+        status = self.wait_exit(timeout)
         assert status == 0, "exit status %r" % status
         reports = sanitizer_reports(cwd)
         assert not reports, "sanitizer reports:\n" + "\n".join(reports)

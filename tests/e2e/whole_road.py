@@ -11,7 +11,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxlib  # noqa: E402
 from mab_drive import EXPECTED, through_comparative_round, through_main_round  # noqa: E402
-from shell_steps import (MENU_ROW, REPEAT, back_to_menu, choose, delete_record,  # noqa: E402
+from shell_steps import (MENU_ROW, REPEAT, back_to_menu, check_record, choose, delete_record,  # noqa: E402
                          enter_subject, item_text, new_info_line, open_browser, print_results,
                          results_menu, show_record, start_shell, store_results, unstored,
                          view_results, wait_item)
@@ -140,13 +140,7 @@ def main():
         store_results(tmux, base, 1, create=True)
         with open(base, "rb") as f:
             record = f.read()
-        assert record[0] == 8 and record[3:4] == b"/" and record[6:7] == b"/", record[:9]
-        surname = cp(REPEAT.surname)
-        assert record[9] == len(surname) and record[10:10 + len(surname)] == surname
-        assert record[30] == 0x86 and record[31] == 41, record[30:32]
-        info = cp(REPEAT.info)
-        assert record[32] == len(info) and record[33:33 + len(info)] == info
-        assert record[113:177] == EXPECTED, record[113:].hex()
+        check_record(record, REPEAT, EXPECTED)
         back_to_menu(tmux, 2)
         tmux.wait_until(lambda: item_text(tmux.rows(), 6) == "РЕЗУЛЬТАТЫ", "no results left")
 

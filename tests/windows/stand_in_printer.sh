@@ -10,6 +10,10 @@ StandInPrinterMissing() {
             return 0
         fi
     done
+    if [ ! -f "$TheTestsFont" ]; then
+        echo "SKIPPED: the stand-in printer needs $TheTestsFont (package fonts-dejavu-core)"
+        return 0
+    fi
     if [ ! -d /usr/share/cups/mime ]; then
         echo "SKIPPED: the stand-in printer needs the scheduler's types (package cups-daemon)"
         return 0
@@ -27,6 +31,29 @@ WaitFor() {
         [ "$i" -le $((limit * 10)) ] || return 1
         sleep 0.1
     done
+}
+
+# The printed text is read back from the glyphs of the font the page was set in, so the
+# page's font must not depend on the fonts a machine happens to have (with Liberation Mono
+# in place of Courier New, say, every "-" comes back as a soft hyphen). Wine is shown only
+# DejaVu Sans Mono, which the tests install, and Courier New is named as it.
+TheTestsFont=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
+# The system's rules are kept, but not the folders of fonts, the user's included.
+UseTheTestsFont() {
+    mkdir -p "$1/fontconfig-cache"
+    {
+        echo '<?xml version="1.0"?>'
+        echo '<!DOCTYPE fontconfig SYSTEM "fonts.dtd">'
+        echo '<fontconfig>'
+        for rule in /etc/fonts/conf.d/*.conf; do
+            case "$rule" in */50-user.conf) ;; *) echo "  <include>$rule</include>" ;; esac
+        done
+        echo "  <dir>${TheTestsFont%/*}</dir>"
+        echo "  <cachedir>$1/fontconfig-cache</cachedir>"
+        echo '  <alias binding="same"><family>Courier New</family><prefer><family>DejaVu Sans Mono</family></prefer></alias>'
+        echo '</fontconfig>'
+    } >"$1/fonts.conf"
+    export FONTCONFIG_FILE="$1/fonts.conf"
 }
 
 # Starts the scheduler in folder $1 and makes the printer; STAND_IN_JOB names the file a
@@ -76,6 +103,7 @@ out=${DEVICE_URI#capture:}
 if [ $# -ge 6 ]; then cat "$6"; else cat; fi >"$out.part" && mv "$out.part" "$out"
 BACKEND
     chmod 700 "$standin/bin/backend/capture"
+    UseTheTestsFont "$standin"
     export CUPS_SERVER="$standin/cups.sock"
     export STAND_IN_JOB="$standin/out/job.ps"
     cupsd -f -c "$standin/conf/cupsd.conf" -s "$standin/conf/cups-files.conf" </dev/null \
