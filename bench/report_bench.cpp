@@ -12,10 +12,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "common/choice_count_file.h"
 #include "common/exam_state.h"
 #include "common/factors.h"
-#include "common/text_reader.h"
+#include "formats/choice_count_file.h"
+#include "formats/text_reader.h"
 #include "scoring/report.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "browser/browse_page.h"
 #include "browser/show_formula.h"
 #include "browser/texts.h"
-#include "common/choice_count_file.h"
 #include "common/exam_state.h"
 #include "database/base_file.h"
+#include "formats/choice_count_file.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "scoring/report.h"
@@ -91,7 +91,14 @@ int DrawListAndReadKey(const Browser& browser) {
         WriteText(browser.page.rows[std::size_t(r)]);
     }
     const std::string& info = browser.page.infos[std::size_t(cursorRow)];
-    OpenBox(10, int(info.size() / 8) + 3, 69, 3, 0, 1, 14, InfoTitle);
+    // Rows of five-digit records show four digits; the window gives the whole number first.
+    const std::string number = FullNumberLine(browser.cursor);
+    const int numberRows = number.empty() ? 0 : 1;
+    OpenBox(10, int(info.size() / 8) + 3 + numberRows, 69, 3, 0, 1, 14, InfoTitle);
+    if (!number.empty()) {
+        WriteText(number);
+        GotoXY(1, 2);
+    }
     WriteText(info);
     WaitForKeyCode();
     PopWindow();

@@ -29,6 +29,17 @@ std::string RowNumber(int n) {
     return number;
 }
 
+} // namespace
+
+std::string FullNumberLine(int n) {
+    std::string number = std::to_string(n + 1);
+    if (number.size() <= NumberWidth)
+        return {};
+    return "N " + number;
+}
+
+namespace {
+
 std::string AgeText(uint8_t age) {
     std::string text = std::to_string(age);
     if (text.size() < 2)

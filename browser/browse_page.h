@@ -25,6 +25,10 @@ struct BrowsePage {
 // of five digits keeps its last four in columns 1-4, so every other column stays in place.
 std::string BrowseRowText(int n, const BaseRecord& record);
 
+// The line the record-information window opens with for record n when its row shows the
+// number cut to four digits ("N 12767"); empty when the row shows it whole.
+std::string FullNumberLine(int n);
+
 // Rows from start on, up to the last live record; the rows behind it are blank. The page's
 // records are one read: when it fails, every row is blank and its code is given.
 IoResult FillPage(BrowsePage& page, int16_t start, int16_t last);

@@ -7,11 +7,11 @@
 
 #include "browser/formula.h"
 #include "browser/formula_texts.h"
-#include "common/text_reader.h"
-#include "common/text_writer.h"
 #include "database/base_file.h"
+#include "formats/text_reader.h"
+#include "formats/text_writer.h"
 #include "platform/keyboard.h"
-#include "platform/printer.h"
+#include "scoring/print_failure.h"
 #include "platform/text_screen.h"
 #include "scoring/results_texts.h"
 #include "textui/dialogs.h"
@@ -40,8 +40,7 @@ void PrintFormula() {
         ShowCoded(FormulaFileFailed, read);
         return;
     }
-    if (int printed = PrintText(text); printed != 0)
-        ShowCoded(PrintFailed, printed);
+    PrintAndTell(text);
 }
 
 } // namespace

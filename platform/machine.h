@@ -16,8 +16,9 @@ struct MachineHooks {
     // Moves typed keys into the key queue (PushKeyCode); waits up to waitMs for the
     // first one, for ever when waitMs < 0, not at all when 0.
     void (*collectKeys)(int waitMs) = nullptr;
-    void (*startTone)(int hz) = nullptr;
-    void (*stopTone)() = nullptr;
+    // What stands in for a tone that no sound device plays (see platform/tones.h): the
+    // terminal's bell, the console's beep.
+    void (*toneStandIn)(int hz) = nullptr;
     void (*bell)() = nullptr;
     // Lets time pass; keys typed meanwhile stay for later reads.
     void (*sleep)(int ms) = nullptr;

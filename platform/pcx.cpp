@@ -76,46 +76,33 @@ struct RleReader {
 bool DecodeBytes(RleReader& reader, uint8_t* out, std::size_t n) {
     const uint8_t* data = reader.data.data();
     const std::size_t size = reader.data.size();
+    // Kept in locals: the stores through out could otherwise change the reader's fields.
     std::size_t pos = reader.pos;
+    std::size_t repeat = std::size_t(reader.repeat);
+    uint8_t value = reader.value;
     std::size_t i = 0;
-    if (reader.repeat > 0) {
-        std::size_t count = std::min(std::size_t(reader.repeat), n);
-        std::memset(out, reader.value, count);
-        i = count;
-        reader.repeat -= int(count);
+    while (i < n) {
+        if (repeat == 0) {
+            if (pos >= size)
+                break;
+            uint8_t code = data[pos++];
+            if (code < 0xC0) {
+                out[i++] = code;
+                continue;
+            }
+            if (pos >= size)
+                break;
+            repeat = code & 0x3F;
+            value = data[pos++];
+        }
+        std::size_t end = i + std::min(repeat, n - i);
+        repeat -= end - i;
+        while (i < end)
+            out[i++] = value;
     }
-    // While a code and its byte are both there, plain bytes and short runs take one path
-    // without a branch: dithered pictures mix them unpredictably. Eight bytes are always
-    // stored; the row buffer has room behind its end for that.
-    int repeat = 0;
-    uint8_t repeated = reader.value;
-    while (i < n && pos + 1 < size) {
-        uint8_t code = data[pos];
-        uint8_t next = data[pos + 1];
-        // Arithmetic rather than a choice, so the compiler makes no branch of it.
-        std::size_t run = code >= 0xC0;
-        uint8_t mask = uint8_t(0 - run);
-        uint8_t value = uint8_t((next & mask) | (code & ~mask));
-        std::size_t count = run * std::size_t(code & 0x3F) + (1 - run);
-        pos += 1 + run;
-        std::size_t take = std::min(count, n - i);
-        uint64_t eight = uint64_t(value) * 0x0101010101010101u;
-        std::memcpy(out + i, &eight, 8);
-        if (take > 8)
-            std::memset(out + i, value, take);
-        i += take;
-        // Only the row's last code can leave part of its run for the next row.
-        repeat = int(count - take);
-        repeated = value;
-    }
-    if (repeat > 0) {
-        reader.repeat = repeat;
-        reader.value = repeated;
-    }
-    // The last byte of the data: a plain byte, or a code without its byte.
-    if (i < n && pos < size && data[pos] < 0xC0)
-        out[i++] = data[pos++];
     reader.pos = pos;
+    reader.repeat = int(repeat);
+    reader.value = value;
     return i == n;
 }
 
@@ -172,9 +159,6 @@ void WritePackedRow(const PcxHeader& header, const uint8_t* bytes, int left, uin
     }
 }
 
-// Room behind a decoded row for the eight-byte stores of the decoder.
-inline constexpr std::size_t RowSlack = 8;
-
 struct {
     std::vector<uint8_t> row; // one decoded row, all planes, kept between pictures
 } decoder = {};
@@ -189,7 +173,7 @@ int DecodePcx(std::span<const uint8_t> file, int x, int y) {
     int left = x & ~7;
     RleReader reader{file};
     std::size_t rowBytes = std::size_t(header.planes) * std::size_t(header.bytesPerLine);
-    decoder.row.resize(rowBytes + RowSlack);
+    decoder.row.resize(rowBytes);
     for (int row = 0; row < header.height; ++row) {
         // Rows off the screen are decoded all the same: a damaged file is damaged anywhere.
         if (!DecodeBytes(reader, decoder.row.data(), rowBytes))

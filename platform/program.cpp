@@ -4,11 +4,13 @@
 #include <cstdlib>
 
 #include "platform/machine.h"
+#include "platform/tones.h"
 
 ExitRequestHooks ExitRequest;
 
 void HaltProgram(int exitCode) {
     if (Machine.shutdown)
         Machine.shutdown();
+    CloseTones();
     std::exit(exitCode);
 }

@@ -1,16 +1,17 @@
-// Speaker, delay and date through the installed backend.
+// Speaker, delay and date through the installed backend and sound device.
 #include "platform/speaker.h"
 
 #include <ctime>
 
+#include "platform/tones.h"
+
 void Sound(int hz) {
-    if (Machine.startTone)
-        Machine.startTone(hz);
+    if (!StartTone(hz) && Machine.toneStandIn)
+        Machine.toneStandIn(hz);
 }
 
 void NoSound() {
-    if (Machine.stopTone)
-        Machine.stopTone();
+    StopTone();
 }
 
 void SoundBell() {

@@ -2,13 +2,14 @@
 #include <cstdio>
 
 #include "common/cp866.h"
+#include "platform/backends.h"
 #include "platform/pcx.h"
 #include "platform/program.h"
-#include "platform/sdl/sdl_backend.h"
 #include "presenter/presenter.h"
 
 int main() {
-    InstallSdlBackend();
+    InstallGraphicsWindow();
+    InstallToneDevice();
     InitPcxKit();
     PresenterOutcome outcome = RunPortraitTest();
     // The console is a UTF-8 terminal here; the messages are kept in CP866 like every text.

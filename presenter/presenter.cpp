@@ -2,7 +2,7 @@
 // the two bursts of the choice-count file.
 #include "presenter/presenter.h"
 
-#include "common/choice_count_file.h"
+#include "formats/choice_count_file.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/pcx.h"

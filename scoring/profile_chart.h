@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/factors.h"
-#include "common/text_writer.h"
+#include "formats/text_writer.h"
 #include "scoring/profile.h"
 
 using ProfileCodeSet = std::array<std::string, FactorCount>;

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "common/choice_count_file.h"
 #include "common/exam_state.h"
+#include "formats/choice_count_file.h"
 #include "scoring/key_selection.h"
 #include "scoring/profile_chart.h"
 #include "scoring/text_base.h"

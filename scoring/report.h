@@ -6,8 +6,8 @@
 
 #include "common/choice_counts.h"
 #include "common/io_result.h"
-#include "common/text_reader.h"
-#include "common/text_writer.h"
+#include "formats/text_reader.h"
+#include "formats/text_writer.h"
 
 inline constexpr const char* ReportFileName = "tav.RAB";
 inline constexpr const char* ProfessionBaseName = "tav1.txt";

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "common/exam_state.h"
-#include "common/text_reader.h"
 #include "database/base_file.h"
+#include "formats/text_reader.h"
 #include "platform/keyboard.h"
-#include "platform/printer.h"
+#include "scoring/print_failure.h"
 #include "scoring/report.h"
 #include "scoring/results_texts.h"
 #include "scoring/text_viewer.h"
@@ -57,8 +57,7 @@ void PrintReport() {
         ShowCodedMessage(ReportUnreadable, read);
         return;
     }
-    if (int printed = PrintText(text); printed != 0)
-        ShowCodedMessage(PrintFailed, printed);
+    PrintAndTell(text);
 }
 
 } // namespace

@@ -18,6 +18,9 @@ inline constexpr std::string_view UnsavedResultsQuestion =
 inline constexpr char PrintRuleChar = '_';
 inline constexpr std::size_t PrintRuleLength = 60;
 inline constexpr std::string_view PrintFailed = "ОШИБКА ПЕЧАТИ, КОД "_cp;
+inline constexpr std::string_view NoPrintProgram = "НЕТ ПРОГРАММЫ ПЕЧАТИ lp (ПАКЕТ cups-client)"_cp;
+inline constexpr std::string_view PrinterNotReady = "ПРИНТЕР НЕ ГОТОВ"_cp;
+inline constexpr std::string_view NoDefaultPrinter = "НЕТ ПРИНТЕРА ПО УМОЛЧАНИЮ"_cp;
 inline constexpr std::string_view ReportUnreadable = "ОШИБКА ЧТЕНИЯ tav.RAB, КОД "_cp;
 
 // Viewer: the arrows (codes 24 and 25) and the help; both p of "пpосмотp" are Latin.

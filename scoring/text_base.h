@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "common/text_reader.h"
-#include "common/text_writer.h"
+#include "formats/text_reader.h"
+#include "formats/text_writer.h"
 #include "scoring/profile_chart.h"
 
 // A "*" line names the condition of the section after it; a text line beginning with

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "common/text_reader.h"
+#include "formats/text_reader.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "scoring/results_texts.h"

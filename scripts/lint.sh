@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Static analysis of the project's code: clang-tidy with .clang-tidy, then cppcheck.
-# Any finding fails the run.
+# Static analysis of the project's code: the folders' include arrows, clang-tidy with
+# .clang-tidy, then cppcheck. Any finding fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
 build=build/lint
+
+scripts/check-includes.py
 
 # clang-tidy reads the compile commands of a clang build of everything, tests included;
 # the generated font table must exist first.
@@ -32,5 +34,5 @@ cppcheck --enable=warning,performance,portability --std=c++20 --language=c++ \
     --library=googletest --library=posix -D__CPPCHECK__ --inline-suppr --quiet \
     --error-exitcode=1 -j "$jobs" -I . --suppress=missingIncludeSystem \
     -i platform/win32 -i tests/windows \
-    common platform textui shell scoring database presenter tavtool tools tests bench $(ls -d browser 2>/dev/null)
+    common formats platform textui shell scoring database presenter tavtool tools tests bench $(ls -d browser 2>/dev/null)
 echo "lint: no finding"

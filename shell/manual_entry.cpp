@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "common/choice_count_file.h"
 #include "common/exam_state.h"
 #include "common/factors.h"
+#include "formats/choice_count_file.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "scoring/sign_table.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "common/choice_count_file.h"
 #include "common/presenter_messages.h"
+#include "formats/choice_count_file.h"
 #include "platform/file.h"
 #include "platform/program.h"
 #include "shell/entry_texts.h"

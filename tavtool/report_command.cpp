@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "common/choice_count_file.h"
 #include "common/cp866.h"
 #include "common/exam_state.h"
+#include "formats/choice_count_file.h"
 #include "scoring/profile.h"
 #include "scoring/report.h"
 #include "scoring/texts.h"

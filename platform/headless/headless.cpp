@@ -9,6 +9,7 @@
 
 #include "common/cp866.h"
 #include "platform/keyboard.h"
+#include "platform/tones.h"
 #include "platform/text_screen.h"
 
 namespace {
@@ -77,10 +78,11 @@ void CollectKeys(int waitMs) {
 void Present() {
     ++headless.presentCount;
 }
-void StartTone(int hz) {
+bool LogTone(int hz) {
     headless.soundLog.push_back("tone " + std::to_string(hz));
+    return true;
 }
-void StopTone() {
+void LogSilence() {
     headless.soundLog.push_back("silence");
 }
 void Bell() {
@@ -113,12 +115,11 @@ void InstallHeadless() {
     InstallMachine({
         .present = Present,
         .collectKeys = CollectKeys,
-        .startTone = StartTone,
-        .stopTone = StopTone,
         .bell = Bell,
         .sleep = Sleep,
         .today = Date,
     });
+    InstallTones({.start = LogTone, .stop = LogSilence});
 }
 
 void HeadlessType(std::string_view codes) {

@@ -1,49 +1,44 @@
-// The PNG writer over libpng.
+// The PNG writer over stb_image_write, the same on every system.
 #include "platform/headless/png_file.h"
-
-#include <png.h>
 
 #include <cerrno>
 #include <cstdio>
 
+// The encoder is compiled here and kept to this file; it writes through the callback below,
+// so a failing write reports its errno.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
+
 namespace {
 
-struct PngWriter {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    ~PngWriter() { png_destroy_write_struct(&png, &info); }
+struct PngOutput {
+    std::FILE* file = nullptr;
+    int error = 0;
 };
+
+void PutBytes(void* context, void* data, int size) {
+    auto* out = static_cast<PngOutput*>(context);
+    if (out->error == 0 && std::fwrite(data, 1, std::size_t(size), out->file) != std::size_t(size))
+        out->error = errno != 0 ? errno : EIO;
+}
 
 } // namespace
 
 int WritePngFile(const std::string& path, int width, int height, bool alpha,
                  const std::vector<uint8_t>& pixels) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
+    const int pixelBytes = alpha ? 4 : 3;
+    if (width <= 0 || height <= 0 ||
+        pixels.size() < std::size_t(width) * std::size_t(height) * std::size_t(pixelBytes))
+        return -1;
+    PngOutput out{std::fopen(path.c_str(), "wb")};
+    if (out.file == nullptr)
         return errno;
-    std::size_t rowBytes = std::size_t(width) * (alpha ? 4 : 3);
-    int result = -1;
-    {
-        PngWriter writer;
-        writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        if (writer.png != nullptr)
-            writer.info = png_create_info_struct(writer.png);
-        // libpng reports its errors by longjmp; nothing here needs unwinding past this point.
-        // libpng reports its errors only by jumping back here.
-        if (writer.info != nullptr &&
-            setjmp(png_jmpbuf(writer.png)) == 0) { // NOLINT(cert-err52-cpp)
-            png_init_io(writer.png, file);
-            png_set_IHDR(writer.png, writer.info, png_uint_32(width), png_uint_32(height), 8,
-                         alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-            png_write_info(writer.png, writer.info);
-            for (int y = 0; y < height; ++y)
-                png_write_row(writer.png, &pixels[std::size_t(y) * rowBytes]);
-            png_write_end(writer.png, writer.info);
-            result = 0;
-        }
-    }
-    if (std::fclose(file) != 0 && result == 0)
+    int encoded = stbi_write_png_to_func(PutBytes, &out, width, height, pixelBytes, pixels.data(),
+                                         width * pixelBytes);
+    int result = out.error != 0 ? out.error : encoded != 0 ? 0 : -1;
+    if (std::fclose(out.file) != 0 && result == 0)
         result = errno;
     return result;
 }

@@ -1,6 +1,8 @@
-// The printer device "PRN" on POSIX: the system print spooler (lp), fed UTF-8 text on a pipe.
+// The printer device "PRN" on POSIX: the system print spooler (lp), fed UTF-8 text on a pipe,
+// its complaint read from another.
 #include "platform/printer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -19,9 +21,13 @@ namespace {
 // device write fault of the PC's run-time.
 constexpr int SpoolerFailed = 160;
 
+// Enough of lp's complaint for its first line.
+constexpr std::size_t ComplaintLimit = 4096;
+
 struct PrintJob {
     pid_t child = -1;
     int input = -1;
+    int complaint = -1; // lp's standard error
 };
 
 int WriteAllToPipe(int fd, std::string_view bytes) {
@@ -36,16 +42,24 @@ int WriteAllToPipe(int fd, std::string_view bytes) {
     return 0;
 }
 
-// The spooler gets the pipe as its input; its own messages would land on the screen.
+// The spooler gets one pipe as its input and another for its complaints, which would
+// otherwise land on the screen.
 int StartSpooler(PrintJob& job) {
     int pipeEnds[2] = {-1, -1};
+    int errorEnds[2] = {-1, -1};
     if (::pipe2(pipeEnds, O_CLOEXEC) < 0)
         return errno;
+    if (::pipe2(errorEnds, O_CLOEXEC) < 0) {
+        int error = errno;
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        return error;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, errorEnds[1], STDERR_FILENO);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
@@ -61,13 +75,44 @@ int StartSpooler(PrintJob& job) {
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeEnds[0]);
+    ::close(errorEnds[1]);
     if (error != 0) {
         ::close(pipeEnds[1]);
+        ::close(errorEnds[0]);
         job.child = -1;
         return error;
     }
     job.input = pipeEnds[1];
+    job.complaint = errorEnds[0];
     return 0;
+}
+
+// lp's first line of complaint, read to its end once lp has its whole input.
+std::string ReadComplaint(int fd) {
+    std::string text;
+    char buffer[512];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        if (text.size() < ComplaintLimit)
+            text.append(buffer, std::size_t(n));
+    }
+    text.erase(std::min(text.find('\n'), text.size()));
+    return text;
+}
+
+// The complaint as the screen can show it: CP866, control characters dropped.
+std::string ShownComplaint(const std::string& utf8) {
+    std::string shown;
+    for (char c : Utf8ToCp866(utf8))
+        if (uint8_t(c) >= 0x20 && c != 0x7F)
+            shown += c;
+    while (!shown.empty() && shown.back() == ' ')
+        shown.pop_back();
+    return shown;
 }
 
 int WaitForSpooler(pid_t child) {
@@ -81,21 +126,34 @@ int WaitForSpooler(pid_t child) {
 
 } // namespace
 
-int PrintText(std::string_view cp866) {
+PrintOutcome PrintText(std::string_view cp866) {
     // A spooler that stops reading must give EPIPE here, not end the shell.
     struct sigaction ignore = {}, previous = {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGPIPE, &ignore, &previous);
 
+    PrintOutcome outcome;
     PrintJob job;
-    int result = StartSpooler(job);
-    if (result == 0) {
+    outcome.code = StartSpooler(job);
+    if (outcome.code == ENOENT) {
+        outcome.fault = PrintFault::NoSpooler;
+    } else if (outcome.code == 0) {
+        // lp's complaints are a line or two, far less than a pipe holds, so they are read
+        // only after the whole text has been written.
         int written = WriteAllToPipe(job.input, Cp866ToUtf8(cp866));
         int closed = ::close(job.input) < 0 ? errno : 0;
+        outcome.spoolerSays = ShownComplaint(ReadComplaint(job.complaint));
+        ::close(job.complaint);
         int finished = WaitForSpooler(job.child);
-        result = finished != 0 ? finished : written != 0 ? written : closed;
+        outcome.code = finished != 0 ? finished : written != 0 ? written : closed;
+        if (finished == SpoolerFailed)
+            outcome.fault = PrintFault::SpoolerRefused;
     }
+    if (outcome.code != 0 && outcome.fault == PrintFault::None)
+        outcome.fault = PrintFault::Other;
+    if (outcome.fault != PrintFault::SpoolerRefused)
+        outcome.spoolerSays.clear();
     ::sigaction(SIGPIPE, &previous, nullptr);
-    return result;
+    return outcome;
 }

@@ -1,10 +1,11 @@
 // The PC speaker as a square wave on the sound device. The audio library is loaded at the
 // first tone, so a program that never sounds one (or draws with no SDL) never loads it.
-#include "platform/sdl/audio.h"
-
 #include <SDL.h>
 #include <atomic>
 #include <dlfcn.h>
+
+#include "platform/backends.h"
+#include "platform/tones.h"
 
 namespace {
 
@@ -90,8 +91,6 @@ bool OpenToneAudio() {
     return true;
 }
 
-} // namespace
-
 bool StartSquareTone(int hz) {
     if (!OpenToneAudio())
         return false;
@@ -109,4 +108,10 @@ void CloseToneAudio() {
         speaker.sdl.quitSubSystem(SDL_INIT_AUDIO);
     }
     speaker.state = AudioState::Unopened;
+}
+
+} // namespace
+
+void InstallToneDevice() {
+    InstallTones({.start = StartSquareTone, .stop = StopSquareTone, .close = CloseToneAudio});
 }

@@ -1,7 +1,5 @@
-// The SDL2 backend: a desktop-sized full-screen window showing the surface at 4:3, key
-// events as PC key codes, tones through the square-wave speaker.
-#include "platform/sdl/sdl_backend.h"
-
+// The SDL2 backend: a desktop-sized full-screen window showing the surface at 4:3, and key
+// events as PC key codes.
 #include <SDL.h>
 #include <csignal>
 
@@ -10,10 +8,12 @@
 #include <string_view>
 
 #include "common/cp866.h"
+#include "platform/backends.h"
+#include "platform/crt_view.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "platform/sdl/audio.h"
+#include "platform/tones.h"
 
 namespace {
 
@@ -256,38 +256,21 @@ void Sleep(int ms) {
     WaitForEvents(std::max(ms, 0), false);
 }
 
-void StartTone(int hz) {
-    StartSquareTone(hz);
-}
-
-void StopTone() {
-    StopSquareTone();
-}
-
 void Bell() {
-    StartSquareTone(800);
-    Sleep(100);
-    StopSquareTone();
-}
-
-void Shutdown() {
-    CloseWindow();
-    CloseToneAudio();
+    (void)RingToneBell(); // without a sound device the window has no bell
 }
 
 } // namespace
 
-void InstallSdlBackend() {
+void InstallGraphicsWindow() {
     // A file size limit makes the count file's write fail with its code, not end the run.
     (void)signal(SIGXFSZ, SIG_IGN);
     InstallMachine({
         .present = Present,
         .collectKeys = CollectKeys,
-        .startTone = StartTone,
-        .stopTone = StopTone,
         .bell = Bell,
         .sleep = Sleep,
-        .shutdown = Shutdown,
+        .shutdown = CloseWindow,
     });
     InstallGraphics({
         .open = OpenWindow,

@@ -15,7 +15,7 @@ struct CursesKeyScan {
     uint8_t scan;
 };
 
-constexpr CursesKeyScan FunctionKeys[] = {
+constexpr CursesKeyScan MovementKeys[] = {
     {KEY_UP, ScanCode::Up},
     {KEY_DOWN, ScanCode::Down},
     {KEY_LEFT, ScanCode::Left},
@@ -32,25 +32,16 @@ constexpr CursesKeyScan FunctionKeys[] = {
     {KEY_A3, ScanCode::PgUp},
     {KEY_C1, ScanCode::End},
     {KEY_C3, ScanCode::PgDn},
-    {KEY_F(1), ScanCode::F1},
-    {KEY_F(2), 60},
-    {KEY_F(3), 61},
-    {KEY_F(4), 62},
-    {KEY_F(5), 63},
-    {KEY_F(6), 64},
-    {KEY_F(7), 65},
-    {KEY_F(8), 66},
-    {KEY_F(9), 67},
-    {KEY_F(10), 68},
 };
 
-// The PC's scan codes of the letter rows and the digit row, for Alt with those keys.
-constexpr std::string_view LatinRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-constexpr uint8_t RowScanCodes[] = {16, 30, 44};
-// The same keys as the Russian layout puts letters on them.
+// The letter keys as the Russian layout and the Latin one put letters on them, row by row.
 constexpr std::u32string_view CyrillicRows[] = {U"йцукенгшщз", U"фывапролд", U"ячсмить"};
-constexpr std::string_view DigitRow = "1234567890-=";
-constexpr uint8_t FirstDigitScanCode = 120;
+constexpr std::string_view LatinRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+
+// The curses numbers of the function keys with a modifier, twelve for each: xterm's order.
+constexpr KeyModifier FunctionKeyBlocks[] = {KeyModifier::None, KeyModifier::Shift,
+                                             KeyModifier::Ctrl, KeyModifier::Ctrl,
+                                             KeyModifier::Alt};
 
 char32_t Lower(char32_t ch) {
     if (ch >= U'A' && ch <= U'Z')
@@ -65,33 +56,32 @@ constexpr char32_t MetaBit = 0x80;
 
 } // namespace
 
-TerminalKey MapAltKey(char32_t ch) {
+TypedKey MapAltKey(char32_t ch) {
     char32_t key = Lower(ch);
-    for (std::size_t row = 0; row < std::size(LatinRows); ++row) {
-        for (std::size_t i = 0; i < LatinRows[row].size(); ++i)
-            if (key == char32_t(LatinRows[row][i]) || key == CyrillicRows[row][i])
-                return {true, true, uint8_t(RowScanCodes[row] + i)};
-    }
-    for (std::size_t i = 0; i < DigitRow.size(); ++i)
-        if (key == char32_t(DigitRow[i]))
-            return {true, true, uint8_t(FirstDigitScanCode + i)};
-    return {};
+    for (std::size_t row = 0; row < std::size(CyrillicRows); ++row)
+        for (std::size_t i = 0; i < CyrillicRows[row].size(); ++i)
+            if (key == CyrillicRows[row][i])
+                return AltKey(char32_t(LatinRows[row][i]));
+    return AltKey(key);
 }
 
-TerminalKey MapCursesKey(int key) {
+TypedKey MapCursesKey(int key) {
     if (key == KEY_BACKSPACE)
-        return {true, false, KeyCode::Backspace};
+        return CharacterKey(KeyCode::Backspace);
     if (key == KEY_ENTER)
-        return {true, false, KeyCode::Enter};
-    for (const CursesKeyScan& entry : FunctionKeys)
+        return CharacterKey(KeyCode::Enter);
+    for (const CursesKeyScan& entry : MovementKeys)
         if (entry.key == key)
-            return {true, true, entry.scan};
+            return ExtendedScanKey(entry.scan);
+    int index = key - KEY_F(1);
+    if (index >= 0 && std::size_t(index / 12) < std::size(FunctionKeyBlocks))
+        return FunctionKey(index % 12 + 1, FunctionKeyBlocks[index / 12]);
     return {};
 }
 
-TerminalKey MapTypedCharacter(char32_t ch) {
+TypedKey MapTypedCharacter(char32_t ch) {
     if (ch == 127)
-        return {true, false, KeyCode::Backspace};
+        return CharacterKey(KeyCode::Backspace);
     int code = UnicodeToCp866(ch);
     // A character with the meta bit that code page 866 cannot show is Alt with its key;
     // one it can show (the degree sign, the middle dot) stays the character typed.
@@ -99,5 +89,5 @@ TerminalKey MapTypedCharacter(char32_t ch) {
         return MapAltKey(ch - MetaBit);
     if (code < 0 || code > 255)
         return {};
-    return {true, false, uint8_t(code)};
+    return CharacterKey(uint8_t(code));
 }

@@ -1,5 +1,4 @@
 // Text screen, keyboard and speaker of the shell on a real terminal.
-#include "platform/terminal/terminal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,18 +12,19 @@
 #include <ncursesw/curses.h>
 #include <poll.h>
 #include <string>
+#include <vector>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
 #include "common/cp866.h"
+#include "platform/backends.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "platform/program.h"
-#include "platform/sdl/audio.h"
 #include "platform/terminal/key_map.h"
-#include "platform/terminal/size_notice.h"
+#include "platform/text_display.h"
 #include "platform/text_screen.h"
+#include "platform/tones.h"
 
 namespace {
 
@@ -35,12 +35,6 @@ constexpr short CursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COL
 struct {
     bool active = false;
     bool sixteenColours = false;
-    bool shownValid = false;
-    // Smaller than 80x25: the notice stands in for the screen.
-    bool small = false;
-    // Esc was pressed at the notice and the way out has a question to ask.
-    bool exitPending = false;
-    Cell shown[ScreenColumns * ScreenRows] = {};
     int savedStderr = -1;
 } term = {};
 
@@ -177,7 +171,7 @@ void CheckSignal() {
         return;
     int signal = PendingSignal;
     ReleaseTerminal();
-    CloseToneAudio();
+    CloseTones();
     std::_Exit(128 + signal);
 }
 
@@ -219,89 +213,48 @@ void PaintCell(int column0, int row0, const Cell& cell) {
     mvadd_wch(row0, column0, &shown);
 }
 
-bool TerminalBigEnough() {
-    return COLS >= ScreenColumns && LINES >= ScreenRows;
+void PaintCells(int column0, int row0, const Cell* cells, int count) {
+    for (int i = 0; i < count; ++i)
+        PaintCell(column0 + i, row0, cells[i]);
 }
 
-// Asked for with Esc while the screen cannot be shown: the program leaves at once when
-// that needs no question, else the question waits until the terminal is large again.
-void RequestExitWhileSmall() {
-    if (!ExitRequest.leave)
-        HaltProgram(0);
-    if (ExitRequest.asksFirst && ExitRequest.asksFirst()) {
-        term.exitPending = true;
-        DrawSizeNotice(true);
-        return;
-    }
-    ExitRequest.leave();
-}
-
-void Present() {
-    if (!term.active)
-        return;
-    if (term.small) {
-        DrawSizeNotice(term.exitPending);
-        return;
-    }
-    for (int r = 0; r < ScreenRows; ++r) {
-        for (int c = 0; c < ScreenColumns; ++c) {
-            const Cell& cell = CellAt(c, r);
-            Cell& last = term.shown[r * ScreenColumns + c];
-            if (term.shownValid && last.ch == cell.ch && last.attr == cell.attr)
-                continue;
-            PaintCell(c, r, cell);
-            last = cell;
-        }
-    }
-    term.shownValid = true;
-    int x = TextWindow.left + TextWindow.cursorColumn - 1;
-    int y = TextWindow.top + TextWindow.cursorRow - 1;
-    move(y < ScreenRows ? y : ScreenRows - 1, x < ScreenColumns ? x : ScreenColumns - 1);
+void ShowPainted(int column0, int row0) {
+    move(row0, column0);
     refresh();
 }
 
-// While the terminal is too small only Esc is taken, as a request to leave.
-void TakeKey(TerminalKey key) {
-    if (term.small) {
-        if (key.valid && !key.extended && key.code == KeyCode::Esc)
-            RequestExitWhileSmall();
-    } else if (key.extended) {
-        PushExtendedKey(key.code);
-    } else if (key.valid) {
-        PushKeyCode(key.code);
-    }
+void MeasureTerminal(int& columns, int& rows) {
+    columns = COLS;
+    rows = LINES;
 }
 
-// The screen comes back whole once the terminal holds it again, with the question about
-// leaving if one was asked for meanwhile.
-void FollowTerminalSize() {
-    bool wasSmall = term.small;
-    term.small = !TerminalBigEnough();
-    if (term.small) {
-        DrawSizeNotice(term.exitPending);
-        return;
-    }
-    if (wasSmall) {
-        term.shownValid = false;
-        clear();
-    }
-    Present();
-    if (term.exitPending) {
-        term.exitPending = false;
-        ExitRequest.leave();
-        Present(); // cancelled: the screen as the question left it
-    }
+void DrawSizeNotice(const std::vector<std::wstring>& rows) {
+    attrset(A_NORMAL);
+    erase();
+    int row = 0;
+    for (const std::wstring& text : rows)
+        mvaddnwstr(row++, 0, text.c_str(), int(text.size()));
+    refresh();
+}
+
+void ClearTerminal() {
+    clear();
+}
+
+void Present() {
+    if (term.active)
+        PresentTextScreen();
 }
 
 void HandleCursesKey(int key) {
     if (key == KEY_RESIZE)
-        FollowTerminalSize();
+        FollowTextDisplaySize();
     else
-        TakeKey(MapCursesKey(key));
+        TakeTypedKey(MapCursesKey(key));
 }
 
 void HandleCharacter(wint_t ch) {
-    TakeKey(MapTypedCharacter(char32_t(ch)));
+    TakeTypedKey(MapTypedCharacter(char32_t(ch)));
 }
 
 // An Esc with a character right behind it is how a terminal sends Alt with that key; a
@@ -310,12 +263,12 @@ void HandleEscape() {
     timeout(0);
     wint_t next = 0;
     int kind = get_wch(&next);
-    TerminalKey alt = kind == OK ? MapAltKey(char32_t(next)) : TerminalKey{};
+    TypedKey alt = kind == OK ? MapAltKey(char32_t(next)) : TypedKey{};
     if (alt.valid) {
-        TakeKey(alt);
+        TakeTypedKey(alt);
         return;
     }
-    TakeKey({true, false, KeyCode::Esc});
+    TakeTypedKey(CharacterKey(KeyCode::Esc));
     if (kind == KEY_CODE_YES)
         HandleCursesKey(int(next));
     else if (kind == OK)
@@ -366,8 +319,9 @@ void Sleep(int ms) {
     }
 }
 
-void StartTone(int hz) {
-    if (!StartSquareTone(hz) && term.active)
+// Without a sound device a tone is the terminal's bell.
+void BellForTone(int /*hz*/) {
+    if (term.active)
         beep();
 }
 
@@ -402,14 +356,17 @@ void TakeTerminal() {
         InitColourPairs();
     }
     term.active = true;
-    term.shownValid = false;
     PrepareExitPath();
     HideStderr();
     TerminalTaken = 1;
     CatchResizes();
-    term.small = !TerminalBigEnough();
-    if (term.small)
-        DrawSizeNotice(false);
+    AttachTextDisplay({
+        .measure = MeasureTerminal,
+        .paint = PaintCells,
+        .show = ShowPainted,
+        .showNotice = DrawSizeNotice,
+        .restore = ClearTerminal,
+    });
 }
 
 void Suspend() {
@@ -427,13 +384,12 @@ void Resume() {
     // A signal that came while the child ran is acted on now.
     CheckSignal();
     clearok(curscr, TRUE);
-    term.shownValid = false;
+    ForgetShownText();
     Present();
 }
 
 void Shutdown() {
     ReleaseTerminal();
-    CloseToneAudio();
 }
 
 void UseUtf8Locale() {
@@ -456,7 +412,7 @@ void CatchTerminationSignals() {
 
 } // namespace
 
-void InstallTerminal() {
+void InstallTextScreen() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fprintf(stderr, "tavmain: standard input and output must be a terminal\n");
         std::exit(1);
@@ -468,8 +424,7 @@ void InstallTerminal() {
     InstallMachine({
         .present = Present,
         .collectKeys = CollectKeys,
-        .startTone = StartTone,
-        .stopTone = StopSquareTone,
+        .toneStandIn = BellForTone,
         .bell = Bell,
         .sleep = Sleep,
         .suspend = Suspend,

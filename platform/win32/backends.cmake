@@ -3,21 +3,22 @@
 target_sources(tav_platform PRIVATE win32/child_program.cpp win32/printer.cpp win32/posix_shim.cpp)
 target_link_libraries(tav_platform PUBLIC winspool gdi32)
 
-# What both backends share: the key tables and the tones.
-add_library(tav_win32_input STATIC win32/key_map.cpp win32/tones.cpp)
-target_link_libraries(tav_win32_input PUBLIC tav_platform tav_common winmm)
+# What both window backends share: the key tables.
+add_library(tav_win32_keys STATIC win32/key_map.cpp)
+target_link_libraries(tav_win32_keys PUBLIC tav_platform tav_common)
+
+add_library(tav_win32_tones STATIC win32/tones.cpp)
+target_link_libraries(tav_win32_tones PUBLIC tav_platform winmm)
 
 add_library(tav_win32_console STATIC win32/console.cpp)
-target_link_libraries(tav_win32_console PUBLIC tav_win32_input)
+target_link_libraries(tav_win32_console PUBLIC tav_win32_keys)
 
 add_library(tav_win32_window STATIC win32/gdi_window.cpp)
-target_link_libraries(tav_win32_window PUBLIC tav_win32_input gdi32 user32)
+target_link_libraries(tav_win32_window PUBLIC tav_win32_keys gdi32 user32)
 
-# What each program's main installs: the same entry points as the terminal and SDL2 backends.
+# What each program's main installs (platform/backends.h).
 add_library(tav_shell_backend INTERFACE)
-target_link_libraries(tav_shell_backend INTERFACE tav_win32_console)
+target_link_libraries(tav_shell_backend INTERFACE tav_win32_console tav_win32_tones)
 add_library(tav_presenter_backend INTERFACE)
-target_link_libraries(tav_presenter_backend INTERFACE tav_win32_window)
+target_link_libraries(tav_presenter_backend INTERFACE tav_win32_window tav_win32_tones)
 
-# The headless backend of the tests, its PNG pictures written without libpng.
-target_sources(tav_headless PRIVATE headless/headless_graphics.cpp win32/png_file.cpp)

@@ -1,20 +1,21 @@
-// Text screen, keyboard and speaker of the shell on the Win32 console: a screen buffer of
-// its own at 80x25, painted from the cell buffer, and key events as the PC's codes.
+// Text screen and keyboard of the shell on the Win32 console: a screen buffer of its own at
+// 80x25, painted from the cell buffer, and key events as the PC's codes.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include <vector>
+
 #include "common/cp866.h"
+#include "platform/backends.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "platform/program.h"
-#include "platform/size_notice.h"
-#include "platform/terminal/terminal.h"
+#include "platform/text_display.h"
 #include "platform/text_screen.h"
+#include "platform/tones.h"
 #include "platform/win32/key_map.h"
-#include "platform/win32/tones.h"
 
 namespace {
 
@@ -25,14 +26,10 @@ constexpr SHORT Columns = ScreenColumns, Rows = ScreenRows;
 
 struct {
     bool active = false;
-    bool shownValid = false;
-    bool small = false;       // the notice is shown in place of the screen
-    bool exitPending = false; // leaving was asked for while small
     HANDLE input = INVALID_HANDLE_VALUE;
     HANDLE original = INVALID_HANDLE_VALUE; // the buffer that was active before us
     HANDLE screen = INVALID_HANDLE_VALUE;   // our own 80x25 buffer
     DWORD savedInputMode = 0;
-    Cell shown[ScreenColumns * ScreenRows] = {};
 } con = {};
 
 // Set by the control handler (Ctrl+Break, closing the window, logoff), taken by the main
@@ -70,7 +67,7 @@ void CheckStop() {
     if (stop == 0)
         return;
     ReleaseConsole();
-    CloseToneAudio();
+    CloseTones();
     // Ctrl+Break ends as an interrupt does on POSIX (128 + 2), closing as a hang-up.
     ExitProcess(UINT(stop == CTRL_BREAK_EVENT + 1 ? 130 : 129));
 }
@@ -86,38 +83,21 @@ bool SetScreenSize(HANDLE screen) {
 }
 
 // The largest window the console can show with its font on this screen.
-COORD LargestWindow() {
-    return GetLargestConsoleWindowSize(con.screen);
+void MeasureConsole(int& columns, int& rows) {
+    COORD largest = GetLargestConsoleWindowSize(con.screen);
+    columns = largest.X;
+    rows = largest.Y;
 }
 
-bool ConsoleBigEnough() {
-    COORD largest = LargestWindow();
-    return largest.X >= Columns && largest.Y >= Rows;
-}
-
-void DrawSizeNotice() {
-    COORD largest = LargestWindow();
+void DrawSizeNotice(const std::vector<std::wstring>& rows) {
     DWORD cells = DWORD(Columns) * DWORD(Rows), written = 0;
     FillConsoleOutputCharacterW(con.screen, L' ', cells, COORD{0, 0}, &written);
     FillConsoleOutputAttribute(con.screen, 0x07, cells, COORD{0, 0}, &written);
     SHORT row = 0;
-    for (const std::wstring& text : SizeNoticeRows(largest.X, largest.Y, con.exitPending))
+    for (const std::wstring& text : rows)
         WriteConsoleOutputCharacterW(con.screen, text.c_str(), DWORD(text.size()), COORD{0, row++},
                                      &written);
     SetConsoleCursorPosition(con.screen, COORD{0, row < Rows ? row : SHORT(Rows - 1)});
-}
-
-// Asked for with Esc while the screen cannot be shown: the program leaves at once when
-// that needs no question, else the question waits until the console is large again.
-void RequestExitWhileSmall() {
-    if (!ExitRequest.leave)
-        HaltProgram(0);
-    if (ExitRequest.asksFirst && ExitRequest.asksFirst()) {
-        con.exitPending = true;
-        DrawSizeNotice();
-        return;
-    }
-    ExitRequest.leave();
 }
 
 CHAR_INFO ShownCell(const Cell& cell) {
@@ -130,86 +110,33 @@ CHAR_INFO ShownCell(const Cell& cell) {
     return shown;
 }
 
-void PaintRow(int row) {
-    CHAR_INFO cells[ScreenColumns];
-    for (int c = 0; c < ScreenColumns; ++c) {
-        cells[c] = ShownCell(CellAt(c, row));
-        con.shown[row * ScreenColumns + c] = CellAt(c, row);
-    }
-    SMALL_RECT area = {0, SHORT(row), SHORT(Columns - 1), SHORT(row)};
-    WriteConsoleOutputW(con.screen, cells, COORD{Columns, 1}, COORD{0, 0}, &area);
+void PaintCells(int column, int row, const Cell* cells, int count) {
+    CHAR_INFO shown[ScreenColumns];
+    for (int c = 0; c < count; ++c)
+        shown[c] = ShownCell(cells[c]);
+    SMALL_RECT area = {SHORT(column), SHORT(row), SHORT(column + count - 1), SHORT(row)};
+    WriteConsoleOutputW(con.screen, shown, COORD{SHORT(count), 1}, COORD{0, 0}, &area);
 }
 
-bool RowChanged(int row) {
-    for (int c = 0; c < ScreenColumns; ++c) {
-        const Cell& cell = CellAt(c, row);
-        const Cell& last = con.shown[row * ScreenColumns + c];
-        if (last.ch != cell.ch || last.attr != cell.attr)
-            return true;
-    }
-    return false;
+void ShowCursorAt(int column, int row) {
+    SetConsoleCursorPosition(con.screen, COORD{SHORT(column), SHORT(row)});
+}
+
+void RestoreScreenSize() {
+    SetScreenSize(con.screen);
 }
 
 void Present() {
-    if (!con.active)
-        return;
-    if (con.small) {
-        DrawSizeNotice();
-        return;
-    }
-    for (int r = 0; r < ScreenRows; ++r)
-        if (!con.shownValid || RowChanged(r))
-            PaintRow(r);
-    con.shownValid = true;
-    int x = TextWindow.left + TextWindow.cursorColumn - 1;
-    int y = TextWindow.top + TextWindow.cursorRow - 1;
-    COORD cursor = {SHORT(x < ScreenColumns ? x : ScreenColumns - 1),
-                    SHORT(y < ScreenRows ? y : ScreenRows - 1)};
-    SetConsoleCursorPosition(con.screen, cursor);
+    if (con.active)
+        PresentTextScreen();
 }
 
 void HandleKeyEvent(const KEY_EVENT_RECORD& key) {
     if (!key.bKeyDown)
         return;
-    WindowsKey mapped =
+    TypedKey mapped =
         MapWindowsKey(key.wVirtualKeyCode, char32_t(key.uChar.UnicodeChar), key.dwControlKeyState);
-    if (!mapped.valid)
-        return;
-    // While the console is too small only Esc is taken, as a request to leave.
-    if (con.small) {
-        if (!mapped.extended && mapped.code == KeyCode::Esc)
-            RequestExitWhileSmall();
-        return;
-    }
-    for (WORD n = 0; n < (key.wRepeatCount > 0 ? key.wRepeatCount : 1); ++n) {
-        if (mapped.extended)
-            PushExtendedKey(mapped.code);
-        else
-            PushKeyCode(mapped.code);
-    }
-}
-
-// The screen comes back whole once the console holds it again, with the question about
-// leaving if one was asked for meanwhile. The font or the screen may change the size
-// without a size event, so it is looked at while waiting too.
-void FollowConsoleSize() {
-    bool wasSmall = con.small;
-    con.small = !ConsoleBigEnough();
-    if (con.small) {
-        if (!wasSmall)
-            DrawSizeNotice();
-        return;
-    }
-    if (!wasSmall)
-        return;
-    SetScreenSize(con.screen);
-    con.shownValid = false;
-    Present();
-    if (con.exitPending) {
-        con.exitPending = false;
-        ExitRequest.leave();
-        Present(); // cancelled: the screen as the question left it
-    }
+    TakeTypedKey(mapped, key.wRepeatCount > 0 ? key.wRepeatCount : 1);
 }
 
 // Takes the events waiting now; false when there were none.
@@ -225,7 +152,7 @@ bool TakeEvents() {
         if (record.EventType == KEY_EVENT) {
             HandleKeyEvent(record.Event.KeyEvent);
         } else if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
-            FollowConsoleSize();
+            FollowTextDisplaySize();
         }
     }
     return true;
@@ -239,7 +166,8 @@ void CollectKeys(int waitMs) {
             WaitForSingleObject(con.input, SliceMs);
             CheckStop();
             TakeEvents();
-            FollowConsoleSize();
+            // The font or the screen may change the size without a size event.
+            FollowTextDisplaySize();
         }
     } else if (waitMs > 0) {
         WaitForSingleObject(con.input, DWORD(waitMs));
@@ -257,16 +185,21 @@ void SleepMs(int ms) {
     }
 }
 
-void StartTone(int hz) {
-    if (!StartSquareTone(hz))
-        Beep(DWORD(hz), 100);
+// Without a sound device a tone is the system's beep, a bell its standard sound.
+void BeepForTone(int hz) {
+    Beep(DWORD(hz), 100);
+}
+
+void Bell() {
+    if (!RingToneBell())
+        MessageBeep(MB_OK);
 }
 
 void TakeConsole() {
     SetConsoleMode(con.input, OwnInputMode);
     SetConsoleActiveScreenBuffer(con.screen);
     con.active = true;
-    con.shownValid = false;
+    ForgetShownText();
 }
 
 void Suspend() {
@@ -280,7 +213,6 @@ void Resume() {
 
 void Shutdown() {
     ReleaseConsole();
-    CloseToneAudio();
 }
 
 bool IsConsole(HANDLE handle) {
@@ -290,7 +222,7 @@ bool IsConsole(HANDLE handle) {
 
 } // namespace
 
-void InstallTerminal() {
+void InstallTextScreen() {
     con.input = GetStdHandle(STD_INPUT_HANDLE);
     con.original = GetStdHandle(STD_OUTPUT_HANDLE);
     if (!IsConsole(con.input) || !IsConsole(con.original)) {
@@ -308,15 +240,18 @@ void InstallTerminal() {
     SetConsoleCtrlHandler(OnControlEvent, TRUE);
     SetScreenSize(con.screen);
     TakeConsole();
-    con.small = !ConsoleBigEnough();
-    if (con.small)
-        DrawSizeNotice();
+    AttachTextDisplay({
+        .measure = MeasureConsole,
+        .paint = PaintCells,
+        .show = ShowCursorAt,
+        .showNotice = DrawSizeNotice,
+        .restore = RestoreScreenSize,
+    });
     InstallMachine({
         .present = Present,
         .collectKeys = CollectKeys,
-        .startTone = StartTone,
-        .stopTone = StopSquareTone,
-        .bell = RingBell,
+        .toneStandIn = BeepForTone,
+        .bell = Bell,
         .sleep = SleepMs,
         .suspend = Suspend,
         .resume = Resume,

@@ -1,18 +1,18 @@
 // The presenter's window on GDI: a full-screen popup showing the surface at 4:3 with
-// StretchDIBits, key messages as PC key codes, tones through waveOut.
+// StretchDIBits, and key messages as PC key codes.
 #include <windows.h>
 
 #include <algorithm>
 #include <array>
 
 #include "common/cp866.h"
+#include "platform/backends.h"
 #include "platform/crt_view.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/tones.h"
 #include "platform/win32/key_map.h"
-#include "platform/win32/tones.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ uint32_t ControlState() {
 // Keys that type no character: the cursor keys, function keys, Enter, Esc, Backspace;
 // the characters themselves, Space included, come as WM_CHAR.
 void PushKeyDown(WPARAM virtualKey) {
-    WindowsKey mapped = MapWindowsKey(uint16_t(virtualKey), 0, ControlState());
+    TypedKey mapped = MapWindowsKey(uint16_t(virtualKey), 0, ControlState());
     if (!mapped.valid)
         return;
     if (mapped.extended)
@@ -218,20 +218,21 @@ void SleepMs(int ms) {
     WaitForMessages(std::max(ms, 0), false);
 }
 
-void StartTone(int hz) {
-    StartSquareTone(hz);
+// Without a sound device the bell is the system's standard sound.
+void Bell() {
+    if (!RingToneBell())
+        MessageBeep(MB_OK);
 }
 
 void Shutdown() {
     CloseDisplay();
-    CloseToneAudio();
     if (gdi.savedOutputCodePage != 0)
         SetConsoleOutputCP(gdi.savedOutputCodePage);
 }
 
 } // namespace
 
-void InstallSdlBackend() {
+void InstallGraphicsWindow() {
     // The closing message reaches a console as UTF-8, as on a POSIX terminal.
     gdi.savedOutputCodePage = GetConsoleOutputCP();
     if (gdi.savedOutputCodePage != 0)
@@ -239,9 +240,7 @@ void InstallSdlBackend() {
     InstallMachine({
         .present = Present,
         .collectKeys = CollectKeys,
-        .startTone = StartTone,
-        .stopTone = StopSquareTone,
-        .bell = RingBell,
+        .bell = Bell,
         .sleep = SleepMs,
         .shutdown = Shutdown,
     });

@@ -28,23 +28,6 @@ constexpr VirtualKeyScan MovementKeys[] = {
     {VK_CLEAR, 76},
 };
 
-// The scan codes of the letter keys, in the order A to Z.
-constexpr uint8_t LetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-
-// F1 to F10 alone, with Shift, with Ctrl and with Alt.
-constexpr uint8_t FunctionKeyBase = ScanCode::F1, ShiftFunctionBase = 84, CtrlFunctionBase = 94,
-                  AltFunctionBase = 104;
-// Alt with 1 to 9, 0, minus and equals.
-constexpr uint8_t AltDigitBase = 120, AltMinus = 130, AltEquals = 131;
-
-constexpr WindowsKey Extended(uint8_t scan) {
-    return {true, true, scan};
-}
-constexpr WindowsKey Plain(uint8_t code) {
-    return {true, false, code};
-}
-
 bool IsModifierKey(uint16_t key) {
     switch (key) {
     case VK_SHIFT:
@@ -62,32 +45,25 @@ bool IsModifierKey(uint16_t key) {
     }
 }
 
-WindowsKey FunctionKey(int index, bool alt, bool ctrl, bool shift) {
-    uint8_t base = alt     ? AltFunctionBase
-                   : ctrl  ? CtrlFunctionBase
-                   : shift ? ShiftFunctionBase
-                           : FunctionKeyBase;
-    return Extended(uint8_t(base + index));
+KeyModifier HeldModifier(bool alt, bool ctrl, bool shift) {
+    return alt ? KeyModifier::Alt : ctrl ? KeyModifier::Ctrl : shift ? KeyModifier::Shift
+                                                                     : KeyModifier::None;
 }
 
 // Alt with a letter, digit, minus or equals: the PC's extended codes for them.
-WindowsKey AltKey(uint16_t key) {
-    if (key >= 'A' && key <= 'Z')
-        return Extended(LetterScan[key - 'A']);
-    if (key >= '1' && key <= '9')
-        return Extended(uint8_t(AltDigitBase + key - '1'));
-    if (key == '0')
-        return Extended(uint8_t(AltDigitBase + 9));
+TypedKey AltWithKey(uint16_t key) {
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
+        return AltKey(char32_t(key));
     if (key == VK_OEM_MINUS)
-        return Extended(AltMinus);
+        return AltKey(U'-');
     if (key == VK_OEM_PLUS)
-        return Extended(AltEquals);
+        return AltKey(U'=');
     return {};
 }
 
 } // namespace
 
-WindowsKey MapWindowsKey(uint16_t virtualKey, char32_t ch, uint32_t controlState) {
+TypedKey MapWindowsKey(uint16_t virtualKey, char32_t ch, uint32_t controlState) {
     if (IsModifierKey(virtualKey))
         return {};
     bool ctrl = (controlState & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
@@ -98,25 +74,25 @@ WindowsKey MapWindowsKey(uint16_t virtualKey, char32_t ch, uint32_t controlState
 
     for (const VirtualKeyScan& entry : MovementKeys)
         if (entry.virtualKey == virtualKey)
-            return Extended(entry.scan);
-    if (virtualKey >= VK_F1 && virtualKey <= VK_F10)
-        return FunctionKey(virtualKey - VK_F1, alt, ctrl, shift);
+            return ExtendedScanKey(entry.scan);
+    if (virtualKey >= VK_F1 && virtualKey <= VK_F12)
+        return FunctionKey(virtualKey - VK_F1 + 1, HeldModifier(alt, ctrl, shift));
     switch (virtualKey) {
     case VK_RETURN:
-        return Plain(ctrl ? KeyCode::CtrlEnter : KeyCode::Enter);
+        return CharacterKey(ctrl ? KeyCode::CtrlEnter : KeyCode::Enter);
     case VK_ESCAPE:
-        return Plain(KeyCode::Esc);
+        return CharacterKey(KeyCode::Esc);
     case VK_BACK:
-        return Plain(KeyCode::Backspace);
+        return CharacterKey(KeyCode::Backspace);
     case VK_TAB:
-        return shift ? Extended(15) : Plain(9);
+        return shift ? ExtendedScanKey(15) : CharacterKey(9);
     default:
         break;
     }
     if (alt)
-        return AltKey(virtualKey);
+        return AltWithKey(virtualKey);
     int code = ch == 0 ? -1 : UnicodeToCp866(ch);
     if (code < 0 || code > 255)
         return {};
-    return Plain(uint8_t(code));
+    return CharacterKey(uint8_t(code));
 }

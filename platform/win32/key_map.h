@@ -3,12 +3,8 @@
 
 #include <cstdint>
 
-struct WindowsKey {
-    bool valid = false;
-    bool extended = false; // code is a scan code, delivered after a 0
-    uint8_t code = 0;
-};
+#include "platform/scan_codes.h"
 
 // One key-down event: its virtual key, the character it typed (0 for none) and the
 // control-key state as the console gives it (the Alt, Ctrl and Shift flags).
-WindowsKey MapWindowsKey(uint16_t virtualKey, char32_t ch, uint32_t controlState);
+TypedKey MapWindowsKey(uint16_t virtualKey, char32_t ch, uint32_t controlState);

@@ -81,17 +81,7 @@ int PrintPages(HDC dc, const std::vector<std::wstring>& lines) {
     return result;
 }
 
-} // namespace
-
-int PrintText(std::string_view cp866) {
-    DWORD length = 0;
-    GetDefaultPrinterW(nullptr, &length);
-    if (length == 0)
-        return LastErrorOr(ERROR_FILE_NOT_FOUND); // no default printer
-    std::wstring name(length, L'\0');
-    if (!GetDefaultPrinterW(name.data(), &length))
-        return LastErrorOr(ERROR_FILE_NOT_FOUND);
-    name.resize(wcslen(name.c_str()));
+int PrintOnDefaultPrinter(const std::wstring& name, std::string_view cp866) {
     PrinterDc printer;
     printer.dc = CreateDCW(L"WINSPOOL", name.c_str(), nullptr, nullptr);
     if (printer.dc == nullptr)
@@ -107,4 +97,23 @@ int PrintText(std::string_view cp866) {
     if (result != 0)
         AbortDoc(printer.dc);
     return result;
+}
+
+} // namespace
+
+PrintOutcome PrintText(std::string_view cp866) {
+    PrintOutcome outcome;
+    DWORD length = 0;
+    GetDefaultPrinterW(nullptr, &length);
+    std::wstring name(length, L'\0');
+    if (length == 0 || !GetDefaultPrinterW(name.data(), &length)) {
+        outcome.code = LastErrorOr(ERROR_FILE_NOT_FOUND);
+        outcome.fault = PrintFault::NoDefaultPrinter;
+        return outcome;
+    }
+    name.resize(wcslen(name.c_str()));
+    outcome.code = PrintOnDefaultPrinter(name, cp866);
+    if (outcome.code != 0)
+        outcome.fault = PrintFault::Other;
+    return outcome;
 }

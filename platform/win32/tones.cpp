@@ -8,6 +8,9 @@
 #include <mmsystem.h>
 #include <vector>
 
+#include "platform/backends.h"
+#include "platform/tones.h"
+
 namespace {
 
 constexpr int16_t Level = 6000;
@@ -59,6 +62,8 @@ std::vector<int16_t> SquareWaveSecond(int hz) {
     return samples;
 }
 
+namespace {
+
 bool StartSquareTone(int hz) {
     if (hz <= 0 || !OpenDevice())
         return false;
@@ -94,11 +99,8 @@ void CloseToneAudio() {
     speaker.state = DeviceState::Unopened;
 }
 
-void RingBell() {
-    if (!StartSquareTone(800)) {
-        MessageBeep(MB_OK);
-        return;
-    }
-    Sleep(100);
-    StopSquareTone();
+} // namespace
+
+void InstallToneDevice() {
+    InstallTones({.start = StartSquareTone, .stop = StopSquareTone, .close = CloseToneAudio});
 }

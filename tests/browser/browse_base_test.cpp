@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "browser/browse_page.h"
-#include "common/choice_count_file.h"
 #include "common/exam_state.h"
+#include "formats/choice_count_file.h"
 #include "tests/browser/browser_screen.h"
 
 namespace {
@@ -157,6 +157,41 @@ TEST_F(BrowseBaseTest, TheScreenColumnByColumnAndColourByColour) {
     EXPECT_EQ(0x07, AttrAt(69, 4));
     EXPECT_EQ(0x70, AttrAt(71, 3));
     EXPECT_EQ(0x1E, AttrAt(70, 4));
+}
+
+// Rows from record 10 000 on show four digits; the information window names the record whole.
+TEST_F(BrowseBaseTest, TheInformationWindowGivesTheFullNumberOfFiveDigitRecords) {
+    std::vector<BaseRecord> records = LiveRecords(10003);
+    for (BaseRecord& record : records)
+        record.info.Assign("");
+    records[10002].info.Assign("abc");
+    WriteFile(BaseFileName, Image(records));
+    std::vector<std::string> keys = {End};
+    for (int i = 0; i < 17; ++i)
+        keys.push_back(Down);
+    keys.push_back(Esc);
+    Browse(keys);
+    struct Case {
+        std::size_t screen;
+        const char* top;    // the window's first inner row
+        const char* bottom; // its frame's bottom row
+        int bottomRow;
+    };
+    const Case cases[] = {
+        {1, "║        ║", "╚════════╝", 5},  // record 9986 after End
+        {14, "║        ║", "╚════════╝", 5}, // record 9999, shown whole in its row
+        {15, "║N 10000 ║", "╚════════╝", 6}, // record 10000, its row shows "0000"
+        {18, "║N 10003 ║", "╚════════╝", 6}, // the last record, its line below the number
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        HeadlessRecallScreen(c.screen);
+        EXPECT_EQ(c.top, ScreenSlice(69, 78, 4));
+        EXPECT_EQ(c.bottom, ScreenSlice(69, 78, c.bottomRow));
+    }
+    HeadlessRecallScreen(18);
+    EXPECT_EQ("║abc     ║", ScreenSlice(69, 78, 5));
+    EXPECT_EQ("0003", ScreenSlice(2, 5, 21)); // the list's last row
 }
 
 TEST_F(BrowseBaseTest, TheInformationWindowGrowsWithTheLine) {

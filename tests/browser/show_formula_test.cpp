@@ -121,7 +121,7 @@ TEST_F(ShowFormulaTest, FailuresAreShownAndTheBrowserGoesOn) {
     fs::create_directory("bin");
     setenv("PATH", (fs::current_path() / "bin").c_str(), 1);
     Browse({F1, "1", " ", Esc});
-    EXPECT_TRUE(SeenOnAnyScreen("ОШИБКА ПЕЧАТИ, КОД 2"));
+    EXPECT_TRUE(SeenOnAnyScreen("НЕТ ПРОГРАММЫ ПЕЧАТИ lp (ПАКЕТ cups-client), КОД 2"));
     EXPECT_EQ(FileText(formula_example::Lines), ReadFile("tav.frm"));
 }
 

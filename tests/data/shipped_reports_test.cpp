@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/choice_count_file.h"
 #include "common/cp866.h"
 #include "common/exam_state.h"
 #include "common/factors.h"
+#include "formats/choice_count_file.h"
 #include "scoring/profile_chart.h"
 #include "scoring/report.h"
 #include "scoring/sign_table.h"
@@ -122,12 +122,12 @@ std::string KindOf(std::string_view sign) {
     return std::string(sign.substr(0, 1));
 }
 
-// The heading of the loaded-reaction note that a sign calls for, or empty.
+// The heading of the loaded-reaction note that a sign calls for, or empty: it names the
+// reaction as the profile shows it, with every "!".
 std::string LoadedNote(int factor, std::string_view sign) {
     if (sign.find('!') == std::string_view::npos)
         return {};
-    std::string kind = sign.starts_with("+-") ? "+-!" : std::string(sign.substr(0, 1)) + "!";
-    return "   Нагруженная реакция " + std::string(FactorNames[factor]) + kind;
+    return "   Нагруженная реакция " + std::string(FactorNames[factor]) + std::string(sign);
 }
 
 struct VectorHeading {

@@ -10,8 +10,8 @@
 
 #include "common/cp866.h"
 #include "common/factors.h"
-#include "common/text_reader.h"
-#include "common/text_writer.h"
+#include "formats/text_reader.h"
+#include "formats/text_writer.h"
 #include "presenter/series_layout.h"
 #include "scoring/text_base.h"
 #include "tests/data/staged_texts.h"
@@ -140,13 +140,44 @@ TEST(ShippedTexts, KeepNoneOfTheWordingTheyGaveUp) {
                                             "руководство крупными",
                                             "\"я\"",
                                             "обследовани",
-                                            "двойственн"};
+                                            "двойственн",
+                                            "По методу этой реакции",
+                                            "по методу профессия",
+                                            "самопоказ",
+                                            "вопрос \"Я\" сейчас стоит",
+                                            "строгий отказ от",
+                                            "отвергается или подавлена",
+                                            "Сильный этический контроль",
+                                            "постоянная неудовлетворенность",
+                                            "о которых потом жалеют",
+                                            "а обращается внутрь",
+                                            "с подавленностью",
+                                            "собирает обе программы"};
     for (const char* name : ShippedTexts) {
         SCOPED_TRACE(name);
         std::string text = Cp866ToUtf8(StagedBytes(name));
         for (std::string_view phrase : GivenUp)
             EXPECT_EQ(text.find(phrase), std::string::npos) << phrase;
     }
+}
+
+// What a reader of the method expects each base to name: hatred and revenge among the
+// affects of e-, negation and repression as the defences of k-.
+TEST(ShippedTexts, NameTheCoreOfEachReading) {
+    struct Probe {
+        const char* base;
+        std::string_view phrase;
+    };
+    constexpr Probe Probes[] = {{"tav1.txt", "ненавист"},
+                                {"tav1.txt", "отомстить"},
+                                {"tav1.txt", "ценимый обществом выход"},
+                                {"tav1.txt", "отрицаются или вытесняются"},
+                                {"tav.txt", "ненавист"},
+                                {"tav.txt", "мстительность"},
+                                {"tav.txt", "Отрицание и вытеснение"}};
+    for (const Probe& probe : Probes)
+        EXPECT_NE(Cp866ToUtf8(StagedBytes(probe.base)).find(probe.phrase), std::string::npos)
+            << probe.base << ": " << probe.phrase;
 }
 
 // The description's table of the factor at every series position is the presenter's own.

@@ -62,7 +62,7 @@ def check_control(deb):
             fields[name] = value.strip()
     assert fields.get("Package") == "tav", fields
     assert fields.get("Version") == os.environ["TAV_VERSION"], fields
-    assert fields.get("Recommends") == "cups-client", fields
+    assert fields.get("Recommends") == "cups-client, x-terminal-emulator", fields
     # Computed from the programs' libraries, not written by hand.
     depends = fields.get("Depends", "")
     for library in ("libc6", "libncursesw6", "libsdl2-2.0-0", "libstdc++6"):

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <span>
 
-#include "common/choice_count_file.h"
+#include "formats/choice_count_file.h"
 #include "tests/fuzz/fuzz_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

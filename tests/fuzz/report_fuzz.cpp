@@ -5,9 +5,9 @@
 // thousands would only make each run slower.
 #include <string>
 
-#include "common/choice_count_file.h"
 #include "common/exam_state.h"
-#include "common/text_reader.h"
+#include "formats/choice_count_file.h"
+#include "formats/text_reader.h"
 #include "platform/headless/headless.h"
 #include "scoring/report.h"
 #include "tests/fuzz/fuzz_files.h"

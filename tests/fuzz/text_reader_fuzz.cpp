@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/text_reader.h"
+#include "formats/text_reader.h"
 #include "tests/fuzz/fuzz_files.h"
 
 namespace {

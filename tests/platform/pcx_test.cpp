@@ -149,6 +149,14 @@ TEST_F(PcxTest, PackedPictureWithARunCrossingNothing) {
     EXPECT_EQ(SurfaceRegionText(0, 0, 4, 2), "1234D\n5656D\nDDDDD\n");
 }
 
+// A run that goes on into the next rows, as some writers store them, and a run of none.
+TEST_F(PcxTest, RunsCrossRowsAndEmptyRunsTakeNothing) {
+    std::vector<uint8_t> file = Header(1, 4, 2, 4, 1);
+    file.insert(file.end(), {0xC3, 0x12, 0xC0, 0x77, 0x34});
+    ASSERT_EQ(DecodePcx(file, 0, 0), 0);
+    EXPECT_EQ(SurfaceRegionText(0, 0, 2, 4), "12D\n12D\n12D\n34D\nDDD\n");
+}
+
 // Four planes, two lines of 8 pixels: plane n carries bit n of each colour, and bit 7 of a
 // plane byte is the leftmost pixel, so these bytes spell the colours 0 to 15 in order.
 // A byte of 0xC0 or more can only be stored as a run, here one of length 1.

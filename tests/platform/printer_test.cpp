@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/base_fixture.h"
 #include "common/cp866.h"
 #include "platform/printer.h"
+#include "tests/support/base_fixture.h"
 
 namespace {
 
@@ -39,22 +39,33 @@ TEST_F(PrinterTest, TheSpoolerReceivesTheTextAsUtf8) {
     InstallLp("printf '%s\\n' \"$@\" > lp-args\ncat > lp-received\necho 'request id is x'\n");
     const std::string text =
         std::string(60, '_') + "\r\n" + std::string("   Велартон\r\n"_cp) + "\xB0\r\n";
-    EXPECT_EQ(0, PrintText(text));
+    PrintOutcome outcome = PrintText(text);
+    EXPECT_EQ(0, outcome.code);
+    EXPECT_EQ(PrintFault::None, outcome.fault);
     EXPECT_EQ(std::string(60, '_') + "\r\n   Велартон\r\n░\r\n", ReadFile("lp-received"));
     EXPECT_EQ("-s\n", ReadFile("lp-args"));
 }
 
-TEST_F(PrinterTest, FailuresComeBackAsCodes) {
+TEST_F(PrinterTest, FailuresComeBackAsCodesWithTheirReason) {
     struct Case {
         const char* name;
         const char* script; // nullptr: no lp on PATH at all
         int code;
+        PrintFault fault;
+        std::string says; // lp's first line of complaint, CP866
     };
     const Case cases[] = {
-        {"no lp", nullptr, 2},
-        {"lp refuses the job", "cat > /dev/null\nexit 1\n", 160},
-        {"lp ends without reading", "exit 3\n", 160},
-        {"lp stops reading but succeeds", "exec 0<&-\nexit 0\n", 32},
+        {"no lp", nullptr, 2, PrintFault::NoSpooler, ""},
+        {"lp refuses the job", "cat > /dev/null\nexit 1\n", 160, PrintFault::SpoolerRefused, ""},
+        {"no scheduler",
+         "echo 'lp: Error - Scheduler not responding.' >&2\necho second >&2\nexit 1\n", 160,
+         PrintFault::SpoolerRefused, "lp: Error - Scheduler not responding."},
+        {"its complaint in Russian, with a control character",
+         "printf 'lp: Нет \\033[31mпринтера  \\n' >&2\nexit 1\n", 160, PrintFault::SpoolerRefused,
+         std::string("lp: Нет [31mпринтера"_cp)},
+        {"lp ends without reading", "exit 3\n", 160, PrintFault::SpoolerRefused, ""},
+        {"lp stops reading but succeeds, talking", "exec 0<&-\necho odd >&2\nexit 0\n", 32,
+         PrintFault::Other, ""},
     };
     // Enough text to fill the pipe, so a spooler that stops reading is noticed.
     const std::string text(1 << 20, 'x');
@@ -66,7 +77,10 @@ TEST_F(PrinterTest, FailuresComeBackAsCodes) {
         } else {
             OnlyEmptyBin();
         }
-        EXPECT_EQ(c.code, PrintText(text));
+        PrintOutcome outcome = PrintText(text);
+        EXPECT_EQ(c.code, outcome.code);
+        EXPECT_EQ(c.fault, outcome.fault);
+        EXPECT_EQ(c.says, outcome.spoolerSays);
         struct sigaction now = {};
         sigaction(SIGPIPE, nullptr, &now);
         EXPECT_EQ(SIG_DFL, now.sa_handler);

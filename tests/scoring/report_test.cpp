@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "common/choice_count_file.h"
 #include "common/cp866.h"
 #include "common/exam_state.h"
+#include "formats/choice_count_file.h"
 #include "platform/headless/headless.h"
 #include "scoring/profile_chart.h"
 #include "scoring/report.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/base_fixture.h"
 #include "platform/keyboard.h"
 #include "scoring/results_screen.h"
+#include "tests/support/base_fixture.h"
 #include "textui/dialogs.h"
 #include "textui/window_stack.h"
 
@@ -122,8 +122,19 @@ TEST_F(ResultsScreenTest, APrintWithoutLpIsShownAndNothingIsLost) {
     WriteFile(BaseFileName, "");
     // Print, the message, then store the same examination, and return.
     Run({Down + Down + Enter, " ", Up + Enter, Up + Enter});
-    EXPECT_TRUE(SeenOnAnyScreen("ОШИБКА ПЕЧАТИ, КОД 2"));
+    EXPECT_TRUE(SeenOnAnyScreen("НЕТ ПРОГРАММЫ ПЕЧАТИ lp (ПАКЕТ cups-client), КОД 2"));
     EXPECT_EQ(Bytes(StoredExamination()), ReadFile(BaseFileName));
+}
+
+TEST_F(ResultsScreenTest, APrinterNotReadyIsShownWithTheSpoolersWords) {
+    fs::create_directory("bin");
+    WriteFile("bin/lp",
+              "#!/bin/sh\ncat >/dev/null\necho 'lp: Error - No default destination.' >&2\n"
+              "exit 1\n");
+    fs::permissions("bin/lp", fs::perms::owner_all);
+    setenv("PATH", ((fs::current_path() / "bin").string() + ":" + savedPath).c_str(), 1);
+    Run({Down + Down + Enter, " ", Up + Up + Enter});
+    EXPECT_TRUE(SeenOnAnyScreen("ПРИНТЕР НЕ ГОТОВ: Error - No default destination., КОД 160"));
 }
 
 TEST_F(ResultsScreenTest, AMissingReportIsShownWhenPrinting) {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "common/choice_count_file.h"
+#include "browser/show_formula.h"
 #include "common/cp866.h"
 #include "common/exam_state.h"
-#include "browser/show_formula.h"
 #include "database/base_file.h"
+#include "formats/choice_count_file.h"
 #include "platform/file_faults.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_graphics.h"

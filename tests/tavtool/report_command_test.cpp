@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "common/choice_count_file.h"
 #include "common/exam_state.h"
+#include "formats/choice_count_file.h"
 #include "scoring/report.h"
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"

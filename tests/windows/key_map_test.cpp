@@ -28,6 +28,11 @@ const KeyCase Cases[] = {
     {"Del", VK_DELETE, 0, 0, true, ScanCode::Del},
     {"F1", VK_F1, 0, 0, true, ScanCode::F1},
     {"F10", VK_F10, 0, 0, true, 68},
+    {"F11", VK_F11, 0, 0, true, 133},
+    {"Shift+F12", VK_F12, 0, Shift, true, 136},
+    {"Ctrl+F11", VK_F11, 0, Ctrl, true, 137},
+    {"Alt+F12", VK_F12, 0, LeftAlt, true, 140},
+    {"Alt+Ctrl+F1 counts as Alt", VK_F1, 0, LeftAlt | Ctrl, true, 104},
     {"Shift+F1", VK_F1, 0, Shift, true, 84},
     {"Ctrl+F2", VK_F2, 0, Ctrl, true, 95},
     {"Alt+F1", VK_F1, 0, LeftAlt, true, 104},
@@ -35,6 +40,8 @@ const KeyCase Cases[] = {
     {"Alt+A", 'A', 0, RIGHT_ALT_PRESSED, true, 30},
     {"Alt+1", '1', U'1', LeftAlt, true, 120},
     {"Alt+0", '0', U'0', LeftAlt, true, 129},
+    {"Alt+minus", VK_OEM_MINUS, U'-', LeftAlt, true, 130},
+    {"Alt+equals", VK_OEM_PLUS, U'=', LeftAlt, true, 131},
     {"Shift+Tab", VK_TAB, 9, Shift, true, 15},
     // Wine's console gives Esc no character; Windows gives 27.
     {"Esc without a character", VK_ESCAPE, 0, 0, false, KeyCode::Esc},
@@ -51,7 +58,7 @@ const KeyCase Cases[] = {
 
 TEST(WindowsKeyMap, VirtualKeysAndCharactersBecomeThePcCodes) {
     for (const KeyCase& c : Cases) {
-        WindowsKey key = MapWindowsKey(c.virtualKey, c.ch, c.state);
+        TypedKey key = MapWindowsKey(c.virtualKey, c.ch, c.state);
         if (c.code == 0) {
             EXPECT_FALSE(key.valid) << c.what;
             continue;

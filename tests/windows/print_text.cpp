@@ -17,5 +17,5 @@ int main(int argc, char** argv) {
         return 66;
     }
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return PrintText(text);
+    return PrintText(text).code;
 }

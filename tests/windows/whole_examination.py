@@ -72,9 +72,9 @@ def main():
         if job:
             check_printed(cwd, job)
         else:
-            tmux.wait_for("ОШИБКА ПЕЧАТИ, КОД 2")
+            tmux.wait_for("НЕТ ПРИНТЕРА ПО УМОЛЧАНИЮ, КОД 2")
             tmux.keys("Space")
-            tmux.wait_until(lambda: "ОШИБКА ПЕЧАТИ" not in tmux.text(), "the message gone")
+            tmux.wait_until(lambda: "НЕТ ПРИНТЕРА" not in tmux.text(), "the message gone")
 
         tmux.wait_until(lambda: unstored(tmux), "the results menu back, the examination unstored")
         base = os.path.join(cwd, "tav.BAZ")

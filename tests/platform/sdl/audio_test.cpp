@@ -4,7 +4,8 @@
 
 #include <cstdlib>
 
-#include "platform/sdl/audio.h"
+#include "platform/backends.h"
+#include "platform/tones.h"
 
 namespace {
 
@@ -15,14 +16,15 @@ TEST(ToneAudioTest, TheLibraryIsLoadedAtTheFirstToneAndAMissingDeviceGivesFalse)
     };
     // The library's silent driver stands in for a sound card; an unknown one for none.
     const Case cases[] = {{"dummy", true}, {"no-such-driver", false}, {"dummy", true}};
+    InstallToneDevice();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.driver);
         setenv("SDL_AUDIODRIVER", c.driver, 1);
-        EXPECT_EQ(c.sounds, StartSquareTone(440));
+        EXPECT_EQ(c.sounds, StartTone(440));
         // Once opened or refused, the answer stays until the audio is closed.
-        EXPECT_EQ(c.sounds, StartSquareTone(880));
-        StopSquareTone();
-        CloseToneAudio();
+        EXPECT_EQ(c.sounds, StartTone(880));
+        StopTone();
+        CloseTones();
     }
     unsetenv("SDL_AUDIODRIVER");
 }

@@ -11,7 +11,8 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/backends.h"
+#include "platform/crt_view.h"
 #include "platform/speaker.h"
 
 namespace {
@@ -21,7 +22,7 @@ class SdlBackendTest : public testing::Test {
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        InstallSdlBackend();
+        InstallGraphicsWindow();
         ClearKeyQueue();
     }
     // The backend keeps SDL's video loaded until the process ends; each test starts afresh.

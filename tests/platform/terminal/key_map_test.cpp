@@ -21,14 +21,20 @@ TEST(KeyMapTest, FunctionKeysBecomeZeroAndScanCode) {
         {KEY_PPAGE, true, 73},  {KEY_NPAGE, true, 81}, {KEY_IC, true, 82},
         {KEY_DC, true, 83},     {KEY_F(1), true, 59},  {KEY_BACKSPACE, false, 8},
         {KEY_ENTER, false, 13},
+        // F11 and F12, then Shift, Ctrl, Ctrl+Shift and Alt with F1 or F12 as xterm numbers them.
+        {KEY_F(11), true, 133}, {KEY_F(12), true, 134}, {KEY_F(13), true, 84},
+        {KEY_F(24), true, 136}, {KEY_F(25), true, 94},  {KEY_F(37), true, 94},
+        {KEY_F(48), true, 138}, {KEY_F(49), true, 104}, {KEY_F(60), true, 140},
     };
     for (const KeyCase& c : cases) {
-        TerminalKey key = MapCursesKey(c.cursesKey);
+        TypedKey key = MapCursesKey(c.cursesKey);
         EXPECT_TRUE(key.valid) << c.cursesKey;
         EXPECT_EQ(c.extended, key.extended) << c.cursesKey;
         EXPECT_EQ(c.code, key.code) << c.cursesKey;
     }
     EXPECT_FALSE(MapCursesKey(KEY_MOUSE).valid);
+    EXPECT_FALSE(MapCursesKey(KEY_F(61)).valid);
+    EXPECT_FALSE(MapCursesKey(KEY_F0).valid);
 }
 
 struct CharCase {
@@ -42,7 +48,7 @@ TEST(KeyMapTest, TypedCharactersArriveInCodePage866) {
         {U'\n', 10},  {3, 3},       {27, 27},     {127, 8},     {U'€', -1},  {U'╔', 0xC9},
     };
     for (const CharCase& c : cases) {
-        TerminalKey key = MapTypedCharacter(c.typed);
+        TypedKey key = MapTypedCharacter(c.typed);
         EXPECT_EQ(c.code >= 0, key.valid) << int(c.typed);
         if (c.code >= 0) {
             EXPECT_EQ(c.code, key.code) << int(c.typed);
@@ -64,7 +70,7 @@ TEST(AltKeyTest, LettersAndDigitsGiveTheScanCodesOfTheirKeys) {
         {U'ж', -1}, {U'ё', -1}, {U'[', -1},  {U' ', -1},  {27, -1},    {U'\r', -1},
     };
     for (const AltCase& c : cases) {
-        TerminalKey key = MapAltKey(c.key);
+        TypedKey key = MapAltKey(c.key);
         EXPECT_EQ(c.scan >= 0, key.valid) << int(c.key);
         if (c.scan >= 0) {
             EXPECT_TRUE(key.extended) << int(c.key);
@@ -84,7 +90,7 @@ TEST(AltKeyTest, TheMetaBitGivesAltUnlessTheCharacterCanBeShown) {
         {0x80 + U'7', -1},
     };
     for (const AltCase& c : cases) {
-        TerminalKey key = MapTypedCharacter(c.key);
+        TypedKey key = MapTypedCharacter(c.key);
         EXPECT_EQ(c.scan >= 0, key.extended) << int(c.key);
         if (c.scan >= 0) {
             EXPECT_EQ(c.scan, key.code) << int(c.key);

@@ -1,5 +1,5 @@
 // The CRLF text writer: lines gathered in an aligned block and written a block at a time.
-#include "common/text_writer.h"
+#include "formats/text_writer.h"
 
 #include <algorithm>
 #include <cerrno>

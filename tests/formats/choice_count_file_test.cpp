@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "common/choice_count_file.h"
+#include "formats/choice_count_file.h"
 #include "tests/common/test_files.h"
 
 namespace {

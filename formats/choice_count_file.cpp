@@ -1,5 +1,5 @@
 // Reading and writing the choice-count file, as pure byte functions with file I/O around them.
-#include "common/choice_count_file.h"
+#include "formats/choice_count_file.h"
 
 #include <cerrno>
 

@@ -1,5 +1,5 @@
 // The CP866 text-line reader: buffered reads, lines found with memchr, no copy for most lines.
-#include "common/text_reader.h"
+#include "formats/text_reader.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "common/text_reader.h"
-#include "common/text_writer.h"
+#include "formats/text_reader.h"
+#include "formats/text_writer.h"
 #include "platform/file_faults.h"
 #include "tests/common/test_files.h"
 

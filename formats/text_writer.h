@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "common/io_result.h"
-#include "common/text_reader.h"
+#include "formats/text_reader.h"
 #include "platform/file.h"
 
 // Lines are gathered in a page-aligned block and the file takes whole blocks, so that the
