@@ -80,7 +80,7 @@ def main():
         base = os.path.join(cwd, "tav.BAZ")
         store_results(tmux, base, 1, here=3, create=True)
         with open(base, "rb") as f:
-            check_record(f.read(), EXPECTED)
+            check_record(f.read(), counts=EXPECTED)
 
         back_to_menu(tmux, 2)
         leave_shell(tmux, cwd, 6, timeout=60)
