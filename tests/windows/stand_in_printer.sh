@@ -110,8 +110,15 @@ BACKEND
         >"$standin/log/cupsd.out" 2>&1 &
     standin_pid=$!
     WaitFor 30 lpstat -r || { echo "the scheduler did not start"; cat "$standin/log/cupsd.out"; return 1; }
-    lpadmin -p stand-in -E -v "capture:$STAND_IN_JOB" -m raw 2>/dev/null
-    lpadmin -d stand-in
+    # A scheduler that answers may still refuse a new printer for a moment on a busy machine.
+    WaitFor 30 MakeStandInPrinter || {
+        echo "the scheduler made no printer:"; MakeStandInPrinter; cat "$standin/log/error_log"; return 1
+    }
+}
+
+MakeStandInPrinter() {
+    lpadmin -p stand-in -E -v "capture:$STAND_IN_JOB" -m raw 2>&1 | grep -v 'deprecated' >&2
+    lpadmin -d stand-in && lpstat -d | grep -q stand-in
 }
 
 StopStandInPrinter() {
