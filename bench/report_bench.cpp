@@ -6,8 +6,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <new>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -15,7 +13,6 @@
 #include "common/exam_state.h"
 #include "common/factors.h"
 #include "formats/choice_count_file.h"
-#include "formats/text_reader.h"
 #include "scoring/report.h"
 
 namespace {
@@ -54,15 +51,11 @@ ChoiceCounts WeakMainRound() {
     return counts;
 }
 
-// Page-aligned as the reader's block is: the kernel's copy into a destination a few bytes
-// past a page boundary runs several times slower, which would make the figure a lottery.
 void PlainReads(const char* path) {
-    constexpr std::size_t Bytes = 64 * 1024;
-    std::unique_ptr<char[], TextBlockRelease> buffer(
-        new (std::align_val_t(TextBlockAlignment)) char[Bytes]);
+    std::vector<char> buffer(64 * 1024);
     for (int pass = 0; pass < Passes; ++pass) {
         int fd = ::open(path, O_RDONLY);
-        while (::read(fd, buffer.get(), Bytes) > 0)
+        while (::read(fd, buffer.data(), buffer.size()) > 0)
             benchmark::ClobberMemory();
         ::close(fd);
     }

@@ -8,6 +8,7 @@
 #include "browser/show_formula.h"
 #include "browser/texts.h"
 #include "common/exam_state.h"
+#include "common/record_rules.h"
 #include "database/base_file.h"
 #include "formats/choice_count_file.h"
 #include "platform/keyboard.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int RefusalHz = 100;
-constexpr std::size_t InfoLength = 80;
 // Key codes as the browser reads them: an extended key is 500 plus its scan code.
 constexpr int ExtendedBase = 500;
 constexpr int KeyDown = ExtendedBase + ScanCode::Down, KeyUp = ExtendedBase + ScanCode::Up,
@@ -211,7 +211,7 @@ bool EditInfo(const Browser& browser) {
     OpenBox(80, 4, 1, 8, 1, 0, 14, OldInfoTitle);
     WriteText(record.info.View());
     OpenBox(80, 4, 1, 12, 1, 0, 15, NewInfoTitle);
-    const std::string info = ReadLineCut(InfoLength);
+    const std::string info = ReadLineCut(InfoWidth);
     if (IoResult written = RewriteBaseInfo(browser.cursor, info); written != IoOk)
         ShowBaseError(written);
     PopWindow();

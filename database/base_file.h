@@ -52,7 +52,7 @@ IoResult ReadBaseRecord(int16_t n, BaseRecord& record);
 IoResult ReadBaseRecords(int16_t first, int count, uint8_t* bytes);
 
 // Records first..last (never beyond the last index) in order, read in blocks that grow from
-// a page of 18 to 512 records; visit(n, bytes) gets each index and its stored bytes and returns
+// 18 to 512 records; visit(n, bytes) gets each index and its stored bytes and returns
 // false to stop. A failed read stops the scan with its code.
 template <typename Visit> IoResult ScanBaseRecords(int16_t first, int16_t last, Visit visit) {
     constexpr int FirstBlock = 18, LargestBlock = 512;

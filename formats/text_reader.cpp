@@ -1,4 +1,4 @@
-// The CP866 text-line reader: buffered reads, lines found with memchr, no copy for most lines.
+// The CP866 text-line reader: block reads, lines found with memchr, no copy for most lines.
 #include "formats/text_reader.h"
 
 #include <algorithm>
@@ -17,7 +17,7 @@ bool Refill(TextReader& reader) {
     reader.end = 0;
     if (!FileIsOpen(reader.file) || reader.physicalEnd || reader.stopped || reader.error != IoOk)
         return false;
-    char* block = reader.buffer.get();
+    char* block = reader.buffer.data();
     std::size_t got = 0;
     IoResult result = ReadFileAt(reader.file, reader.offset, block, TextBlockBytes, got);
     if (result != IoOk || got == 0) {
@@ -89,55 +89,18 @@ std::size_t FindLineBeginningWith(const char* block, std::size_t from, std::size
 
 // The start of a marked line in the rest of the block, or npos.
 std::size_t FindMarkedLine(const TextReader& reader, const LineMarks& marks) {
-    const char* block = reader.buffer.get();
+    const char* block = reader.buffer.data();
+    std::size_t marked =
+        FindLineBeginningWith(block, reader.pos, reader.end, marks.mark, marks.prefix);
     if (!marks.prefixAlone)
-        return FindLineBeginningWith(block, reader.pos, reader.end, marks.mark, marks.prefix);
-    // The mark is looked for only before the first prefixed line, so no byte is searched twice.
-    std::size_t prefixed = FindLineBeginningWith(block, reader.pos, reader.end, marks.prefix);
-    std::size_t limit = prefixed == std::string_view::npos ? reader.end : prefixed;
-    std::size_t marked = FindLineBeginningWith(block, reader.pos, limit, marks.mark);
-    return marked != std::string_view::npos ? marked : prefixed;
-}
-
-// Whether needle stands at at, all of it before the line's end.
-bool HoldsAt(const char* at, std::string_view needle) {
-    for (std::size_t k = 1; k < needle.size(); ++k)
-        if (at[k] != needle[k] || at[k] == CarriageReturn)
-            return false;
-    return true;
-}
-
-struct KeptPart {
-    bool holds = false;
-    // The line's carriage return, or npos when it lies at or behind cut.
-    std::size_t end = std::string_view::npos;
-};
-
-// Walks the line at start up to its end or cut, the end of its kept part, looking for needle.
-// Key lines are short, so a plain loop beats searching the line twice.
-KeptPart ScanKeptPart(const char* block, std::size_t start, std::size_t cut,
-                      std::string_view needle) {
-    KeptPart kept;
-    const char first = needle.front();
-    for (std::size_t k = start; k < cut; ++k) {
-        char c = block[k];
-        if (c == CarriageReturn) {
-            kept.end = k;
-            return kept;
-        }
-        if (c == first && needle.size() <= cut - k && HoldsAt(block + k, needle)) {
-            kept.holds = true;
-            return kept;
-        }
-    }
-    return kept;
+        return marked;
+    // A prefixed line before it comes first.
+    std::size_t prefixed =
+        FindLineBeginningWith(block, reader.pos, std::min(marked, reader.end), marks.prefix);
+    return std::min(marked, prefixed);
 }
 
 } // namespace
-
-void TextBlockRelease::operator()(char* block) const {
-    ::operator delete[](block, std::align_val_t(TextBlockAlignment));
-}
 
 TextReader::~TextReader() {
     [[maybe_unused]] IoResult closed = CloseTextFile(*this);
@@ -148,8 +111,7 @@ IoResult OpenTextFile(TextReader& reader, const std::string& path) {
     if (IoResult opened = OpenFile(reader.file, path, FileAccess::Read); opened != IoOk)
         return opened;
     reader.error = IoOk;
-    if (!reader.buffer)
-        reader.buffer.reset(new (std::align_val_t(TextBlockAlignment)) char[TextBlockBytes]);
+    reader.buffer.resize(TextBlockBytes);
     return RewindTextFile(reader);
 }
 
@@ -184,7 +146,7 @@ bool NextTextLine(TextReader& reader, std::string_view& line, std::size_t maxLen
     bool overrun = false;
     reader.carry.clear();
     for (;;) {
-        const char* from = reader.buffer.get() + reader.pos;
+        const char* from = reader.buffer.data() + reader.pos;
         std::size_t left = reader.end - reader.pos;
         const auto* cr = static_cast<const char*>(std::memchr(from, CarriageReturn, left));
         std::size_t size = cr ? std::size_t(cr - from) : left;
@@ -231,10 +193,11 @@ bool SkipToMarkedLine(TextReader& reader, std::string_view& line, const LineMark
         }
         // None begins in this block: read on from its last line, which may run on into
         // the next block and carry its mark there.
-        const char* block = reader.buffer.get();
-        const void* lastEnd = memrchr(block + reader.pos, CarriageReturn, reader.end - reader.pos);
-        if (lastEnd) {
-            reader.pos = std::size_t(static_cast<const char*>(lastEnd) - block) + 1;
+        const char* block = reader.buffer.data();
+        std::size_t lastEnd =
+            std::string_view(block + reader.pos, reader.end - reader.pos).rfind(CarriageReturn);
+        if (lastEnd != std::string_view::npos) {
+            reader.pos = reader.pos + lastEnd + 1;
             reader.skipLineFeed = true;
             if (!Fill(reader)) {
                 line = {};
@@ -250,45 +213,8 @@ bool SkipToMarkedLine(TextReader& reader, std::string_view& line, const LineMark
 
 bool SkipToMarkedLineHolding(TextReader& reader, std::string_view& line, const LineMarks& marks,
                              std::string_view needle) {
-    if (needle.empty())
-        return SkipToMarkedLine(reader, line, marks);
-    constexpr std::size_t None = std::string_view::npos;
-    // Most marked lines are decided inside the block, without being made the current line.
-    for (;;) {
-        if (!Fill(reader)) {
-            line = {};
-            return false;
-        }
-        std::size_t start = FindMarkedLine(reader, marks);
-        if (start == None) {
-            if (!SkipToMarkedLine(reader, line, marks))
-                return false;
-            if (line.find(needle) != None)
-                return true;
-            continue;
-        }
-        const char* block = reader.buffer.get();
-        std::size_t cut = std::min(reader.end, start + TextLineMax);
-        KeptPart kept = ScanKeptPart(block, start, cut, needle);
-        if (kept.holds) {
-            reader.pos = start;
-            return NextTextLine(reader, line);
-        }
-        std::size_t lineEnd = kept.end;
-        if (lineEnd == None && cut < reader.end) {
-            const void* cr = std::memchr(block + cut, CarriageReturn, reader.end - cut);
-            if (cr)
-                lineEnd = std::size_t(static_cast<const char*>(cr) - block);
-        }
-        if (lineEnd == None) {
-            // The line runs on into the next block: read it whole.
-            reader.pos = start;
-            NextTextLine(reader, line);
-            if (line.find(needle) != None)
-                return true;
-            continue;
-        }
-        reader.pos = lineEnd + 1;
-        reader.skipLineFeed = true;
-    }
+    while (SkipToMarkedLine(reader, line, marks))
+        if (line.find(needle) != std::string_view::npos)
+            return true;
+    return false;
 }

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
-#include <new>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/io_result.h"
 #include "platform/file.h"
@@ -13,16 +13,11 @@
 // A line ends at a carriage return (a line feed right after it is skipped); the text ends
 // at the physical end of the file or at the first character 26. A line keeps its first
 // maxLength characters and the rest of it is skipped.
-// Frees a block taken with the alignment of a memory page.
-struct TextBlockRelease {
-    void operator()(char* block) const;
-};
-
 struct TextReader {
     FileHandle file;
     // Where the next block is read from.
     int64_t offset = 0;
-    std::unique_ptr<char[], TextBlockRelease> buffer;
+    std::vector<char> buffer;
     std::size_t pos = 0;
     std::size_t end = 0;
     bool physicalEnd = false;
@@ -43,10 +38,8 @@ struct TextReader {
 };
 
 inline constexpr std::size_t TextLineMax = 255;
-// The reader takes the file in blocks of this size, into a page-aligned buffer: the
-// kernel's copy runs several times slower into some misaligned destinations.
-inline constexpr std::size_t TextBlockBytes = 128 * 1024;
-inline constexpr std::size_t TextBlockAlignment = 4096;
+// The reader takes the file in blocks of this size: a whole text base in one read.
+inline constexpr std::size_t TextBlockBytes = 64 * 1024;
 
 // IoFileMissing when there is no such file, IoNotRegularFile for anything but a regular
 // file, errno for any other failure.

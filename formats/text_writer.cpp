@@ -1,32 +1,22 @@
-// The CRLF text writer: lines gathered in an aligned block and written a block at a time.
+// The CRLF text writer: lines gathered and written a block at a time.
 #include "formats/text_writer.h"
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
 void Flush(TextWriter& writer) {
-    if (writer.pendingBytes > 0 && writer.error == IoOk) {
-        writer.error = WriteFileAt(writer.output.file, writer.written, writer.pending.get(),
-                                   writer.pendingBytes);
+    if (!writer.pending.empty() && writer.error == IoOk) {
+        writer.error = WriteFileAt(writer.output.file, writer.written, writer.pending.data(),
+                                   writer.pending.size());
         if (writer.error == IoOk)
-            writer.written += (long long)writer.pendingBytes;
+            writer.written += (long long)writer.pending.size();
     }
-    writer.pendingBytes = 0;
+    writer.pending.clear();
 }
 
 void Append(TextWriter& writer, std::string_view text) {
-    while (!text.empty() && writer.error == IoOk) {
-        std::size_t room = TextWriterBlockBytes - writer.pendingBytes;
-        std::size_t part = std::min(room, text.size());
-        std::memcpy(writer.pending.get() + writer.pendingBytes, text.data(), part);
-        writer.pendingBytes += part;
-        text.remove_prefix(part);
-        if (writer.pendingBytes == TextWriterBlockBytes)
-            Flush(writer);
-    }
+    writer.pending.append(text);
+    if (writer.pending.size() >= TextWriterBlockBytes)
+        Flush(writer);
 }
 
 bool Writing(const TextWriter& writer) {
@@ -43,9 +33,7 @@ IoResult CreateTextFile(TextWriter& writer, const std::string& path) {
     AbandonReplacement(writer.output);
     writer.error = IoOk;
     writer.written = 0;
-    writer.pendingBytes = 0;
-    if (!writer.pending)
-        writer.pending.reset(new (std::align_val_t(TextBlockAlignment)) char[TextWriterBlockBytes]);
+    writer.pending.clear();
     return BeginReplacement(writer.output, path);
 }
 

@@ -2,23 +2,20 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "common/io_result.h"
-#include "formats/text_reader.h"
 #include "platform/file.h"
 
-// Lines are gathered in a page-aligned block and the file takes whole blocks, so that the
-// kernel copies between aligned places (it copies several times slower otherwise).
-inline constexpr std::size_t TextWriterBlockBytes = 128 * 1024;
+// Lines are gathered and handed to the file in blocks of about this size.
+inline constexpr std::size_t TextWriterBlockBytes = 64 * 1024;
 
 // The file is written beside the old one and takes its place only when it is complete.
 struct TextWriter {
     ReplacementFile output;
-    std::unique_ptr<char[], TextBlockRelease> pending;
-    std::size_t pendingBytes = 0;
+    // What the file has not taken yet.
+    std::string pending;
     // Bytes handed to the file so far.
     long long written = 0;
     // The first write error; later writes are dropped and closing reports it.

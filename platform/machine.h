@@ -32,4 +32,7 @@ struct MachineHooks {
 
 extern MachineHooks Machine;
 
+// The local date as the system keeps it (posix/ or win32/), when no backend gives one.
+CalendarDate SystemDate();
+
 void InstallMachine(const MachineHooks& hooks);

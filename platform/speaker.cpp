@@ -1,8 +1,6 @@
 // Speaker, delay and date through the installed backend and sound device.
 #include "platform/speaker.h"
 
-#include <ctime>
-
 #include "platform/tones.h"
 
 void Sound(int hz) {
@@ -29,8 +27,5 @@ void Delay(int ms) {
 CalendarDate Today() {
     if (Machine.today)
         return Machine.today();
-    std::time_t now = std::time(nullptr);
-    std::tm local = {};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+    return SystemDate();
 }

@@ -28,7 +28,8 @@ void Measure() {
 
 void ShowNotice() {
     if (display.hooks.showNotice)
-        display.hooks.showNotice(SizeNoticeRows(display.columns, display.rows, display.exitPending));
+        display.hooks.showNotice(
+            SizeNoticeRows(display.columns, display.rows, display.exitPending));
 }
 
 bool SameCell(const Cell& a, const Cell& b) {
@@ -45,7 +46,8 @@ void PaintChangedCells(int row) {
             continue;
         }
         int end = c + 1;
-        while (end < ScreenColumns && !(display.shownValid && SameCell(shownRow[end], screenRow[end])))
+        while (end < ScreenColumns &&
+               !(display.shownValid && SameCell(shownRow[end], screenRow[end])))
             ++end;
         display.hooks.paint(c, row, screenRow + c, end - c);
         for (; c < end; ++c)

@@ -1,4 +1,4 @@
-// The main profile, the second plan and the check of the per-factor totals.
+// The main profile, the second plan and the messages of the per-factor totals.
 #include "scoring/profile.h"
 
 #include <algorithm>
@@ -26,23 +26,11 @@ int CountStrongReactions(const Profile& profile) {
                              [](int16_t count) { return count >= StrongReaction; }));
 }
 
-int FactorTotal(const ChoiceCounts& counts, int factor) {
-    return counts[LikedIndex(factor)] + counts[DislikedIndex(factor)] +
-           counts[ComparativeLikedIndex(factor)] + counts[ComparativeDislikedIndex(factor)];
-}
-
-bool FactorTotalWrong(const ChoiceCounts& counts, int factor) {
-    return FactorTotal(counts, factor) != FactorPortraits;
-}
-
-bool ReportBadTotals(const ChoiceCounts& counts) {
-    bool failed = false;
+void TellWrongTotals(const FactorFlags& wrong) {
     for (int factor = 0; factor < FactorCount; ++factor) {
-        if (!FactorTotalWrong(counts, factor))
+        if (!wrong[factor])
             continue;
         uint8_t key = 0;
         MessageBox(false, key, std::string(BadFactorTotals) + std::string(FactorNames[factor]));
-        failed = true;
     }
-    return failed;
 }

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "common/exam_state.h"
 #include "scoring/sign_table.h"
 #include "scoring/texts.h"
 
@@ -77,7 +76,7 @@ std::string ProfileChartText(const Profile& profile) {
     return text;
 }
 
-void WriteProfileChart(TextWriter& report, Profile profile) {
-    ExamState.ProfileCodes = ProfileCodesOf(profile);
-    WriteFileText(report, ProfileChartText(profile));
+ProfileCodeSet WriteProfileChart(std::string& report, const Profile& profile) {
+    report.append(ProfileChartText(profile));
+    return ProfileCodesOf(profile);
 }

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "common/factors.h"
-#include "formats/text_writer.h"
 #include "scoring/profile.h"
 
 using ProfileCodeSet = std::array<std::string, FactorCount>;
@@ -13,5 +12,5 @@ using ProfileCodeSet = std::array<std::string, FactorCount>;
 ProfileCodeSet ProfileCodesOf(const Profile& profile);
 // The chart's bytes, every line ended by CR LF, the empty line after it included.
 std::string ProfileChartText(const Profile& profile);
-// Writes the chart to the report and makes its codes the current ProfileCodes.
-void WriteProfileChart(TextWriter& report, Profile profile);
+// Appends the chart to the report; the codes on its label line.
+ProfileCodeSet WriteProfileChart(std::string& report, const Profile& profile);

@@ -1,12 +1,15 @@
 // The report writer: header, main chart, second plan and the texts of either method.
 #include "scoring/report.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/exam_state.h"
 #include "formats/choice_count_file.h"
+#include "formats/text_reader.h"
+#include "formats/text_writer.h"
 #include "scoring/key_selection.h"
-#include "scoring/profile_chart.h"
+#include "scoring/profile.h"
 #include "scoring/text_base.h"
 #include "scoring/texts.h"
 #include "textui/dialogs.h"
@@ -14,6 +17,67 @@
 namespace {
 
 constexpr std::string_view ZeroProfileKey = "00.";
+
+// Keeps the codes of the chart as the last one's.
+void WriteChart(std::string& text, ReportOutcome& outcome, const Profile& profile) {
+    outcome.profileCodes = WriteProfileChart(text, profile);
+    outcome.charted = true;
+}
+
+void WriteReportHeader(std::string& text, const BaseRecord& subject) {
+    AppendReportLine(text, ReportTitle);
+    AppendReportLine(text);
+    std::string line;
+    line.append(DateLabel).append(subject.date.View());
+    line.append(SurnameLabel).append(subject.surname.View());
+    line.append(SexLabel).append(1, char(subject.sex));
+    line.append(AgeLabel).append(std::to_string(subject.age));
+    AppendReportLine(text, line);
+    AppendReportLine(text, InfoLabel);
+    AppendReportLine(text, subject.info.View());
+}
+
+// The texts of the strongest reactions: the first in full, up to three more in short.
+void WriteKeyedTexts(TextReader& base, std::string& text, const Profile& profile) {
+    int written = 0;
+    for (const std::string& key : KeyCandidates(profile)) {
+        if (written == 1)
+            AppendReportLine(text, FurtherTextsHeading);
+        PrintKeyedSections(base, text, key, written == 0);
+        if (++written >= KeyedTextLimit)
+            return;
+    }
+}
+
+void WriteProfessionTexts(TextReader& base, const ReportInput& input, std::string& text,
+                          ReportOutcome& outcome) {
+    Profile current = MainProfile(input.counts);
+    bool zeroTextWritten = false;
+    for (;;) {
+        if (input.secondPlan || zeroTextWritten) {
+            AppendReportLine(text, SecondPlanHeading);
+            current = SecondPlanCounts(input.counts);
+            WriteChart(text, outcome, current);
+        }
+        if (CountStrongReactions(current) > 0 || zeroTextWritten)
+            break;
+        // No pronounced reaction: the "00." text, then the second plan is read instead.
+        PrintKeyedSections(base, text, ZeroProfileKey, true);
+        zeroTextWritten = true;
+    }
+    WriteKeyedTexts(base, text, current);
+}
+
+// Everything after the header: the charts and the texts of the chosen method.
+void WriteInterpretation(TextReader& base, const ReportInput& input, std::string& text,
+                         ReportOutcome& outcome) {
+    AppendReportLine(text);
+    WriteChart(text, outcome, MainProfile(input.counts));
+    if (input.professionMode)
+        WriteProfessionTexts(base, input, text, outcome);
+    else
+        PrintMatchingSections(base, text, outcome.profileCodes, true);
+}
 
 // Stays until a key is pressed, so the examiner can note the code.
 void ShowFileError(std::string_view message, IoResult code) {
@@ -32,51 +96,11 @@ void TellTextBaseFailure(std::string_view baseName, IoResult code) {
     MessageBox(true, key, failure.text);
 }
 
-void WriteReportHeader(TextWriter& report) {
-    const BaseRecord& exam = ExamState.Current;
-    WriteFileLine(report, ReportTitle);
-    WriteFileLine(report);
-    std::string subject;
-    subject.append(DateLabel).append(exam.date.View());
-    subject.append(SurnameLabel).append(exam.surname.View());
-    subject.append(SexLabel).append(1, char(exam.sex));
-    subject.append(AgeLabel).append(std::to_string(exam.age));
-    WriteFileLine(report, subject);
-    WriteFileLine(report, InfoLabel);
-    WriteFileLine(report, exam.info.View());
-}
-
-// The texts of the strongest reactions: the first in full, up to three more in short.
-void WriteKeyedTexts(TextReader& base, TextWriter& report, const Profile& profile) {
-    int written = 0;
-    for (const std::string& key : KeyCandidates(profile)) {
-        if (written == 1)
-            WriteFileLine(report, FurtherTextsHeading);
-        PrintKeyedSections(base, report, key, written == 0);
-        if (++written >= KeyedTextLimit)
-            return;
-    }
-}
-
-void WriteProfessionTexts(TextReader& base, TextWriter& report) {
-    Profile current = MainProfile(ExamState.Counts);
-    bool zeroTextWritten = false;
-    for (;;) {
-        if (ExamState.SecondPlan || zeroTextWritten) {
-            WriteFileLine(report, SecondPlanHeading);
-            current = SecondPlanCounts(ExamState.Counts);
-            WriteProfileChart(report, current);
-        }
-        if (CountStrongReactions(current) > 0 || zeroTextWritten)
-            break;
-        // No pronounced reaction: the "00." text, then the second plan is read instead.
-        PrintKeyedSections(base, report, ZeroProfileKey, true);
-        zeroTextWritten = true;
-    }
-    WriteKeyedTexts(base, report, current);
-}
-
 } // namespace
+
+const char* ReportBaseName(bool professionMode) {
+    return professionMode ? ProfessionBaseName : PsychoanalysisBaseName;
+}
 
 TextBaseFailure DescribeTextBaseFailure(std::string_view baseName, IoResult code) {
     if (code == IoFileMissing)
@@ -86,64 +110,61 @@ TextBaseFailure DescribeTextBaseFailure(std::string_view baseName, IoResult code
     return {false, text};
 }
 
-void WriteInterpretation(TextReader& base, TextWriter& report, TotalsCheck check) {
-    if (ExamState.SecondPlan && check(ExamState.Counts))
-        return;
-    WriteFileLine(report);
-    WriteProfileChart(report, MainProfile(ExamState.Counts));
-    if (ExamState.ProfessionMode)
-        WriteProfessionTexts(base, report);
-    else
-        PrintMatchingSections(base, report, ExamState.ProfileCodes, true);
-}
-
-ReportOutcome WriteReportFile(const ChoiceCounts& counts, const std::string& path,
-                              TotalsCheck check) {
+ReportOutcome WriteReport(const ReportInput& input, std::string& text) {
+    ReportOutcome outcome;
     TextReader base;
-    const char* baseName = ExamState.ProfessionMode ? ProfessionBaseName : PsychoanalysisBaseName;
-    if (IoResult opened = OpenTextFile(base, baseName); opened != IoOk)
-        return {ReportFailure::TextBaseOpen, opened};
-    TextWriter report;
-    if (IoResult result = CreateTextFile(report, path); result != IoOk)
-        return {ReportFailure::ReportWrite, result};
-    const ChoiceCounts savedCounts = ExamState.Counts;
-    const ProfileCodeSet savedCodes = ExamState.ProfileCodes;
-    ExamState.Counts = counts;
-    WriteReportHeader(report);
-    WriteInterpretation(base, report, check);
-    CloseTextFile(base);
-    IoResult baseError = base.error;
-    // A text base that failed part of the way gives no report at all: the old one stays.
-    if (baseError != IoOk)
-        AbandonReplacement(report.output);
-    IoResult reportError = CloseTextFile(report);
-    if (baseError == IoOk && reportError == IoOk)
-        return {};
-    ExamState.Counts = savedCounts;
-    ExamState.ProfileCodes = savedCodes;
-    if (baseError != IoOk)
-        return {ReportFailure::TextBaseRead, baseError};
-    return {ReportFailure::ReportWrite, reportError};
+    if (IoResult opened = OpenTextFile(base, ReportBaseName(input.professionMode));
+        opened != IoOk) {
+        outcome.failure = ReportFailure::TextBaseOpen;
+        outcome.code = opened;
+        return outcome;
+    }
+    WriteReportHeader(text, input.subject);
+    if (input.secondPlan)
+        outcome.wrongTotals = FactorsWithWrongTotals(input.counts);
+    const bool totalsWrong =
+        std::ranges::find(outcome.wrongTotals, true) != outcome.wrongTotals.end();
+    if (!totalsWrong)
+        WriteInterpretation(base, input, text, outcome);
+    [[maybe_unused]] IoResult closed = CloseTextFile(base);
+    if (base.error != IoOk) {
+        outcome.failure = ReportFailure::TextBaseRead;
+        outcome.code = base.error;
+    }
+    return outcome;
 }
 
 bool BuildReport() {
-    ChoiceCounts counts = {};
-    if (IoResult result = ReadChoiceCountFile(counts); result != IoOk) {
+    ReportInput input{ExamState.Current, {}, ExamState.ProfessionMode, ExamState.SecondPlan};
+    if (IoResult result = ReadChoiceCountFile(input.counts); result != IoOk) {
         ShowFileError(CountsReadFailed, result);
         return false;
     }
-    ReportOutcome outcome = WriteReportFile(counts, ReportFileName, ReportBadTotals);
-    const char* baseName = ExamState.ProfessionMode ? ProfessionBaseName : PsychoanalysisBaseName;
-    switch (outcome.failure) {
-    case ReportFailure::None:
-        return true;
-    case ReportFailure::TextBaseOpen:
-    case ReportFailure::TextBaseRead:
+    std::string text;
+    ReportOutcome outcome = WriteReport(input, text);
+    const char* baseName = ReportBaseName(input.professionMode);
+    if (outcome.failure == ReportFailure::TextBaseOpen) {
         TellTextBaseFailure(baseName, outcome.code);
         return false;
-    case ReportFailure::ReportWrite:
-        ShowFileError(ReportWriteFailed, outcome.code);
+    }
+    // The new report is written beside the old one, which stays until it is complete.
+    TextWriter report;
+    if (IoResult created = CreateTextFile(report, ReportFileName); created != IoOk) {
+        ShowFileError(ReportWriteFailed, created);
         return false;
     }
-    return false;
+    TellWrongTotals(outcome.wrongTotals);
+    if (outcome.failure == ReportFailure::TextBaseRead) {
+        TellTextBaseFailure(baseName, outcome.code);
+        return false;
+    }
+    WriteFileText(report, text);
+    if (IoResult written = CloseTextFile(report); written != IoOk) {
+        ShowFileError(ReportWriteFailed, written);
+        return false;
+    }
+    ExamState.Counts = input.counts;
+    if (outcome.charted)
+        ExamState.ProfileCodes = outcome.profileCodes;
+    return true;
 }

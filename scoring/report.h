@@ -1,22 +1,58 @@
-// The report file "tav.RAB": the subject's header, the charts and the interpretation.
+// The report "tav.RAB": the subject's header, the charts and the interpretation.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "common/base_record.h"
 #include "common/choice_counts.h"
+#include "common/factor_totals.h"
 #include "common/io_result.h"
-#include "formats/text_reader.h"
-#include "formats/text_writer.h"
+#include "scoring/profile_chart.h"
 
 inline constexpr const char* ReportFileName = "tav.RAB";
 inline constexpr const char* ProfessionBaseName = "tav1.txt";
 inline constexpr const char* PsychoanalysisBaseName = "tav.txt";
 
-// Reads "tav.dat" into the working counts and writes "tav.RAB" for the current
-// examination. True when the report was written and may be shown; false when a file
-// failed (the examiner has been told, counts and profile codes are as they were).
+// What one report is made of.
+struct ReportInput {
+    // The header's date, surname, sex, age and information line.
+    BaseRecord subject;
+    ChoiceCounts counts = {};
+    // The method: the profession base "tav1.txt", or the psychoanalysis base "tav.txt".
+    bool professionMode = true;
+    // The second plan's chart (both rounds added) too; it needs valid totals.
+    bool secondPlan = false;
+};
+
+// Which text base stopped a report, with its code.
+enum class ReportFailure { None, TextBaseOpen, TextBaseRead };
+struct ReportOutcome {
+    ReportFailure failure = ReportFailure::None;
+    IoResult code = IoOk;
+    // With the second plan asked for, the factors whose counts break the totals rule; when
+    // any is flagged the report ends after its header.
+    FactorFlags wrongTotals = {};
+    // The codes of the last chart written; charted is false when no chart was.
+    bool charted = false;
+    ProfileCodeSet profileCodes;
+};
+
+// The text base of a method, in the current directory.
+const char* ReportBaseName(bool professionMode);
+
+// Appends the report of input to text: CP866 lines, each ended by CR LF, the text base of
+// the method read from the current directory. Reads and changes no global state, shows
+// nothing. On a failure the text holds what was made before it and is no report.
+ReportOutcome WriteReport(const ReportInput& input, std::string& text);
+
+// The shell's report: reads "tav.dat", writes "tav.RAB" for the subject in ExamState.Current
+// by the current method and second-plan flag, and makes the counts (and the codes of the last
+// chart) the working ones. True when the report was written and may be shown; false when a
+// file failed (the examiner has been told, counts and profile codes are as they were, the old
+// "tav.RAB" stays).
 bool BuildReport();
+
 // How a failing text base is told: a missing file raises the alarm with the one text of
 // both bases; any other failure names the file and gives the code.
 struct TextBaseFailure {
@@ -24,23 +60,3 @@ struct TextBaseFailure {
     std::string text;
 };
 TextBaseFailure DescribeTextBaseFailure(std::string_view baseName, IoResult code);
-
-// Tells of every factor whose counts break the totals rule; true when any did.
-using TotalsCheck = bool (*)(const ChoiceCounts& counts);
-
-// Everything after the header: the charts and the texts of the chosen method.
-void WriteInterpretation(TextReader& base, TextWriter& report, TotalsCheck check);
-
-// Which file stopped a report, with its code.
-enum class ReportFailure { None, TextBaseOpen, TextBaseRead, ReportWrite };
-struct ReportOutcome {
-    ReportFailure failure = ReportFailure::None;
-    IoResult code = IoOk;
-};
-
-// The report of counts for the subject in ExamState.Current, by the current method and
-// second-plan flag, with the text base of the current directory, written to path. On
-// success the counts and their profile codes become the working ones; on failure they
-// stay as they were. The text base is opened before path is created.
-ReportOutcome WriteReportFile(const ChoiceCounts& counts, const std::string& path,
-                              TotalsCheck check);

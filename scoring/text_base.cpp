@@ -20,6 +20,10 @@ bool IsAlwaysLine(std::string_view line) {
 
 } // namespace
 
+void AppendReportLine(std::string& report, std::string_view line) {
+    report.append(line).append("\r\n");
+}
+
 bool IsKeyLine(std::string_view line) {
     return !line.empty() && line.front() == KeyMark;
 }
@@ -32,7 +36,7 @@ bool KeyLineMatches(std::string_view keyLine, const ProfileCodeSet& codes) {
     return dots == found;
 }
 
-void PrintKeyedSections(TextReader& base, TextWriter& report, std::string_view key, bool full) {
+void PrintKeyedSections(TextReader& base, std::string& report, std::string_view key, bool full) {
     RewindTextFile(base);
     std::string_view line;
     if (!NextTextLine(base, line))
@@ -62,12 +66,12 @@ void PrintKeyedSections(TextReader& base, TextWriter& report, std::string_view k
             if (IsKeyLine(line))
                 break;
             if (always || full)
-                WriteFileLine(report, line);
+                AppendReportLine(report, line);
         }
     }
 }
 
-void PrintMatchingSections(TextReader& base, TextWriter& report, const ProfileCodeSet& codes,
+void PrintMatchingSections(TextReader& base, std::string& report, const ProfileCodeSet& codes,
                            bool full) {
     RewindTextFile(base);
     std::string_view line;
@@ -91,7 +95,7 @@ void PrintMatchingSections(TextReader& base, TextWriter& report, const ProfileCo
             if (always)
                 line.remove_prefix(1);
             if (always || full)
-                WriteFileLine(report, line);
+                AppendReportLine(report, line);
             bool more =
                 full ? NextTextLine(base, line) : SkipToMarkedLine(base, line, KeyOrAlwaysLines);
             if (!more)

@@ -19,7 +19,8 @@ namespace {
 
 constexpr int GridColumns = 16;
 constexpr int CountCount = 32;
-constexpr int ColumnLimit = 6;
+// A factor's liked and disliked counts of one round share its portraits.
+constexpr int ColumnLimit = FactorPortraits;
 // Wide enough for the longest sign ("+!!!") under the last column without touching the
 // inside's last cell, where a write would scroll the window.
 constexpr int BoxWidth = 69;

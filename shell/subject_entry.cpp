@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/exam_state.h"
+#include "common/record_rules.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "scoring/results_screen.h"
@@ -15,27 +16,16 @@
 namespace {
 
 constexpr int RefusalHz = 100;
-constexpr int SurnameLength = 20;
-constexpr int InfoLength = 80;
-constexpr int SurnameMinimum = 5;
-// Input ends by itself once the age passes this value.
-constexpr int AgeNeedingEnter = 12;
-constexpr uint8_t Male = 0x8C;   // "М"
-constexpr uint8_t Female = 0x86; // "Ж"
 
-bool CapitalLetter(char c) {
-    auto code = uint8_t(c);
-    return code >= 0x80 && code <= 0x9F;
-}
-
-// Asks again, on a cleared row, until the first 20 characters typed pass the rule.
+// Asks again, on a cleared row, until the first characters typed, as many as the field
+// holds, pass the rule.
 std::string ReadSurname() {
     for (;;) {
         WriteText(SurnamePrompt);
-        for (int i = 0; i < SurnameLength; ++i)
+        for (std::size_t i = 0; i < SurnameWidth; ++i)
             WriteText(SurnameFieldCell);
-        GotoXY(WhereX() - SurnameLength, WhereY());
-        std::string surname = ReadLineCut(SurnameLength);
+        GotoXY(WhereX() - int(SurnameWidth), WhereY());
+        std::string surname = ReadLineCut(SurnameWidth);
         if (SurnameAcceptable(surname))
             return surname;
         Beep(RefusalHz);
@@ -67,7 +57,7 @@ uint8_t ReadAge() {
 uint8_t ReadSex() {
     WriteText(SexPrompt);
     uint8_t code = ReadKey();
-    while (code != Male && code != Female) {
+    while (!SexAcceptable(code)) {
         Beep(RefusalHz);
         code = ReadKey();
     }
@@ -79,21 +69,10 @@ uint8_t ReadSex() {
 std::string ReadInfo() {
     WriteText(InfoPrompt);
     WriteText("\r\n");
-    return ReadLineCut(InfoLength);
+    return ReadLineCut(InfoWidth);
 }
 
 } // namespace
-
-bool SurnameAcceptable(std::string_view surname) {
-    std::size_t n = surname.size();
-    if (n < SurnameMinimum || n > SurnameLength)
-        return false;
-    for (char c : surname)
-        if (!CapitalLetter(c) && c != ' ')
-            return false;
-    return CapitalLetter(surname[n - 1]) && surname[n - 2] == ' ' &&
-           CapitalLetter(surname[n - 3]) && surname[n - 4] == ' ';
-}
 
 void EnterSubject() {
     if (!GiveUpUnsavedResults())

@@ -13,7 +13,7 @@ using BaseRecordSpan = std::span<const uint8_t, BaseRecordSize>;
 
 struct OpenedBase {
     IoResult result = IoOk;
-    // The last live record (-1 when none), and every record up to it is live.
+    // The last live record (-1 when none); a damaged file may hold free slots before it.
     int16_t last = -1;
     long long length = 0;
     // Whole records an index can name.

@@ -5,10 +5,10 @@
 
 #include "common/base_record.h"
 #include "common/cp866.h"
+#include "common/factor_totals.h"
+#include "common/record_rules.h"
 #include "database/base_file.h"
 #include "database/base_image.h"
-#include "scoring/profile.h"
-#include "shell/subject_entry.h"
 #include "tavtool/base_pass.h"
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
@@ -64,12 +64,9 @@ LengthFaults CheckLengths(Findings& findings, int n, const uint8_t* bytes) {
         bool* fault;
     };
     LengthFaults faults;
-    if (bytes[BaseRecordOffset::Date] <= 8 && bytes[BaseRecordOffset::Surname] <= 20 &&
-        bytes[BaseRecordOffset::Info] <= 80)
-        return faults;
-    const Field fields[] = {{BaseRecordOffset::Date, 8, "date", &faults.date},
-                            {BaseRecordOffset::Surname, 20, "surname", &faults.surname},
-                            {BaseRecordOffset::Info, 80, "info", &faults.info}};
+    const Field fields[] = {{BaseRecordOffset::Date, DateWidth, "date", &faults.date},
+                            {BaseRecordOffset::Surname, SurnameWidth, "surname", &faults.surname},
+                            {BaseRecordOffset::Info, InfoWidth, "info", &faults.info}};
     const long long base = (long long)n * BaseRecordSize;
     for (const Field& field : fields) {
         if (bytes[field.offset] <= field.width)
@@ -93,45 +90,36 @@ void CheckSubject(Findings& findings, int n, const StoredFields& record,
     if (!faults.surname && !SurnameAcceptable(record.surname))
         findings.Say(n, base + BaseRecordOffset::Surname,
                      "surname " + Shown(record.surname) + " breaks the entry rule");
-    if (record.sex != MaleSex && record.sex != FemaleSex)
+    if (!SexAcceptable(record.sex))
         findings.Say(n, base + BaseRecordOffset::Sex,
                      "sex byte " + std::to_string(record.sex) + " is neither М nor Ж");
     if (record.age > HighestEntryAge)
         findings.Say(n, base + BaseRecordOffset::Age,
-                     "age " + std::to_string(record.age) + " is above 129");
+                     "age " + std::to_string(record.age) + " is above " +
+                         std::to_string(HighestEntryAge));
 }
 
 void CheckCounts(Findings& findings, int n, const StoredFields& record) {
     const long long base = (long long)n * BaseRecordSize;
-    // One pass without branches for the common case of counts in range (a negative count
-    // is a large one here).
-    uint16_t largest = 0;
-    for (int16_t count : record.counts)
-        largest = std::max(largest, uint16_t(count));
-    if (largest > 6) {
-        for (std::size_t i = 0; i < record.counts.size(); ++i)
-            if (uint16_t(record.counts[i]) > 6)
-                findings.Say(n, base + (long long)(BaseRecordOffset::Counts + 2 * i),
-                             "count " + CountColumnNames()[i] + " is " +
-                                 std::to_string(record.counts[i]) + ", outside 0 to 6");
-        // Counts out of range break the totals as well; one finding for them is enough.
-        return;
+    bool outOfRange = false;
+    for (std::size_t i = 0; i < record.counts.size(); ++i) {
+        if (CountAcceptable(record.counts[i]))
+            continue;
+        outOfRange = true;
+        findings.Say(n, base + (long long)(BaseRecordOffset::Counts + 2 * i),
+                     "count " + CountColumnNames()[i] + " is " + std::to_string(record.counts[i]) +
+                         ", outside " + std::to_string(LowestCount) + " to " +
+                         std::to_string(HighestCount));
     }
-    std::array<int, FactorCount> totals;
-    bool totalsRight = true;
-    for (int factor = 0; factor < FactorCount; ++factor) {
-        totals[factor] = FactorTotal(record.counts, factor);
-        totalsRight &= totals[factor] == 6;
-    }
-    if (totalsRight)
+    // Counts out of range break the totals as well; one finding for them is enough.
+    if (outOfRange)
         return;
-    for (int factor = 0; factor < FactorCount; ++factor) {
-        const int total = totals[factor];
-        if (total != 6)
+    for (int factor = 0; factor < FactorCount; ++factor)
+        if (FactorTotalWrong(record.counts, factor))
             findings.Say(n, base + (long long)(BaseRecordOffset::Counts + 4 * factor),
                          "the four counts of factor " + std::string(FactorNames[factor]) +
-                             " add up to " + std::to_string(total) + ", not 6");
-    }
+                             " add up to " + std::to_string(FactorTotal(record.counts, factor)) +
+                             ", not " + std::to_string(FactorPortraits));
 }
 
 void PutSummary(Output& out, int records, int live, int freeSlots, long long trailing) {
@@ -174,8 +162,8 @@ void CheckTail(Findings& findings, const OpenedBase& scan, long long& trailing) 
     trailing = beyond;
     if (scan.records == MaxBaseRecords && beyond >= BaseRecordSize) {
         findings.Say(-1, named,
-                     std::to_string(beyond / BaseRecordSize) +
-                         " records stand beyond the 32767 an index can name");
+                     std::to_string(beyond / BaseRecordSize) + " records stand beyond the " +
+                         std::to_string(MaxBaseRecords) + " an index can name");
         trailing = beyond % BaseRecordSize;
     }
     if (trailing > 0)

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/record_rules.h"
 #include "tavtool/output.h"
 #include "tavtool/table_text.h"
 
@@ -24,7 +25,7 @@ int CheckBase(const std::string& basePath, Output& out, Output& err);
 struct StatsFilter {
     int sex = 0;
     int minAge = 0;
-    int maxAge = 255;
+    int maxAge = HighestStoredAge;
 };
 // How often each sign occurs for each factor, in the main round and the second plan.
 int ShowStats(const std::string& basePath, const StatsFilter& filter, Output& out, Output& err);

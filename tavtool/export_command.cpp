@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/base_record.h"
+#include "common/factor_totals.h"
 #include "database/base_file.h"
 #include "database/base_image.h"
 #include "tavtool/base_pass.h"

@@ -3,10 +3,10 @@
 
 #include "common/base_record.h"
 #include "common/cp866.h"
+#include "common/factor_totals.h"
+#include "common/record_rules.h"
 #include "database/base_file.h"
 #include "database/base_image.h"
-#include "scoring/profile.h"
-#include "shell/subject_entry.h"
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
 #include "tavtool/messages.h"
@@ -14,10 +14,6 @@
 #include "tavtool/whole_file.h"
 
 namespace {
-
-constexpr int HighestCount = 6;
-constexpr std::size_t SurnameWidth = decltype(BaseRecord::surname)::Capacity;
-constexpr std::size_t InfoWidth = decltype(BaseRecord::info)::Capacity;
 
 // Where each column the import takes stands in a row; -1 when the header lacks it.
 struct ColumnPlace {
@@ -98,7 +94,8 @@ std::string TakeSubject(const TableRow& row, const ColumnPlace& place, BaseRecor
     if (!Utf8ToCp866Exact(f[place.surname], surname))
         return "surname " + Quoted(f[place.surname]) + " has a character outside code page 866";
     if (surname.size() > SurnameWidth)
-        return "surname " + Quoted(f[place.surname]) + " is longer than 20 characters";
+        return "surname " + Quoted(f[place.surname]) + " is longer than " +
+               std::to_string(SurnameWidth) + " characters";
     if (!SurnameAcceptable(surname))
         return "surname " + Quoted(f[place.surname]) +
                " is not capital Cyrillic letters ending in two initials, as \"ИВАНОВ А Н\"";
@@ -110,14 +107,15 @@ std::string TakeSubject(const TableRow& row, const ColumnPlace& place, BaseRecor
 
     std::optional<int> age = WholeNumber(f[place.age], HighestEntryAge);
     if (!age)
-        return "age " + Quoted(f[place.age]) + " is not a whole number from 0 to 129";
+        return "age " + Quoted(f[place.age]) + " is not a whole number from 0 to " +
+               std::to_string(HighestEntryAge);
     record.age = uint8_t(*age);
 
     std::string info;
     if (!Utf8ToCp866Exact(f[place.info], info))
         return "info has a character outside code page 866";
     if (info.size() > InfoWidth)
-        return "info is longer than 80 characters";
+        return "info is longer than " + std::to_string(InfoWidth) + " characters";
     record.info.Assign(info);
     return {};
 }
@@ -127,15 +125,15 @@ std::string TakeCounts(const TableRow& row, const ColumnPlace& place, BaseRecord
         const std::string& text = row.fields[place.counts[i]];
         std::optional<int> count = WholeNumber(text, HighestCount);
         if (!count)
-            return CountColumnNames()[i] + " " + Quoted(text) +
-                   " is not a whole number from 0 to 6";
+            return CountColumnNames()[i] + " " + Quoted(text) + " is not a whole number from " +
+                   std::to_string(LowestCount) + " to " + std::to_string(HighestCount);
         record.counts[i] = int16_t(*count);
     }
     for (int factor = 0; factor < FactorCount; ++factor) {
         const int total = FactorTotal(record.counts, factor);
-        if (total != 6)
+        if (total != FactorPortraits)
             return "the four counts of factor " + std::string(FactorNames[factor]) + " add up to " +
-                   std::to_string(total) + ", not 6";
+                   std::to_string(total) + ", not " + std::to_string(FactorPortraits);
     }
     return {};
 }
@@ -215,7 +213,8 @@ int ImportTable(const std::string& tablePath, const std::string& basePath, Table
     }
     const int first = image.lastLive + 1;
     if (first + (long long)accepted.size() > MaxBaseRecords) {
-        SayProblem(err, basePath + " would hold more than 32767 records; nothing imported");
+        SayProblem(err, basePath + " would hold more than " + std::to_string(MaxBaseRecords) +
+                            " records; nothing imported");
         return ExitFindings;
     }
     if (!accepted.empty()) {

@@ -69,9 +69,9 @@ Commands DefineCommands(CLI::App& app, Arguments& args) {
     c.stats->add_option("--sex", args.sex, "only the records of one sex")
         ->check(CLI::IsMember({"М", "Ж"}));
     c.stats->add_option("--min-age", args.filter.minAge, "only records of this age or older")
-        ->check(CLI::Range(0, 255));
+        ->check(CLI::Range(0, HighestStoredAge));
     c.stats->add_option("--max-age", args.filter.maxAge, "only records of this age or younger")
-        ->check(CLI::Range(0, 255));
+        ->check(CLI::Range(0, HighestStoredAge));
     AddBaseFile(c.stats, args);
 
     c.report = app.add_subcommand("report", "the report for a choice-count file, on stdout");
@@ -85,7 +85,8 @@ Commands DefineCommands(CLI::App& app, Arguments& args) {
     c.report->add_option("--surname", args.report.surname, "the header's surname");
     c.report->add_option("--sex", args.report.sex, "the header's sex")
         ->check(CLI::IsMember({"М", "Ж"}));
-    c.report->add_option("--age", args.report.age, "the header's age")->check(CLI::Range(0, 255));
+    c.report->add_option("--age", args.report.age, "the header's age")
+        ->check(CLI::Range(0, HighestStoredAge));
     c.report->add_option("--info", args.report.info, "the header's information line");
     c.report->add_option("COUNTS", args.report.countsPath, "the choice-count file (tav.dat)")
         ->required();

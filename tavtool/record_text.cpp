@@ -6,24 +6,10 @@
 
 #include "common/base_record.h"
 #include "common/cp866.h"
+#include "common/record_rules.h"
 #include "scoring/profile.h"
 
 namespace {
-
-bool TwoDigits(std::string_view text, std::size_t at, int& value) {
-    char high = text[at], low = text[at + 1];
-    if (high < '0' || high > '9' || low < '0' || low > '9')
-        return false;
-    value = (high - '0') * 10 + (low - '0');
-    return true;
-}
-
-int DaysInMonth(int year, int month) {
-    constexpr int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month == 2 && year % 4 != 0)
-        return 28;
-    return days[month - 1];
-}
 
 FixedText Fixed(std::string_view text) {
     FixedText fixed;
@@ -51,10 +37,9 @@ std::string_view StoredText(const uint8_t* bytes, std::size_t offset, std::size_
 
 StoredFields FieldsOf(const uint8_t* bytes) {
     StoredFields fields;
-    fields.date = StoredText(bytes, BaseRecordOffset::Date, decltype(BaseRecord::date)::Capacity);
-    fields.surname =
-        StoredText(bytes, BaseRecordOffset::Surname, decltype(BaseRecord::surname)::Capacity);
-    fields.info = StoredText(bytes, BaseRecordOffset::Info, decltype(BaseRecord::info)::Capacity);
+    fields.date = StoredText(bytes, BaseRecordOffset::Date, DateWidth);
+    fields.surname = StoredText(bytes, BaseRecordOffset::Surname, SurnameWidth);
+    fields.info = StoredText(bytes, BaseRecordOffset::Info, InfoWidth);
     fields.sex = bytes[BaseRecordOffset::Sex];
     fields.age = bytes[BaseRecordOffset::Age];
     for (std::size_t i = 0; i < fields.counts.size(); ++i) {
@@ -66,18 +51,6 @@ StoredFields FieldsOf(const uint8_t* bytes) {
 
 uint8_t SexOf(std::string_view utf8) {
     return utf8 == "М" ? MaleSex : utf8 == "Ж" ? FemaleSex : 0;
-}
-
-bool ParseStoredDate(std::string_view date, StoredDate& parsed) {
-    if (date.size() != 8 || date[2] != '/' || date[5] != '/')
-        return false;
-    StoredDate d;
-    if (!TwoDigits(date, 0, d.year) || !TwoDigits(date, 3, d.month) || !TwoDigits(date, 6, d.day))
-        return false;
-    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > DaysInMonth(d.year, d.month))
-        return false;
-    parsed = d;
-    return true;
 }
 
 char* PutIsoDate(char* at, std::string_view date) {
@@ -127,13 +100,6 @@ FactorSign MainSign(const ChoiceCounts& counts, int factor) {
 FactorSign SecondPlanSign(const ChoiceCounts& counts, int factor) {
     return LookUpSign(counts[LikedIndex(factor)] + counts[ComparativeLikedIndex(factor)],
                       counts[DislikedIndex(factor)] + counts[ComparativeDislikedIndex(factor)]);
-}
-
-bool TotalsValid(const ChoiceCounts& counts) {
-    for (int factor = 0; factor < FactorCount; ++factor)
-        if (FactorTotalWrong(counts, factor))
-            return false;
-    return true;
 }
 
 const SignTexts& SignTextTable() {

@@ -8,6 +8,7 @@
 
 #include "common/choice_counts.h"
 #include "common/factors.h"
+#include "common/record_rules.h"
 #include "scoring/sign_table.h"
 
 // The fields of a stored record as they lie in its 177 bytes, without copying its texts:
@@ -19,23 +20,9 @@ struct StoredFields {
 };
 StoredFields FieldsOf(const uint8_t* bytes);
 
-// The most the subject entry can take in as an age (a third digit after 10 to 12).
-inline constexpr int HighestEntryAge = 129;
-
-// The sex as stored: "М" or "Ж" in CP866.
-inline constexpr uint8_t MaleSex = 0x8C, FemaleSex = 0x86;
 // The stored character of "М" or "Ж" given in UTF-8; 0 for anything else.
 uint8_t SexOf(std::string_view utf8);
 
-struct StoredDate {
-    int year = 0; // two digits, as stored
-    int month = 0;
-    int day = 0;
-};
-
-// A date of the form YY/MM/DD naming a day of the calendar; February has 29 days in the
-// years divisible by 4 (00 being 2000).
-bool ParseStoredDate(std::string_view date, StoredDate& parsed);
 // The ISO 8601 form: years 94 to 99 as 19yy, 00 to 50 as 20yy; empty for any other year
 // or for a text that is not a date.
 std::string IsoDate(std::string_view date);
@@ -48,8 +35,6 @@ bool Utf8ToCp866Exact(std::string_view utf8, std::string& cp866);
 
 FactorSign MainSign(const ChoiceCounts& counts, int factor);
 FactorSign SecondPlanSign(const ChoiceCounts& counts, int factor);
-// Each factor's four counts add up to 6.
-bool TotalsValid(const ChoiceCounts& counts);
 // A short text in a fixed field, so that it can be copied whole: 8 bytes, size of them used.
 struct FixedText {
     char text[8] = {};

@@ -56,8 +56,11 @@ void KillAtFileOperation(int n) {
 }
 
 void DieAtFileOperation() {
-    // raise() fails only for a number that is no signal; abort() makes sure of the end.
+    // raise() fails only for a number that is no signal (Windows has no SIGKILL); abort()
+    // makes sure of the end.
+#ifdef SIGKILL
     (void)std::raise(SIGKILL);
+#endif
     std::abort();
 }
 

@@ -9,8 +9,8 @@
 
 #include "common/cp866.h"
 #include "platform/keyboard.h"
-#include "platform/tones.h"
 #include "platform/text_screen.h"
+#include "platform/tones.h"
 
 namespace {
 

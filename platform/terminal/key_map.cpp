@@ -16,21 +16,11 @@ struct CursesKeyScan {
 };
 
 constexpr CursesKeyScan MovementKeys[] = {
-    {KEY_UP, ScanCode::Up},
-    {KEY_DOWN, ScanCode::Down},
-    {KEY_LEFT, ScanCode::Left},
-    {KEY_RIGHT, ScanCode::Right},
-    {KEY_HOME, ScanCode::Home},
-    {KEY_FIND, ScanCode::Home},
-    {KEY_END, ScanCode::End},
-    {KEY_SELECT, ScanCode::End},
-    {KEY_PPAGE, ScanCode::PgUp},
-    {KEY_NPAGE, ScanCode::PgDn},
-    {KEY_IC, ScanCode::Ins},
-    {KEY_DC, ScanCode::Del},
-    {KEY_A1, ScanCode::Home},
-    {KEY_A3, ScanCode::PgUp},
-    {KEY_C1, ScanCode::End},
+    {KEY_UP, ScanCode::Up},       {KEY_DOWN, ScanCode::Down},  {KEY_LEFT, ScanCode::Left},
+    {KEY_RIGHT, ScanCode::Right}, {KEY_HOME, ScanCode::Home},  {KEY_FIND, ScanCode::Home},
+    {KEY_END, ScanCode::End},     {KEY_SELECT, ScanCode::End}, {KEY_PPAGE, ScanCode::PgUp},
+    {KEY_NPAGE, ScanCode::PgDn},  {KEY_IC, ScanCode::Ins},     {KEY_DC, ScanCode::Del},
+    {KEY_A1, ScanCode::Home},     {KEY_A3, ScanCode::PgUp},    {KEY_C1, ScanCode::End},
     {KEY_C3, ScanCode::PgDn},
 };
 
@@ -39,9 +29,8 @@ constexpr std::u32string_view CyrillicRows[] = {U"йцукенгшщз", U"фы�
 constexpr std::string_view LatinRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
 
 // The curses numbers of the function keys with a modifier, twelve for each: xterm's order.
-constexpr KeyModifier FunctionKeyBlocks[] = {KeyModifier::None, KeyModifier::Shift,
-                                             KeyModifier::Ctrl, KeyModifier::Ctrl,
-                                             KeyModifier::Alt};
+constexpr KeyModifier FunctionKeyBlocks[] = {
+    KeyModifier::None, KeyModifier::Shift, KeyModifier::Ctrl, KeyModifier::Ctrl, KeyModifier::Alt};
 
 char32_t Lower(char32_t ch) {
     if (ch >= U'A' && ch <= U'Z')
@@ -76,6 +65,30 @@ TypedKey MapCursesKey(int key) {
     int index = key - KEY_F(1);
     if (index >= 0 && std::size_t(index / 12) < std::size(FunctionKeyBlocks))
         return FunctionKey(index % 12 + 1, FunctionKeyBlocks[index / 12]);
+    return {};
+}
+
+// The names terminfo gives the cursor keys with a modifier (kRIT5 is Ctrl+Right): the key
+// itself, as the escape sequences of these keys are read.
+struct ModifiedKeyName {
+    std::string_view prefix;
+    uint8_t scan;
+};
+constexpr ModifiedKeyName ModifiedKeyNames[] = {
+    {"kUP", ScanCode::Up},     {"kDN", ScanCode::Down},  {"kLFT", ScanCode::Left},
+    {"kRIT", ScanCode::Right}, {"kHOM", ScanCode::Home}, {"kEND", ScanCode::End},
+    {"kIC", ScanCode::Ins},    {"kDC", ScanCode::Del},   {"kPRV", ScanCode::PgUp},
+    {"kNXT", ScanCode::PgDn},
+};
+
+TypedKey MapCursesKeyName(std::string_view name) {
+    for (const ModifiedKeyName& entry : ModifiedKeyNames) {
+        if (!name.starts_with(entry.prefix))
+            continue;
+        std::string_view modifier = name.substr(entry.prefix.size());
+        if (modifier.size() == 1 && modifier[0] >= '2' && modifier[0] <= '8')
+            return ExtendedScanKey(entry.scan);
+    }
     return {};
 }
 

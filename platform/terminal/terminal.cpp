@@ -12,15 +12,17 @@
 #include <ncursesw/curses.h>
 #include <poll.h>
 #include <string>
-#include <vector>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 #include "common/cp866.h"
 #include "platform/backends.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/speaker.h"
+#include "platform/terminal/escape_sequence.h"
 #include "platform/terminal/key_map.h"
 #include "platform/text_display.h"
 #include "platform/text_screen.h"
@@ -249,20 +251,56 @@ void Present() {
 void HandleCursesKey(int key) {
     if (key == KEY_RESIZE)
         FollowTextDisplaySize();
-    else
-        TakeTypedKey(MapCursesKey(key));
+    else if (TypedKey typed = MapCursesKey(key); typed.valid)
+        TakeTypedKey(typed);
+    else if (const char* name = keyname(key))
+        TakeTypedKey(MapCursesKeyName(name));
 }
 
 void HandleCharacter(wint_t ch) {
     TakeTypedKey(MapTypedCharacter(char32_t(ch)));
 }
 
-// An Esc with a character right behind it is how a terminal sends Alt with that key; a
-// lone Esc is Esc once the escape delay has passed.
+// The bytes of one sequence come together; a slow line may space them a little.
+constexpr int SequenceByteWaitMs = 25;
+// Longer than any key's sequence: what is still unfinished then is no key.
+constexpr std::size_t SequenceLimit = 16;
+
+// An Esc with a character right behind it is how a terminal sends Alt with that key, and an
+// Esc with "[" or "O" begins a key's escape sequence, read by its form whatever TERM says; a
+// sequence that stands for no key is dropped whole with the bell. A lone Esc is Esc once the
+// escape delay has passed.
 void HandleEscape() {
-    timeout(0);
+    std::string sequence;
+    SequenceParse parse;
     wint_t next = 0;
-    int kind = get_wch(&next);
+    int kind = ERR;
+    for (;;) {
+        timeout(sequence.empty() ? 0 : SequenceByteWaitMs);
+        kind = get_wch(&next);
+        bool sequenceByte = kind == OK && next < 0x80 && sequence.size() < SequenceLimit;
+        if (sequenceByte)
+            sequence += char(next);
+        parse = ParseEscapeSequence(sequence);
+        if (!sequenceByte || parse.end != SequenceEnd::Incomplete)
+            break;
+    }
+    if (parse.end == SequenceEnd::Key) {
+        TakeTypedKey(parse.key);
+        return;
+    }
+    // Alt with a capital O sends what begins an SS3 sequence, and nothing after it.
+    if (sequence == "O" && kind == ERR) {
+        TakeTypedKey(MapAltKey(U'O'));
+        return;
+    }
+    if (!sequence.empty() && parse.end != SequenceEnd::NotSequence) {
+        // Unknown, or cut off: nothing of it is typed.
+        SoundBell();
+        if (kind == KEY_CODE_YES)
+            HandleCursesKey(int(next));
+        return;
+    }
     TypedKey alt = kind == OK ? MapAltKey(char32_t(next)) : TypedKey{};
     if (alt.valid) {
         TakeTypedKey(alt);

@@ -1,6 +1,7 @@
 # The Windows backends: console text screen and keys, the presenter's GDI window, waveOut
-# tones, child programs, the printer and the POSIX calls mingw-w64 lacks.
-target_sources(tav_platform PRIVATE win32/child_program.cpp win32/printer.cpp win32/posix_shim.cpp)
+# tones, child programs, the printer, the date, and files in binary mode.
+target_sources(tav_platform PRIVATE win32/child_program.cpp win32/printer.cpp win32/system_date.cpp
+                                    win32/binary_mode.cpp)
 target_link_libraries(tav_platform PUBLIC winspool gdi32)
 
 # What both window backends share: the key tables.

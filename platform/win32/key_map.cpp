@@ -46,8 +46,10 @@ bool IsModifierKey(uint16_t key) {
 }
 
 KeyModifier HeldModifier(bool alt, bool ctrl, bool shift) {
-    return alt ? KeyModifier::Alt : ctrl ? KeyModifier::Ctrl : shift ? KeyModifier::Shift
-                                                                     : KeyModifier::None;
+    return alt     ? KeyModifier::Alt
+           : ctrl  ? KeyModifier::Ctrl
+           : shift ? KeyModifier::Shift
+                   : KeyModifier::None;
 }
 
 // Alt with a letter, digit, minus or equals: the PC's extended codes for them.

@@ -12,6 +12,7 @@
 #include "browser/browse_base.h"
 #include "platform/keyboard.h"
 #include "tests/support/base_fixture.h"
+#include "tests/support/system_calls.h"
 #include "textui/window_stack.h"
 
 namespace browser_test {
@@ -92,7 +93,7 @@ class BrowserTest : public BaseFileTest {
     std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
 
     void TearDown() override {
-        setenv("PATH", savedPath.c_str(), 1);
+        SetEnvironment("PATH", savedPath);
         BaseFileTest::TearDown();
     }
     void CapturingLp() {
@@ -100,7 +101,7 @@ class BrowserTest : public BaseFileTest {
         fs::create_directory("bin");
         WriteFile("bin/lp", "#!/bin/sh\ncat >> lp-received\n");
         fs::permissions("bin/lp", fs::perms::owner_all);
-        setenv("PATH", ((fs::current_path() / "bin").string() + ":" + savedPath).c_str(), 1);
+        SetEnvironment("PATH", (fs::current_path() / "bin").string() + ":" + savedPath);
     }
 };
 

@@ -101,11 +101,9 @@ TEST(ProfessionBase, EveryKeyHasOneSectionWithAShortForm) {
     for (const char* key : Keys) {
         SCOPED_TRACE(key);
         auto sectionLines = [&](bool full) {
-            TextWriter out;
-            EXPECT_EQ(CreateTextFile(out, "section.txt"), IoOk);
+            std::string out;
             PrintKeyedSections(base, out, key, full);
-            EXPECT_EQ(CloseTextFile(out), IoOk);
-            std::vector<std::string> lines = SplitCrLf(ReadFileBytes("section.txt"));
+            std::vector<std::string> lines = SplitCrLf(out);
             std::erase_if(lines, [](const std::string& l) {
                 return l.find_first_not_of(' ') == std::string::npos;
             });

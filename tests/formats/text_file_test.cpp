@@ -4,13 +4,13 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "formats/text_reader.h"
 #include "formats/text_writer.h"
 #include "platform/file_faults.h"
 #include "tests/common/test_files.h"
+#include "tests/support/system_calls.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ TEST(TextReader, ReadErrorEndsTheTextAndIsKept) {
 
 TEST(TextReader, OnlyRegularFilesAreOpenedAndNoneIsWaitedFor) {
     std::filesystem::create_directory("dir");
-    ASSERT_EQ(mkfifo("fifo", 0600), 0);
+    ASSERT_TRUE(MakeFifo("fifo"));
     std::filesystem::create_symlink("/dev/zero", "zero");
     for (const char* name : {"dir", "fifo", "zero"}) {
         TextReader reader;

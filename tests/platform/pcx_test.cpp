@@ -1,10 +1,9 @@
 // The PCX display: pictures from an independent encoder, damaged files, and the kit's calls.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -16,6 +15,7 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless_graphics.h"
 #include "platform/pcx.h"
+#include "tests/support/system_calls.h"
 
 namespace {
 
@@ -229,9 +229,9 @@ TEST_F(PcxTest, DamagedFilesGiveTheirResultAndWriteNothingBadly) {
 TEST_F(PcxTest, MissingOrUnreadableFiles) {
     EXPECT_EQ(DisplayPcxFile("r35.pcx", 0, 0), PcxResult::CannotOpen);
     // Only a regular file is opened: a directory or a FIFO in its place is never read.
-    ASSERT_EQ(mkdir("r11.pcx", 0700), 0);
+    ASSERT_TRUE(std::filesystem::create_directory("r11.pcx"));
     EXPECT_EQ(DisplayPcxFile("r11.pcx", 0, 0), PcxResult::CannotOpen);
-    ASSERT_EQ(mkfifo("r12.pcx", 0600), 0);
+    ASSERT_TRUE(MakeFifo("r12.pcx"));
     EXPECT_EQ(DisplayPcxFile("r12.pcx", 0, 0), PcxResult::CannotOpen);
     WriteBytes("r13.pcx", std::vector<uint8_t>(200, 0x0A));
     InjectFileFaultOn(FileOperation::Read, 1, EIO);

@@ -39,12 +39,12 @@ struct AltCase {
 // Every letter row in the PC's order, both cases, the digit row, and keys without one.
 TEST(ScanCodesTest, AltWithLettersAndTheDigitRow) {
     const AltCase cases[] = {
-        {U'q', 16}, {U'w', 17}, {U'e', 18},  {U'r', 19},  {U't', 20},  {U'y', 21},  {U'u', 22},
-        {U'i', 23}, {U'o', 24}, {U'p', 25},  {U'a', 30},  {U's', 31},  {U'd', 32},  {U'f', 33},
-        {U'g', 34}, {U'h', 35}, {U'j', 36},  {U'k', 37},  {U'l', 38},  {U'z', 44},  {U'x', 45},
-        {U'c', 46}, {U'v', 47}, {U'b', 48},  {U'n', 49},  {U'm', 50},  {U'Q', 16},  {U'M', 50},
+        {U'q', 16},  {U'w', 17},  {U'e', 18},  {U'r', 19},  {U't', 20},  {U'y', 21}, {U'u', 22},
+        {U'i', 23},  {U'o', 24},  {U'p', 25},  {U'a', 30},  {U's', 31},  {U'd', 32}, {U'f', 33},
+        {U'g', 34},  {U'h', 35},  {U'j', 36},  {U'k', 37},  {U'l', 38},  {U'z', 44}, {U'x', 45},
+        {U'c', 46},  {U'v', 47},  {U'b', 48},  {U'n', 49},  {U'm', 50},  {U'Q', 16}, {U'M', 50},
         {U'1', 120}, {U'9', 128}, {U'0', 129}, {U'-', 130}, {U'=', 131}, {U'[', -1}, {U' ', -1},
-        {U'й', -1}, {0, -1},
+        {U'й', -1},  {0, -1},
     };
     for (const AltCase& c : cases) {
         SCOPED_TRACE(int(c.key));

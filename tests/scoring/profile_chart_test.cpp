@@ -87,15 +87,12 @@ TEST(ProfileChart, SevenCharacterCodeLosesItsFullStopOnTheCodeLine) {
     EXPECT_EQ(text.substr(text.size() - codeLine.size()), codeLine);
 }
 
-TEST(ProfileChart, WritingSetsTheProfileCodesAndAppendsToTheReport) {
+TEST(ProfileChart, WritingAppendsToTheReportAndGivesTheProfileCodes) {
     Profile profile = ProfileOf({{4, 0}, {0, 5}, {2, 2}, {6, 0}, {1, 1}, {0, 3}, {2, 4}, {3, 0}});
-    TextWriter report;
-    ASSERT_EQ(CreateTextFile(report, "chart"), IoOk);
-    WriteFileLine(report, "before");
-    WriteProfileChart(report, profile);
-    ASSERT_EQ(CloseTextFile(report), IoOk);
-    EXPECT_EQ(ReadFileBytes("chart"), "before\r\n" + ProfileChartText(profile));
-    EXPECT_EQ(ExamState.ProfileCodes,
+    std::string report = "before\r\n";
+    ProfileCodeSet codes = WriteProfileChart(report, profile);
+    EXPECT_EQ(report, "before\r\n" + ProfileChartText(profile));
+    EXPECT_EQ(codes,
               (ProfileCodeSet{"h+!.", "s-!!.", "e+-.", "hy+!!!", "k0.", "p-.", "d+-!.", "m+."}));
 }
 
@@ -116,7 +113,8 @@ TEST(TotalsCheck, ValidCountsPassSilently) {
         counts[2 * f] = int16_t(f % 4);
         counts[17 + 2 * f] = int16_t(6 - f % 4);
     }
-    EXPECT_FALSE(ReportBadTotals(counts));
+    EXPECT_EQ(FactorsWithWrongTotals(counts), FactorFlags{});
+    TellWrongTotals(FactorsWithWrongTotals(counts));
     EXPECT_TRUE(capture.messages.empty());
 }
 
@@ -127,7 +125,9 @@ TEST(TotalsCheck, OneMessagePerFailingFactorInFactorOrder) {
         counts[2 * f] = 6;
     counts[LikedIndex(5)] = 5;               // p adds up to 5
     counts[ComparativeDislikedIndex(1)] = 1; // s adds up to 7
-    EXPECT_TRUE(ReportBadTotals(counts));
+    EXPECT_EQ(FactorsWithWrongTotals(counts),
+              (FactorFlags{false, true, false, false, false, true, false, false}));
+    TellWrongTotals(FactorsWithWrongTotals(counts));
     EXPECT_EQ(capture.messages, (std::vector<std::string>{"Неверные значения по фактору s",
                                                           "Неверные значения по фактору p"}));
     EXPECT_EQ(capture.BoxesShown(), 2);

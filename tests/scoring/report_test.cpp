@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "common/cp866.h"
@@ -15,6 +14,7 @@
 #include "scoring/report.h"
 #include "tests/common/test_files.h"
 #include "tests/scoring/message_capture.h"
+#include "tests/support/system_calls.h"
 #include "textui/dialogs.h"
 
 namespace {
@@ -278,7 +278,7 @@ TEST_F(ReportTest, FilesThatNeverEndOrNeverOpenAreRefusedWithoutWaiting) {
         ASSERT_EQ(WriteChoiceCountFile(CountsOf(StrongMain, StrongComparative)), IoOk);
         std::filesystem::remove(c.file);
         if (c.fifo)
-            ASSERT_EQ(mkfifo(c.file, 0600), 0);
+            ASSERT_TRUE(MakeFifo(c.file));
         else
             std::filesystem::create_symlink("/dev/zero", c.file);
         MarkState();

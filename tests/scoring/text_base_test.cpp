@@ -32,14 +32,12 @@ std::string Copied(std::string_view base, const Pass& pass) {
     WriteFileBytes("base", base);
     TextReader reader;
     EXPECT_EQ(OpenTextFile(reader, "base"), IoOk);
-    TextWriter report;
-    EXPECT_EQ(CreateTextFile(report, "report"), IoOk);
+    std::string report;
     if (pass.reader == Reader::Profession)
         PrintKeyedSections(reader, report, pass.key, pass.full);
     else
         PrintMatchingSections(reader, report, pass.codes, pass.full);
-    EXPECT_EQ(CloseTextFile(report), IoOk);
-    return ReadFileBytes("report");
+    return report;
 }
 
 } // namespace

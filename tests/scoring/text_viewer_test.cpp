@@ -4,13 +4,13 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "platform/file_faults.h"
 #include "platform/keyboard.h"
 #include "scoring/text_viewer.h"
 #include "tests/support/base_fixture.h"
+#include "tests/support/system_calls.h"
 #include "textui/dialogs.h"
 #include "textui/window_stack.h"
 
@@ -163,7 +163,7 @@ TEST(TextViewerTest, AFileThatCannotBeReadIsShownWithItsCode) {
         {"a directory", [] { std::filesystem::create_directory("tav.doc"); }, "КОД 21"},
         {"an endless device", [] { std::filesystem::create_symlink("/dev/zero", "tav.doc"); },
          "КОД 21"},
-        {"a FIFO", [] { ASSERT_EQ(0, mkfifo("tav.doc", 0600)); }, "КОД 21"},
+        {"a FIFO", [] { ASSERT_TRUE(MakeFifo("tav.doc")); }, "КОД 21"},
         // Opens, then fails on the first read.
         {"a failing disk",
          [] {

@@ -8,6 +8,7 @@
 #include "platform/file_faults.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_graphics.h"
+#include "tests/support/system_calls.h"
 
 namespace {
 
@@ -20,11 +21,9 @@ class FreshMachine : public testing::EmptyTestEventListener {
         InstallHeadlessGraphics();
         InjectFileFault(0, IoOk);
         home = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "tav-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            workDir = pattern;
+        workDir = MakeFreshDirectory("tav-test-");
+        if (!workDir.empty())
             std::filesystem::current_path(workDir);
-        }
     }
 
     void OnTestEnd(const testing::TestInfo&) override {

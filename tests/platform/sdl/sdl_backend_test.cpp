@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends.h"
+#include "platform/crt_view.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "platform/backends.h"
-#include "platform/crt_view.h"
 #include "platform/speaker.h"
 
 namespace {

@@ -16,15 +16,29 @@ struct KeyCase {
 
 TEST(KeyMapTest, FunctionKeysBecomeZeroAndScanCode) {
     const KeyCase cases[] = {
-        {KEY_UP, true, 72},     {KEY_DOWN, true, 80},  {KEY_LEFT, true, 75},
-        {KEY_RIGHT, true, 77},  {KEY_HOME, true, 71},  {KEY_END, true, 79},
-        {KEY_PPAGE, true, 73},  {KEY_NPAGE, true, 81}, {KEY_IC, true, 82},
-        {KEY_DC, true, 83},     {KEY_F(1), true, 59},  {KEY_BACKSPACE, false, 8},
+        {KEY_UP, true, 72},
+        {KEY_DOWN, true, 80},
+        {KEY_LEFT, true, 75},
+        {KEY_RIGHT, true, 77},
+        {KEY_HOME, true, 71},
+        {KEY_END, true, 79},
+        {KEY_PPAGE, true, 73},
+        {KEY_NPAGE, true, 81},
+        {KEY_IC, true, 82},
+        {KEY_DC, true, 83},
+        {KEY_F(1), true, 59},
+        {KEY_BACKSPACE, false, 8},
         {KEY_ENTER, false, 13},
         // F11 and F12, then Shift, Ctrl, Ctrl+Shift and Alt with F1 or F12 as xterm numbers them.
-        {KEY_F(11), true, 133}, {KEY_F(12), true, 134}, {KEY_F(13), true, 84},
-        {KEY_F(24), true, 136}, {KEY_F(25), true, 94},  {KEY_F(37), true, 94},
-        {KEY_F(48), true, 138}, {KEY_F(49), true, 104}, {KEY_F(60), true, 140},
+        {KEY_F(11), true, 133},
+        {KEY_F(12), true, 134},
+        {KEY_F(13), true, 84},
+        {KEY_F(24), true, 136},
+        {KEY_F(25), true, 94},
+        {KEY_F(37), true, 94},
+        {KEY_F(48), true, 138},
+        {KEY_F(49), true, 104},
+        {KEY_F(60), true, 140},
     };
     for (const KeyCase& c : cases) {
         TypedKey key = MapCursesKey(c.cursesKey);
@@ -41,6 +55,20 @@ struct CharCase {
     char32_t typed;
     int code; // -1: dropped
 };
+
+TEST(KeyMapTest, CursorKeysWithAModifierAreTheKeysThemselves) {
+    const std::pair<const char*, int> cases[] = {
+        {"kRIT5", 77}, {"kLFT3", 75}, {"kUP2", 72}, {"kDN6", 80},  {"kHOM5", 71},
+        {"kEND2", 79}, {"kIC5", 82},  {"kDC3", 83}, {"kPRV5", 73}, {"kNXT2", 81}};
+    for (auto [name, scan] : cases) {
+        SCOPED_TRACE(name);
+        TypedKey key = MapCursesKeyName(name);
+        EXPECT_TRUE(key.valid && key.extended);
+        EXPECT_EQ(scan, key.code);
+    }
+    for (const char* other : {"kRIT", "kRIT9", "kxIN", "kUP55", "KEY_MOUSE"})
+        EXPECT_FALSE(MapCursesKeyName(other).valid) << other;
+}
 
 TEST(KeyMapTest, TypedCharactersArriveInCodePage866) {
     const CharCase cases[] = {

@@ -1,0 +1,11 @@
+// The local date from the C library's clock.
+#include <ctime>
+
+#include "platform/machine.h"
+
+CalendarDate SystemDate() {
+    std::time_t now = std::time(nullptr);
+    std::tm local = {};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
