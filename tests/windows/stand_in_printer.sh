@@ -65,11 +65,14 @@ StartStandInPrinter() {
         "$standin/log" "$standin/out" "$standin/bin/backend"
     chmod 700 "$standin/spool"
     chmod 777 "$standin/out"
+    # The scheduler's socket in a short folder of its own: a socket's path has at most 107
+    # bytes, and the work folder may lie deep.
+    standin_socket=$(mktemp -d "${TMPDIR:-/tmp}/tav-cups.XXXXXX")/cups.sock
     for part in filter daemon notifier monitor cgi-bin driver; do
         [ -e "/usr/lib/cups/$part" ] && ln -s "/usr/lib/cups/$part" "$standin/bin/$part"
     done
     cat >"$standin/conf/cupsd.conf" <<CONF
-Listen $standin/cups.sock
+Listen $standin_socket
 LogLevel info
 WebInterface No
 Browsing No
@@ -104,7 +107,7 @@ if [ $# -ge 6 ]; then cat "$6"; else cat; fi >"$out.part" && mv "$out.part" "$ou
 BACKEND
     chmod 700 "$standin/bin/backend/capture"
     UseTheTestsFont "$standin"
-    export CUPS_SERVER="$standin/cups.sock"
+    export CUPS_SERVER="$standin_socket"
     export STAND_IN_JOB="$standin/out/job.ps"
     cupsd -f -c "$standin/conf/cupsd.conf" -s "$standin/conf/cups-files.conf" </dev/null \
         >"$standin/log/cupsd.out" 2>&1 &
@@ -122,8 +125,11 @@ MakeStandInPrinter() {
 }
 
 StopStandInPrinter() {
-    [ -n "${standin_pid:-}" ] || return 0
-    kill "$standin_pid" 2>/dev/null || true
-    wait "$standin_pid" 2>/dev/null || true
-    standin_pid=
+    if [ -n "${standin_pid:-}" ]; then
+        kill "$standin_pid" 2>/dev/null || true
+        wait "$standin_pid" 2>/dev/null || true
+        standin_pid=
+    fi
+    [ -n "${standin_socket:-}" ] && rm -rf "${standin_socket%/*}"
+    standin_socket=
 }
