@@ -1,11 +1,11 @@
 # The README's commands: make run, make test, make bench, make package, make contact-sheet,
-# make lint, make fuzz, make windows.
+# make sheet-examples, make lint, make fuzz, make windows.
 JOBS ?= $(shell nproc)
 
 # Seconds each fuzz target runs for in make fuzz.
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps run test bench package contact-sheet fuzz lint windows clean
+.PHONY: deps run test bench package contact-sheet sheet-examples fuzz lint windows clean
 
 deps:
 	@scripts/install-deps.sh
@@ -45,6 +45,11 @@ contact-sheet: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS) --target tav_portrait_sheet
 	@echo "build/release/portrait_sheet.png"
+
+# Profile sheets and reports drawn by tavtool, as PNG under build/release/sheet-examples.
+sheet-examples: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target tav_sheet_examples
 
 fuzz: deps
 	cmake --preset fuzz >/dev/null

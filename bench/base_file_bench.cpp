@@ -17,6 +17,7 @@
 #include "common/exam_state.h"
 #include "database/base_file.h"
 #include "platform/headless/headless.h"
+#include "scoring/results_screen.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ void BM_LastLiveIndex(benchmark::State& state) {
     BenchDirectory directory;
     const bool allFree = state.range(0) != 0;
     WriteBase(allFree ? 0 : Records);
-    OpenBaseFile(MissingBasePolicy::CreateAndAnnounce);
+    [[maybe_unused]] IoResult opened = OpenBaseFile(BaseCreation::WhenMissing);
     Totals totals;
     for (auto _ : state) {
         totals.fileRead += RawFileRead(BaseFileName);
@@ -113,7 +114,7 @@ void BM_AppendBaseRecord(benchmark::State& state) {
         totals.fileRead += RawFileRead(BaseFileName);
         totals.touched += RawTouch(BaseRecordSize, BaseRecordSize);
         auto start = std::chrono::steady_clock::now();
-        bool stored = AppendBaseRecord();
+        bool stored = StoreCurrentExamination();
         double seconds = Seconds(start);
         totals.operation += seconds;
         state.SetIterationTime(seconds);
@@ -128,7 +129,7 @@ void BM_AppendBaseRecord(benchmark::State& state) {
 void BM_DeleteFirstRecord(benchmark::State& state) {
     BenchDirectory directory;
     WriteBase(Records);
-    OpenBaseFile(MissingBasePolicy::CreateAndAnnounce);
+    [[maybe_unused]] IoResult opened = OpenBaseFile(BaseCreation::WhenMissing);
     Totals totals;
     for (auto _ : state) {
         totals.fileRead += RawFileRead(BaseFileName);

@@ -29,7 +29,7 @@ struct BenchDirectory {
         InstallHeadless();
     }
     ~BenchDirectory() {
-        CloseBaseFile();
+        [[maybe_unused]] IoResult closed = CloseBaseFile();
         std::filesystem::current_path(home);
         std::filesystem::remove_all(dir);
     }

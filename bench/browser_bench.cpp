@@ -129,10 +129,10 @@ void BM_BrowserEntry(benchmark::State& state) {
     Measure(
         state,
         [&] {
-            CloseBaseFile();
+            [[maybe_unused]] IoResult closed = CloseBaseFile();
             int16_t last = -1;
-            return OpenBaseFile(MissingBasePolicy::CreateAndAnnounce) &&
-                   LastLiveIndex(last) == IoOk && FillPage(page, 0, last) == IoOk;
+            return OpenBaseFile(BaseCreation::WhenMissing) == IoOk && LastLiveIndex(last) == IoOk &&
+                   FillPage(page, 0, last) == IoOk;
         },
         [] {
             return RawTouch({{FileBytes - BaseRecordSize, BaseRecordSize}, {0, PageBytes}});
@@ -141,7 +141,7 @@ void BM_BrowserEntry(benchmark::State& state) {
 
 void BM_BrowserPageDown(benchmark::State& state) {
     BrowserBase directory;
-    OpenBaseFile(MissingBasePolicy::CreateAndAnnounce);
+    [[maybe_unused]] IoResult opened = OpenBaseFile(BaseCreation::WhenMissing);
     BrowsePage page;
     Measure(
         state, [&] { return FillPage(page, PageRows, Last) == IoOk; },
@@ -152,7 +152,7 @@ void BM_BrowserPageDown(benchmark::State& state) {
 
 void BM_BrowserEnd(benchmark::State& state) {
     BrowserBase directory;
-    OpenBaseFile(MissingBasePolicy::CreateAndAnnounce);
+    [[maybe_unused]] IoResult opened = OpenBaseFile(BaseCreation::WhenMissing);
     BrowsePage page;
     Measure(
         state, [&] { return FillPage(page, int16_t(Last - (PageRows - 1)), Last) == IoOk; },
@@ -164,7 +164,7 @@ void BM_BrowserEnd(benchmark::State& state) {
 // A surname that no record has, searched from record 0: records 1 to the last are read.
 void BM_BrowserSearchMiss(benchmark::State& state) {
     BrowserBase directory;
-    OpenBaseFile(MissingBasePolicy::CreateAndAnnounce);
+    [[maybe_unused]] IoResult opened = OpenBaseFile(BaseCreation::WhenMissing);
     Measure(
         state,
         [] {
@@ -179,7 +179,7 @@ void BM_BrowserSearchMiss(benchmark::State& state) {
 // Deleting record 0: every later record moves down, then the scan and the page read again.
 void BM_BrowserDeleteFirst(benchmark::State& state) {
     BrowserBase directory;
-    OpenBaseFile(MissingBasePolicy::CreateAndAnnounce);
+    [[maybe_unused]] IoResult opened = OpenBaseFile(BaseCreation::WhenMissing);
     BrowsePage page;
     Measure(
         state,
@@ -202,7 +202,7 @@ void BM_BrowserDeleteFirst(benchmark::State& state) {
 void BM_BrowserFormula(benchmark::State& state) {
     const int examinations = int(state.range(0));
     BrowserBase directory(examinations == Records);
-    OpenBaseFile(MissingBasePolicy::CreateAndAnnounce);
+    [[maybe_unused]] IoResult opened = OpenBaseFile(BaseCreation::WhenMissing);
     std::string formula;
     Measure(
         state,

@@ -45,9 +45,9 @@ void Tell(std::string_view text) {
     MessageBox(false, key, text);
 }
 
-void ShowCoded(std::string_view text, int code) {
+void ShowCoded(std::string_view text, IoResult code) {
     uint8_t key = 0;
-    MessageBox(true, key, std::string(text) + std::to_string(code));
+    MessageBox(true, key, std::string(text) + std::to_string(IoCode(code)));
 }
 
 void OpenBrowserWindows(int16_t last) {
@@ -67,9 +67,86 @@ void CloseBrowserWindows() {
     PopWindow(); // the key help
 }
 
+// The cursor and the page kept on records that exist.
+void KeepInside(Browser& browser) {
+    browser.cursor = std::max<int16_t>(0, std::min(browser.cursor, browser.last));
+    browser.page.start = std::min(browser.page.start, browser.cursor);
+}
+
+// Reads the file again before the browser acts on it: another program may have stored,
+// deleted or replaced the file meanwhile, and nothing is to act on a row that is gone. The
+// windows are drawn again when the number of records changed; Leave when there is no file
+// or no record any more, with the windows closed.
+Next Reread(Browser& browser) {
+    bool reopened = false;
+    IoResult result = IoOk;
+    BaseWait wait;
+    do {
+        result = RefreshBaseFile(reopened);
+    } while (result == IoLocked && WaitForBase(wait));
+    // A handle lost after a replacement is taken again on the file the name stands for.
+    if (result == IoNotOpen || result == IoFileMissing)
+        result = OpenBaseFile(BaseCreation::Never);
+    int16_t last = -1;
+    if (result == IoOk)
+        result = LastLiveIndex(last);
+    if (result != IoOk || last < 0) {
+        CloseBrowserWindows();
+        if (result != IoOk)
+            ShowBaseError(result);
+        else
+            Tell(BaseEmptyMessage);
+        return Next::Leave;
+    }
+    if (last != browser.last) {
+        CloseBrowserWindows();
+        browser.last = last;
+        OpenBrowserWindows(browser.last);
+    }
+    KeepInside(browser);
+    return Next::Refill;
+}
+
 void Refill(Browser& browser) {
     if (IoResult read = FillPage(browser.page, browser.page.start, browser.last); read != IoOk)
         ShowBaseError(read);
+}
+
+const BaseRecordBytes& ShownRecord(const Browser& browser) {
+    return browser.page.records[std::size_t(browser.cursor - browser.page.start)];
+}
+
+// Runs a change again while another program holds the file, for a few seconds.
+template <typename Change> ChangeOutcome ChangeWaiting(Change change) {
+    BaseWait wait;
+    for (;;) {
+        ChangeOutcome outcome = change();
+        if (outcome.code != IoLocked || !WaitForBase(wait))
+            return outcome;
+    }
+}
+
+// Tells how a change ended; true when the file holds it.
+bool TellChange(const ChangeOutcome& outcome, std::string_view doneDespite) {
+    switch (outcome.result) {
+    case ChangeResult::Done:
+        return true;
+    case ChangeResult::DoneDespite:
+        ShowCoded(doneDespite, outcome.code);
+        return true;
+    case ChangeResult::RecordMoved:
+        Tell(RecordMovedMessage);
+        return false;
+    case ChangeResult::TooLarge: {
+        uint8_t key = 0;
+        MessageBox(true, key, BaseTooLargeMessage);
+        return false;
+    }
+    case ChangeResult::NotDone:
+        ShowBaseError(outcome.code);
+        return false;
+    }
+    return false;
 }
 
 int ReadBrowserKey() {
@@ -181,42 +258,32 @@ Next DeleteSelected(Browser& browser) {
     MessageBox(true, key, ConfirmDeletion);
     if (key != KeyCode::Enter)
         return Next::Redraw;
-    int16_t last = browser.last;
-    if (IoResult deleted = DeleteBaseRecord(browser.cursor, browser.last, last); deleted != IoOk) {
-        ShowBaseError(deleted);
-        return Next::Refill;
-    }
-    CloseBrowserWindows();
-    if (IoResult scanned = LastLiveIndex(last); scanned != IoOk)
-        ShowBaseError(scanned);
-    browser.last = last;
-    if (browser.last < 0) {
-        Tell(BaseEmptyMessage);
-        return Next::Leave;
-    }
-    browser.cursor = std::min(browser.cursor, browser.last);
-    browser.page.start = std::min(browser.page.start, browser.cursor);
-    OpenBrowserWindows(browser.last);
-    return Next::Refill;
+    const BaseRecordBytes shown = ShownRecord(browser);
+    const int16_t n = browser.cursor;
+    TellChange(ChangeWaiting([&] { return DeleteShownRecord(n, shown); }), DeletedDespiteMessage);
+    // Whatever the outcome, the list is what the file holds now.
+    return Reread(browser);
 }
 
 // "1": the old line shown above, the new one typed below; an empty line empties it.
-// False when the record could not be read, and nothing was asked.
-bool EditInfo(const Browser& browser) {
+// Redraw when the record could not be read, and nothing was asked.
+Next EditInfo(Browser& browser) {
     BaseRecord record;
     if (IoResult read = ReadBaseRecord(browser.cursor, record); read != IoOk) {
         ShowBaseError(read);
-        return false;
+        return Next::Redraw;
     }
     OpenBox(80, 4, 1, 8, 1, 0, 14, OldInfoTitle);
     WriteText(record.info.View());
     OpenBox(80, 4, 1, 12, 1, 0, 15, NewInfoTitle);
     const std::string info = ReadLineCut(InfoWidth);
-    if (IoResult written = RewriteBaseInfo(browser.cursor, info); written != IoOk)
-        ShowBaseError(written);
+    const BaseRecordBytes shown = ShownRecord(browser);
+    const int16_t n = browser.cursor;
+    const bool done = TellChange(ChangeWaiting([&] { return RewriteShownInfo(n, shown, info); }),
+                                 EditedDespiteMessage);
     PopWindow();
     PopWindow();
-    return true;
+    return done ? Next::Refill : Reread(browser);
 }
 
 Next HandleKey(Browser& browser, int key) {
@@ -248,7 +315,7 @@ Next HandleKey(Browser& browser, int key) {
     case KeyDel:
         return DeleteSelected(browser);
     case KeyEditInfo:
-        return EditInfo(browser) ? Next::Refill : Next::Redraw;
+        return EditInfo(browser);
     case KeyF1:
         ShowFormula(browser.cursor, browser.last);
         return Next::Redraw;
@@ -264,8 +331,13 @@ Next HandleKey(Browser& browser, int key) {
 } // namespace
 
 void BrowseBase() {
-    if (!OpenBaseFile(MissingBasePolicy::CreateAndAnnounce))
+    bool created = false;
+    if (IoResult opened = OpenBaseFile(BaseCreation::WhenMissing, created); opened != IoOk) {
+        ShowBaseError(opened);
         return;
+    }
+    if (created)
+        Tell(BaseCreatedMessage);
     Browser browser;
     if (IoResult scanned = LastLiveIndex(browser.last); scanned != IoOk) {
         ShowBaseError(scanned);

@@ -67,6 +67,7 @@ IoResult FillPage(BrowsePage& page, int16_t start, int16_t last) {
     page.start = start;
     page.rows.fill(std::string(RowWidth, ' '));
     page.infos.fill({});
+    page.records.fill({});
     if (start > last)
         return IoOk;
     const int16_t end = int16_t(std::min(int(last), start + PageRows - 1));
@@ -77,6 +78,7 @@ IoResult FillPage(BrowsePage& page, int16_t start, int16_t last) {
                                page.rows[row] = BrowseRowText(n, record);
                                std::string_view info = record.info.View();
                                page.infos[row] = std::string(info.substr(0, InfoCopyWidth));
+                               std::copy(bytes.begin(), bytes.end(), page.records[row].begin());
                                return true;
                            });
 }

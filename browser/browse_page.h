@@ -18,6 +18,9 @@ struct BrowsePage {
     int16_t start = 0; // the index shown on the first row
     std::array<std::string, PageRows> rows;
     std::array<std::string, PageRows> infos;
+    // The stored bytes behind each row, so that a deletion or an edit acts only on the
+    // record the examiner saw.
+    std::array<BaseRecordBytes, PageRows> records = {};
 };
 
 // Record n's row: its number from column 1, date from 5, surname from 16, age right-aligned

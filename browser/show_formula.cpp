@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "scoring/print_failure.h"
 #include "platform/text_screen.h"
+#include "scoring/results_screen.h"
 #include "scoring/results_texts.h"
 #include "textui/dialogs.h"
 #include "textui/window_stack.h"
@@ -37,10 +38,49 @@ uint8_t ReadWholeKey() {
 void PrintFormula() {
     std::string text;
     if (IoResult read = ReadFormulaFile(text); read != IoOk) {
-        ShowCoded(FormulaFileFailed, read);
+        ShowCoded(FormulaFileFailed, IoCode(read));
         return;
     }
     PrintAndTell(text);
+}
+
+void ShowBriefly(std::string_view text) {
+    uint8_t key = 0;
+    MessageBox(false, key, text);
+}
+
+void PrintSheet(int16_t cursor, int16_t last) {
+    if (SheetPrinterHook == nullptr) {
+        ShowBriefly(SheetUnavailable);
+        return;
+    }
+    SheetOutcome outcome = SheetPrinterHook(cursor, last);
+    switch (outcome.failure) {
+    case SheetFailure::None:
+        ShowBriefly(SheetPrinted);
+        break;
+    case SheetFailure::Font: {
+        uint8_t key = 0;
+        MessageBox(true, key, SheetFontMissing);
+        break;
+    }
+    case SheetFailure::Base:
+        ShowBaseError(outcome.code);
+        break;
+    case SheetFailure::Drawing: {
+        uint8_t key = 0;
+        MessageBox(true, key, SheetDrawingFailed);
+        break;
+    }
+    case SheetFailure::File:
+        ShowCoded(SheetFileFailed, outcome.code);
+        break;
+    case SheetFailure::Printer: {
+        uint8_t key = 0;
+        MessageBox(true, key, DescribePrintFailure(outcome.print));
+        break;
+    }
+    }
 }
 
 } // namespace
@@ -89,18 +129,21 @@ void ShowFormula(int16_t cursor, int16_t last) {
         return;
     }
     if (IoResult written = WriteFormulaFile(FormulaLines(counters, n)); written != IoOk) {
-        ShowCoded(FormulaFileFailed, written);
+        ShowCoded(FormulaFileFailed, IoCode(written));
         return;
     }
     std::string text;
     if (IoResult read = ReadFormulaFile(text); read != IoOk) {
-        ShowCoded(FormulaFileFailed, read);
+        ShowCoded(FormulaFileFailed, IoCode(read));
         return;
     }
     OpenBox(60, 13, 10, 5, 1, 1, 14, "");
     WriteText(text);
     WriteText(FormulaKeys);
-    if (ReadWholeKey() == '1')
+    uint8_t key = ReadWholeKey();
+    for (; key == '2'; key = ReadWholeKey())
+        PrintSheet(cursor, last);
+    if (key == '1')
         PrintFormula();
     PopWindow();
 }

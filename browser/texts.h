@@ -4,6 +4,18 @@
 
 #include "common/cp866.h"
 
+inline constexpr std::string_view BaseCreatedMessage = "БАЗА ДАННЫХ СОЗДАНА"_cp;
+// A change that took effect, though a failure came after it: the code follows.
+inline constexpr std::string_view DeletedDespiteMessage =
+    "УДАЛЕНО, НО ОШИБКА ФАЙЛА tav.BAZ, КОД "_cp;
+inline constexpr std::string_view EditedDespiteMessage =
+    "ИЗМЕНЕНО, НО ОШИБКА ФАЙЛА tav.BAZ, КОД "_cp;
+// A file larger than any database can be: nothing of it is read.
+inline constexpr std::string_view BaseTooLargeMessage =
+    "ФАЙЛ tav.BAZ БОЛЬШЕ 32767 ЗАПИСЕЙ: НИЧЕГО НЕ ИЗМЕНЕНО"_cp;
+// The row's record was changed by another program since it was shown.
+inline constexpr std::string_view RecordMovedMessage =
+    "ЗАПИСЬ ИЗМЕНЕНА ДРУГОЙ ПРОГРАММОЙ: НИЧЕГО НЕ СДЕЛАНО"_cp;
 inline constexpr std::string_view BaseEmptyMessage = "   БАЗА ПУСТА   "_cp;
 inline constexpr std::string_view BaseTitle = " БАЗА ДАННЫХ ТЕСТА  Сонди "_cp;
 inline constexpr std::string_view ColumnHeader =

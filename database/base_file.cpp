@@ -1,34 +1,29 @@
-// The database file: opening under a policy, the scan for the last live record, reading,
-// writing, deleting and the store of the current examination.
+// The database file: opening, the scan for the last live record, reading, writing,
+// deleting and the store of a record, each saying what happened.
 #include "database/base_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/exam_state.h"
-#include "database/base_file_texts.h"
 #include "platform/file.h"
-#include "textui/dialogs.h"
 
 namespace {
 
-// The backward scan reads a few records first, then ever larger blocks: a file whose last
-// record is live costs one small read, a file of free slots about one sequential read.
-constexpr int FirstScanBlock = 16;
-constexpr int LargestScanBlock = 512;
 // The system copies a write into the file a page at a time, and a process killed meanwhile
 // stops only between pages: a write that stays inside one page lands whole or not at all.
 constexpr int64_t PageBytes = 4096;
+// The largest valid database: every index a record, and a partial one behind.
+constexpr int64_t BaseImageLimit = int64_t(MaxBaseRecords) * BaseRecordSize + BaseRecordSize - 1;
 
 struct {
     FileHandle file;
     // A store whose outcome could not be told (the record written, then a flush or a close
-    // failed and the slot could not be read back): a retry of the same examination looks
-    // there first, so that it never stores the record twice.
-    int uncertainSlot = -1;
+    // failed and the slot could not be read back): a retry of the same record looks for it
+    // in the whole file first, so that it never stores the record twice.
+    bool uncertain = false;
     BaseRecordBytes uncertainRecord = {};
 } baseFile = {};
 
@@ -61,89 +56,86 @@ IoResult WriteAt(int64_t offset, const uint8_t* bytes, std::size_t size) {
     return WriteFileAt(baseFile.file, offset, bytes, size);
 }
 
-bool AskToCreate() {
-    const std::string items[] = {std::string(AnswerNo), std::string(AnswerYes)};
-    int16_t choice = 1;
-    VerticalMenu(choice, 30, 16, 2, 2, 4, 15, 14, items, CreateBaseQuestion);
-    return choice == 2;
-}
-
-void ShowCodedMessage(std::string_view text, IoResult code) {
-    uint8_t key = 0;
-    MessageBox(true, key, std::string(text) + std::to_string(code));
-}
-
 IoResult CloseHandle() {
     ExamState.DatabaseOpen = false;
     return CloseFile(baseFile.file);
 }
 
-void ClearStoredExamination() {
-    ExamState.ResultsUnsaved = false;
-    ExamState.SubjectEntered = false;
-    ExamState.ResultsReady = false;
-}
-
-// Opens the file, or creates it as the policy says; refused is set by a "НЕТ".
-IoResult OpenHandle(MissingBasePolicy policy, bool& refused) {
-    refused = false;
+// Opens the file, or creates it when the caller says so.
+IoResult OpenHandle(BaseCreation creation, bool& created) {
+    created = false;
     if (FileIsOpen(baseFile.file)) {
         ExamState.DatabaseOpen = true;
         return IoOk;
     }
     IoResult opened = OpenFile(baseFile.file, BaseFileName, FileAccess::Update);
-    if (opened != IoOk && opened != IoFileMissing)
-        return opened;
-    if (opened == IoFileMissing) {
-        if (policy == MissingBasePolicy::AskBeforeCreate && !AskToCreate()) {
-            refused = true;
-            return IoOk;
-        }
+    if (opened == IoFileMissing && creation == BaseCreation::WhenMissing) {
         // Made only when missing: a file that appeared meanwhile keeps its records.
-        if (IoResult made = OpenFile(baseFile.file, BaseFileName, FileAccess::OpenOrMake);
-            made != IoOk)
-            return made;
-        if (policy == MissingBasePolicy::CreateAndAnnounce) {
-            uint8_t key = 0;
-            MessageBox(false, key, BaseCreatedMessage);
-        }
+        opened = OpenFile(baseFile.file, BaseFileName, FileAccess::OpenOrMake);
+        created = opened == IoOk;
     }
-    ExamState.DatabaseOpen = true;
-    return IoOk;
+    ExamState.DatabaseOpen = opened == IoOk;
+    return opened;
 }
 
-// The whole file as it stands, bytes behind the last whole record included.
-IoResult ReadWholeFile(std::vector<uint8_t>& image) {
+// Makes the kept handle stand for the file the name stands for now: another program may
+// have replaced the file (a deletion, an import) since it was opened, and a write through
+// the old handle would go into a file no name leads to. Called with the lock held, so the
+// name stays put afterwards. A name that leads nowhere closes the handle (IoFileMissing).
+IoResult RefreshHandle(bool& reopened) {
+    reopened = false;
+    FileIdentity held, named;
+    if (IoResult identified = IdentifyFile(baseFile.file, held); identified != IoOk)
+        return identified;
+    IoResult found = IdentifyFileName(BaseFileName, named);
+    if (found == IoOk && named == held)
+        return IoOk;
+    [[maybe_unused]] IoResult closed = CloseHandle();
+    if (found != IoOk)
+        return found;
+    reopened = true;
+    bool created = false;
+    return OpenHandle(BaseCreation::Never, created);
+}
+
+// The open file's bytes as they stand, bytes behind the last whole record included. A file
+// longer than the largest database (every index a record, and a partial one behind) is
+// refused: nothing of it is held in memory.
+IoResult ReadOpenBaseImage(std::vector<uint8_t>& image, bool& tooLarge) {
     int64_t size = 0;
     if (IoResult result = BaseFileSize(size); result != IoOk)
         return result;
+    tooLarge = size > BaseImageLimit;
+    if (tooLarge)
+        return IoOk;
     image.resize(std::size_t(size));
     return ReadAt(0, image.data(), image.size());
 }
 
-IoResult WriteReplacement(const std::vector<uint8_t>& image) {
-    ReplacementFile replacement;
-    if (IoResult begun = BeginReplacement(replacement, BaseFileName); begun != IoOk)
-        return begun;
-    if (IoResult written = WriteFileAt(replacement.file, 0, image.data(), image.size());
-        written != IoOk) {
-        AbandonReplacement(replacement);
-        return written;
-    }
-    return CommitReplacement(replacement);
+// Puts image in the file's place: written beside it, flushed and renamed over it, so that a
+// failure at any step before the rename leaves the old file whole. The handle is given up
+// first, so that what its close reports is heard before anything changes (and Windows
+// renames over no open file); afterwards it is taken again on the file that now has the
+// name. A failure after the rename is the failure of a change that took effect.
+ChangeOutcome ReplaceOpenBaseFile(const std::vector<uint8_t>& image) {
+    IoResult result = CloseHandle();
+    bool renamed = false;
+    if (result == IoOk)
+        result = ReplaceWholeFile(BaseFileName, image.data(), image.size(), renamed);
+    bool created = false;
+    IoResult reopened = OpenHandle(BaseCreation::Never, created);
+    if (!renamed)
+        return {ChangeResult::NotDone, result != IoOk ? result : reopened};
+    if (result == IoOk && reopened == IoOk)
+        return {ChangeResult::Done, IoOk};
+    return {ChangeResult::DoneDespite, result != IoOk ? result : reopened};
 }
 
-// Puts image in the file's place: written beside it, flushed and renamed over it, so that a
-// failure at any step leaves the old file whole. The handle is given up first, so that
-// what its close reports is heard before anything changes; afterwards it is taken again on
-// whichever file now has the name.
-IoResult ReplaceBaseFile(const std::vector<uint8_t>& image) {
-    IoResult result = CloseFile(baseFile.file);
-    if (result == IoOk)
-        result = WriteReplacement(image);
-    IoResult reopened = OpenFile(baseFile.file, BaseFileName, FileAccess::Update);
-    ExamState.DatabaseOpen = reopened == IoOk;
-    return result != IoOk ? result : reopened;
+// The change's outcome as a code, for the callers that know no more than codes.
+IoResult CodeOf(const ChangeOutcome& outcome) {
+    if (outcome.result == ChangeResult::TooLarge)
+        return IoTooLarge;
+    return outcome.result == ChangeResult::Done ? IoOk : outcome.code;
 }
 
 // Writes the record into slot n of a file of size bytes. A slot inside the file takes the
@@ -189,15 +181,16 @@ bool SlotWriteCouldTear(int n, int64_t size) {
 }
 
 // The store written as a replacement of the whole file, for a slot that lies across a page.
-IoResult StoreByReplacement(int n, const BaseRecordBytes& bytes) {
+ChangeOutcome StoreByReplacement(int n, const BaseRecordBytes& bytes) {
     std::vector<uint8_t> image;
-    if (IoResult read = ReadWholeFile(image); read != IoOk)
-        return read;
+    bool tooLarge = false;
+    if (IoResult read = ReadOpenBaseImage(image, tooLarge); read != IoOk || tooLarge)
+        return {tooLarge ? ChangeResult::TooLarge : ChangeResult::NotDone, read};
     const auto offset = std::size_t(RecordOffset(n));
     if (image.size() < offset + bytes.size())
         image.resize(offset + bytes.size());
     std::memcpy(image.data() + offset, bytes.data(), bytes.size());
-    return ReplaceBaseFile(image);
+    return ReplaceOpenBaseFile(image);
 }
 
 // Whether slot n of the file on disk holds the bytes, read through a handle of its own.
@@ -216,63 +209,123 @@ IoResult SlotHolds(int n, const BaseRecordBytes& bytes, bool& holds) {
     return IoOk;
 }
 
-// A retry after a store of unknown outcome: whether that store did land as record last.
-bool EarlierStoreLanded(int16_t last, const BaseRecordBytes& bytes) {
-    if (baseFile.uncertainSlot < 0 || baseFile.uncertainSlot != last ||
-        baseFile.uncertainRecord != bytes)
-        return false;
-    BaseRecordBytes found = {};
-    return ReadAt(RecordOffset(last), found.data(), found.size()) == IoOk && found == bytes;
+// A retry after a store of unknown outcome: whether that store did land, wherever the
+// record stands now (a deletion since may have moved it down).
+IoResult EarlierStoreLanded(int16_t last, const BaseRecordBytes& bytes, bool& landed) {
+    landed = false;
+    if (!baseFile.uncertain || baseFile.uncertainRecord != bytes)
+        return IoOk;
+    return ScanBaseRecords(0, last, [&](int16_t, BaseRecordSpan stored) {
+        landed = std::equal(stored.begin(), stored.end(), bytes.begin());
+        return !landed;
+    });
 }
 
-// The store proper, the file open and last its last live index. The examination is reported
-// stored exactly when its record is in the file: a flush or close that fails after the
-// write leaves the outcome open, and the slot is read back to settle it.
-bool StoreAt(int16_t last, const BaseRecordBytes& bytes) {
-    if (EarlierStoreLanded(last, bytes)) {
-        baseFile.uncertainSlot = -1;
+// The store proper, the file open and locked and last its last live index. The record is
+// reported stored exactly when it is in the file: a flush or close that fails after the
+// write leaves the outcome open, and the slot is read back to settle it; when even that
+// fails, the outcome is told as unknown and a retry looks for the record first.
+StoreOutcome StoreAt(int16_t last, const BaseRecordBytes& bytes) {
+    bool landed = false;
+    if (IoResult looked = EarlierStoreLanded(last, bytes, landed); looked != IoOk) {
+        [[maybe_unused]] IoResult closed = CloseHandle();
+        return {StoreResult::NotStored, looked};
+    }
+    if (landed) {
+        baseFile.uncertain = false;
         IoResult closed = CloseHandle();
-        if (closed != IoOk)
-            ShowCodedMessage(StoredDespiteMessage, closed);
-        ClearStoredExamination();
-        return true;
+        return {closed == IoOk ? StoreResult::Stored : StoreResult::StoredDespite, closed};
     }
     const int slot = last + 1;
     int64_t size = 0;
-    IoResult written = BaseFileSize(size);
-    const bool replacing = written == IoOk && SlotWriteCouldTear(slot, size);
-    if (written == IoOk)
-        written = replacing ? StoreByReplacement(slot, bytes) : WriteSlot(slot, bytes, size);
-    if (written != IoOk && !replacing) {
+    if (IoResult sized = BaseFileSize(size); sized != IoOk) {
+        [[maybe_unused]] IoResult closed = CloseHandle();
+        return {StoreResult::NotStored, sized};
+    }
+    if (SlotWriteCouldTear(slot, size)) {
+        // Flushed before its rename: the replacement's outcome is known whatever fails.
+        ChangeOutcome replaced = StoreByReplacement(slot, bytes);
+        IoResult closed = CloseHandle();
+        if (replaced.result == ChangeResult::TooLarge)
+            return {StoreResult::TooLarge, IoOk};
+        if (replaced.result == ChangeResult::NotDone)
+            return {StoreResult::NotStored, replaced.code};
+        baseFile.uncertain = false;
+        IoResult doubt = replaced.result == ChangeResult::Done ? closed : replaced.code;
+        return {doubt == IoOk ? StoreResult::Stored : StoreResult::StoredDespite, doubt};
+    }
+    if (IoResult written = WriteSlot(slot, bytes, size); written != IoOk) {
         // Written in place and taken back.
         [[maybe_unused]] IoResult closed = CloseHandle();
-        ShowCodedMessage(StoreFailedMessage, written);
-        return false;
+        return {StoreResult::NotStored, written};
     }
-    // A replacement that failed may have failed after its rename; it was flushed before.
-    IoResult flushed = written != IoOk || replacing ? written : FlushFile(baseFile.file);
+    IoResult flushed = FlushFile(baseFile.file);
     IoResult closed = CloseHandle();
     IoResult doubt = flushed != IoOk ? flushed : closed;
     if (doubt == IoOk) {
-        baseFile.uncertainSlot = -1;
-        ClearStoredExamination();
-        return true;
+        baseFile.uncertain = false;
+        return {StoreResult::Stored, IoOk};
     }
     bool holds = false;
     if (IoResult checked = SlotHolds(slot, bytes, holds); checked != IoOk) {
-        baseFile.uncertainSlot = slot;
+        baseFile.uncertain = true;
         baseFile.uncertainRecord = bytes;
-        ShowCodedMessage(StoreFailedMessage, doubt);
-        return false;
+        return {StoreResult::Unknown, doubt};
     }
-    baseFile.uncertainSlot = -1;
-    if (!holds) {
-        ShowCodedMessage(StoreFailedMessage, doubt);
-        return false;
-    }
-    ShowCodedMessage(StoredDespiteMessage, doubt);
-    ClearStoredExamination();
-    return true;
+    baseFile.uncertain = false;
+    return {holds ? StoreResult::StoredDespite : StoreResult::NotStored, doubt};
+}
+
+// The lock of the kept file, taken and its handle refreshed: the start of every operation
+// that writes.
+IoResult LockAndRefresh(BaseLock& lock, FileLockKind kind) {
+    if (IoResult locked = LockBase(lock, BaseFileName, kind); locked != IoOk)
+        return locked;
+    bool reopened = false;
+    return RefreshHandle(reopened);
+}
+
+// Deletion of record n with the file locked and last its last live record.
+ChangeOutcome DeleteLocked(int16_t n, int16_t last) {
+    std::vector<uint8_t> image;
+    bool tooLarge = false;
+    if (IoResult result = ReadOpenBaseImage(image, tooLarge); result != IoOk || tooLarge)
+        return {tooLarge ? ChangeResult::TooLarge : ChangeResult::NotDone, result};
+    // Records n+1..last move down by one; the slot at last keeps the former record last
+    // (the deleted one itself when n = last) under the free-slot mark.
+    uint8_t* at = image.data() + RecordOffset(n);
+    std::memmove(at, at + BaseRecordSize, std::size_t(last - n) * BaseRecordSize);
+    MarkFreeSlot(
+        std::span<uint8_t, BaseRecordSize>(image.data() + RecordOffset(last), BaseRecordSize));
+    return ReplaceOpenBaseFile(image);
+}
+
+ChangeOutcome RewriteInfoLocked(int16_t n, std::string_view info) {
+    BaseRecord record;
+    if (IoResult result = ReadBaseRecord(n, record); result != IoOk)
+        return {ChangeResult::NotDone, result};
+    std::vector<uint8_t> image;
+    bool tooLarge = false;
+    if (IoResult result = ReadOpenBaseImage(image, tooLarge); result != IoOk || tooLarge)
+        return {tooLarge ? ChangeResult::TooLarge : ChangeResult::NotDone, result};
+    record.info.Assign(info);
+    BaseRecordBytes bytes = EncodeBaseRecord(record);
+    std::memcpy(image.data() + RecordOffset(n), bytes.data(), bytes.size());
+    return ReplaceOpenBaseFile(image);
+}
+
+// Whether record n, up to last, is still the one whose bytes were shown.
+IoResult StillShown(int16_t n, const BaseRecordBytes& shown, int16_t& last, bool& same) {
+    same = false;
+    if (IoResult scanned = LastLiveIndex(last); scanned != IoOk)
+        return scanned;
+    if (n < 0 || n > last)
+        return IoOk;
+    BaseRecordBytes found = {};
+    if (IoResult read = ReadBaseRecords(n, 1, found.data()); read != IoOk)
+        return read;
+    same = found == shown;
+    return IoOk;
 }
 
 } // namespace
@@ -289,17 +342,17 @@ void MarkFreeSlot(std::span<uint8_t, BaseRecordSize> record) {
     std::memcpy(record.data() + 1, FreeSlotMark.data(), FreeSlotMark.size());
 }
 
-bool OpenBaseFile(MissingBasePolicy policy) {
-    bool refused = false;
-    IoResult result = OpenHandle(policy, refused);
-    if (result != IoOk)
-        ShowBaseError(result);
-    return result == IoOk && !refused;
+IoResult OpenBaseFile(BaseCreation creation, bool& created) {
+    return OpenHandle(creation, created);
 }
 
-void CloseBaseFile() {
-    if (IoResult closed = CloseHandle(); closed != IoOk)
-        ShowBaseError(closed);
+IoResult OpenBaseFile(BaseCreation creation) {
+    bool created = false;
+    return OpenHandle(creation, created);
+}
+
+IoResult CloseBaseFile() {
+    return CloseHandle();
 }
 
 IoResult OpenBaseFileAt(const std::string& path) {
@@ -317,7 +370,7 @@ IoResult CloseBaseFileAt() {
 
 IoResult BaseFileLength(long long& length) {
     if (!FileIsOpen(baseFile.file))
-        return EBADF;
+        return IoNotOpen;
     int64_t size = 0;
     if (IoResult result = BaseFileSize(size); result != IoOk)
         return result;
@@ -327,35 +380,22 @@ IoResult BaseFileLength(long long& length) {
 
 IoResult LastLiveIndex(int16_t& last) {
     if (!FileIsOpen(baseFile.file))
-        return EBADF;
+        return IoNotOpen;
     int count = 0;
     if (IoResult result = RecordCount(count); result != IoOk)
         return result;
-    std::vector<uint8_t> block;
-    for (int end = count, blockRecords = FirstScanBlock; end > 0;
-         blockRecords = std::min(2 * blockRecords, LargestScanBlock)) {
-        int first = std::max(0, end - blockRecords);
-        block.resize(std::size_t(end - first) * BaseRecordSize);
-        if (IoResult result = ReadAt(RecordOffset(first), block.data(),
-                                     std::size_t(end - first) * BaseRecordSize);
-            result != IoOk)
-            return result;
-        for (int n = end - 1; n >= first; --n) {
-            const uint8_t* record = block.data() + std::size_t(n - first) * BaseRecordSize;
-            if (!IsFreeSlot(std::span<const uint8_t, BaseRecordSize>(record, BaseRecordSize))) {
-                last = int16_t(n);
-                return IoOk;
-            }
-        }
-        end = first;
-    }
     last = -1;
-    return IoOk;
+    return ScanBaseRecordsFrom(0, int16_t(count - 1), true, [&](int16_t n, BaseRecordSpan bytes) {
+        if (IsFreeSlot(bytes))
+            return true;
+        last = n;
+        return false;
+    });
 }
 
 IoResult ReadBaseRecord(int16_t n, BaseRecord& record) {
     if (!FileIsOpen(baseFile.file))
-        return EBADF;
+        return IoNotOpen;
     if (n < 0 || n >= MaxBaseRecords)
         return IoReadPastEnd;
     BaseRecordBytes bytes = {};
@@ -367,7 +407,7 @@ IoResult ReadBaseRecord(int16_t n, BaseRecord& record) {
 
 IoResult ReadBaseRecords(int16_t first, int count, uint8_t* bytes) {
     if (!FileIsOpen(baseFile.file))
-        return EBADF;
+        return IoNotOpen;
     if (first < 0 || count < 0 || first + count > MaxBaseRecords)
         return IoReadPastEnd;
     return ReadAt(RecordOffset(first), bytes, std::size_t(count) * BaseRecordSize);
@@ -375,63 +415,114 @@ IoResult ReadBaseRecords(int16_t first, int count, uint8_t* bytes) {
 
 IoResult WriteBaseRecord(int16_t n, const BaseRecord& record) {
     if (!FileIsOpen(baseFile.file))
-        return EBADF;
+        return IoNotOpen;
     int64_t size = 0;
     if (IoResult result = BaseFileSize(size); result != IoOk)
         return result;
     int count = int(size / BaseRecordSize);
     if (n < 0 || n > count)
-        return EINVAL;
+        return IoBadArgument;
     if (n >= MaxBaseRecords)
-        return EFBIG;
+        return IoTooLarge;
     return WriteSlot(n, EncodeBaseRecord(record), size);
 }
 
 IoResult DeleteBaseRecord(int16_t n, int16_t last, int16_t& newLast) {
     if (!FileIsOpen(baseFile.file))
-        return EBADF;
+        return IoNotOpen;
+    BaseLock lock;
+    if (IoResult locked = LockAndRefresh(lock, FileLockKind::Exclusive); locked != IoOk)
+        return locked;
     int count = 0;
     if (IoResult result = RecordCount(count); result != IoOk)
         return result;
     if (n < 0 || n > last || last >= count)
-        return EINVAL;
-    std::vector<uint8_t> image;
-    if (IoResult result = ReadWholeFile(image); result != IoOk)
-        return result;
-    // Records n+1..last move down by one; the slot at last keeps the former record last
-    // (the deleted one itself when n = last) under the free-slot mark.
-    uint8_t* at = image.data() + RecordOffset(n);
-    std::memmove(at, at + BaseRecordSize, std::size_t(last - n) * BaseRecordSize);
-    MarkFreeSlot(
-        std::span<uint8_t, BaseRecordSize>(image.data() + RecordOffset(last), BaseRecordSize));
-    if (IoResult result = ReplaceBaseFile(image); result != IoOk)
+        return IoBadArgument;
+    if (IoResult result = CodeOf(DeleteLocked(n, last)); result != IoOk)
         return result;
     newLast = int16_t(last - 1);
     return IoOk;
 }
 
-bool AppendBaseRecord() {
-    bool refused = false;
-    IoResult result = OpenHandle(MissingBasePolicy::AskBeforeCreate, refused);
-    if (result == IoOk && refused)
-        return false;
+ChangeOutcome DeleteShownRecord(int16_t n, const BaseRecordBytes& shown) {
+    if (!FileIsOpen(baseFile.file))
+        return {ChangeResult::NotDone, IoNotOpen};
+    BaseLock lock;
+    if (IoResult locked = LockAndRefresh(lock, FileLockKind::Exclusive); locked != IoOk)
+        return {ChangeResult::NotDone, locked};
+    int16_t last = -1;
+    bool same = false;
+    if (IoResult checked = StillShown(n, shown, last, same); checked != IoOk)
+        return {ChangeResult::NotDone, checked};
+    if (!same)
+        return {ChangeResult::RecordMoved, IoOk};
+    return DeleteLocked(n, last);
+}
+
+ChangeOutcome RewriteShownInfo(int16_t n, const BaseRecordBytes& shown, std::string_view info) {
+    if (!FileIsOpen(baseFile.file))
+        return {ChangeResult::NotDone, IoNotOpen};
+    BaseLock lock;
+    if (IoResult locked = LockAndRefresh(lock, FileLockKind::Exclusive); locked != IoOk)
+        return {ChangeResult::NotDone, locked};
+    int16_t last = -1;
+    bool same = false;
+    if (IoResult checked = StillShown(n, shown, last, same); checked != IoOk)
+        return {ChangeResult::NotDone, checked};
+    if (!same)
+        return {ChangeResult::RecordMoved, IoOk};
+    return RewriteInfoLocked(n, info);
+}
+
+IoResult RefreshBaseFile(bool& reopened) {
+    reopened = false;
+    if (!FileIsOpen(baseFile.file))
+        return IoNotOpen;
+    BaseLock lock;
+    if (IoResult locked = LockBase(lock, BaseFileName, FileLockKind::Shared); locked != IoOk)
+        return locked;
+    return RefreshHandle(reopened);
+}
+
+// Opens the file for a store, under the lock, on whatever file the name stands for then.
+IoResult OpenLockedForStore(BaseLock& lock, BaseCreation creation) {
+    bool created = false;
+    if (!FileIsOpen(baseFile.file)) {
+        // Nothing is made, the lock file neither, before the caller knows there is no base.
+        if (IoResult opened = OpenHandle(BaseCreation::Never, created);
+            opened != IoOk && (opened != IoFileMissing || creation == BaseCreation::Never))
+            return opened;
+    }
+    if (IoResult locked = LockBase(lock, BaseFileName, FileLockKind::Exclusive); locked != IoOk)
+        return locked;
+    IoResult result = IoOk;
+    if (FileIsOpen(baseFile.file)) {
+        bool reopened = false;
+        result = RefreshHandle(reopened);
+    }
+    if (result == IoFileMissing || (result == IoOk && !FileIsOpen(baseFile.file)))
+        result = OpenHandle(creation, created);
+    return result;
+}
+
+StoreOutcome StoreBaseRecord(const BaseRecord& record, BaseCreation creation) {
+    BaseLock lock;
+    IoResult result = OpenLockedForStore(lock, creation);
+    if (result == IoFileMissing && creation == BaseCreation::Never)
+        return {StoreResult::NoBase, result};
     int16_t last = -1;
     if (result == IoOk)
         result = LastLiveIndex(last);
     if (result == IoOk && last + 1 >= MaxBaseRecords) {
-        CloseHandle();
-        uint8_t key = 0;
-        MessageBox(true, key, BaseFullMessage);
-        return false;
+        [[maybe_unused]] IoResult closed = CloseHandle();
+        return {StoreResult::BaseFull, IoOk};
     }
     if (result != IoOk) {
         // Nothing was written.
         [[maybe_unused]] IoResult closed = CloseHandle();
-        ShowCodedMessage(StoreFailedMessage, result);
-        return false;
+        return {StoreResult::NotStored, result};
     }
-    ExamState.Current.counts = ExamState.Counts;
-    return StoreAt(last, EncodeBaseRecord(ExamState.Current));
+    return StoreAt(last, EncodeBaseRecord(record));
 }
 
 IoResult LoadBaseRecord(int16_t n) {
@@ -439,18 +530,28 @@ IoResult LoadBaseRecord(int16_t n) {
 }
 
 IoResult RewriteBaseInfo(int16_t n, std::string_view info) {
-    BaseRecord record;
-    if (IoResult result = ReadBaseRecord(n, record); result != IoOk)
-        return result;
-    std::vector<uint8_t> image;
-    if (IoResult result = ReadWholeFile(image); result != IoOk)
-        return result;
-    record.info.Assign(info);
-    BaseRecordBytes bytes = EncodeBaseRecord(record);
-    std::memcpy(image.data() + RecordOffset(n), bytes.data(), bytes.size());
-    return ReplaceBaseFile(image);
+    if (!FileIsOpen(baseFile.file))
+        return IoNotOpen;
+    BaseLock lock;
+    if (IoResult locked = LockAndRefresh(lock, FileLockKind::Exclusive); locked != IoOk)
+        return locked;
+    return CodeOf(RewriteInfoLocked(n, info));
 }
 
-void ShowBaseError(IoResult code) {
-    ShowCodedMessage(BaseErrorMessage, code);
+IoResult LockBase(BaseLock& lock, const std::string& path, FileLockKind kind) {
+    UnlockBase(lock);
+    IoResult opened = OpenFile(lock.file, ResolvedFileName(path) + std::string(BaseLockSuffix),
+                               FileAccess::OpenHere);
+    // A reader in a folder it may not write to reads without the lock: it changes nothing.
+    if (opened != IoOk)
+        return kind == FileLockKind::Shared ? IoOk : opened;
+    IoResult locked = LockFile(lock.file, kind);
+    if (locked != IoOk)
+        UnlockBase(lock);
+    return locked;
+}
+
+void UnlockBase(BaseLock& lock) {
+    // Closing the handle releases its lock; a lock file that holds nothing loses nothing.
+    [[maybe_unused]] IoResult closed = CloseFile(lock.file);
 }

@@ -1,4 +1,6 @@
 // The database file "tav.BAZ": fixed 177-byte records, live ones first, free slots behind.
+// The module stores and reads and says what happened; the screens that ask and tell are the
+// callers' own.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include "common/base_record.h"
 #include "common/cp866.h"
 #include "common/io_result.h"
+#include "platform/file.h"
 
 inline constexpr const char* BaseFileName = "tav.BAZ";
 // The date of a free slot.
@@ -23,72 +26,135 @@ inline constexpr int MaxBaseRecords = 32767;
 bool IsFreeSlot(std::span<const uint8_t, BaseRecordSize> record);
 void MarkFreeSlot(std::span<uint8_t, BaseRecordSize> record);
 
-enum class MissingBasePolicy {
-    CreateAndAnnounce, // the browser: create the file and say so
-    AskBeforeCreate,   // a store: ask first, "НЕТ" creates nothing
+enum class BaseCreation {
+    Never,       // a missing file gives IoFileMissing and nothing is made
+    WhenMissing, // a missing file is made empty
 };
 
-// Opens "tav.BAZ" once and keeps it open (DatabaseOpen); true when it is open afterwards.
-// A refused creation gives false; so does any failure, which is shown with its code.
-bool OpenBaseFile(MissingBasePolicy policy);
-// Closes the file if it is open and clears DatabaseOpen; a failure is shown with its code.
-void CloseBaseFile();
+// Opens "tav.BAZ" once and keeps it open (DatabaseOpen); created tells whether it was made
+// now. A file open already is kept as it is.
+[[nodiscard]] IoResult OpenBaseFile(BaseCreation creation, bool& created);
+[[nodiscard]] IoResult OpenBaseFile(BaseCreation creation);
+// Closes the file if it is open and clears DatabaseOpen.
+[[nodiscard]] IoResult CloseBaseFile();
 
 // For programs that work on a database file of their choice: opens the file at path for
-// reading, without a dialog and creating nothing, in place of "tav.BAZ". IoFileMissing
-// when there is none; anything but a regular file is refused (IoNotRegularFile).
-IoResult OpenBaseFileAt(const std::string& path);
+// reading, creating nothing, in place of "tav.BAZ". IoFileMissing when there is none;
+// anything but a regular file is refused (IoNotRegularFile).
+[[nodiscard]] IoResult OpenBaseFileAt(const std::string& path);
 // Closes the file and gives the result, for the same programs.
-IoResult CloseBaseFileAt();
+[[nodiscard]] IoResult CloseBaseFileAt();
 // The length of the open file in bytes, trailing bytes and records past the last index too.
-IoResult BaseFileLength(long long& length);
+[[nodiscard]] IoResult BaseFileLength(long long& length);
 
 // The index of the last record whose date is not the free-slot mark, -1 when none.
-IoResult LastLiveIndex(int16_t& last);
+[[nodiscard]] IoResult LastLiveIndex(int16_t& last);
 // Record n of the open file; IoReadPastEnd for an index with no whole record.
-IoResult ReadBaseRecord(int16_t n, BaseRecord& record);
+[[nodiscard]] IoResult ReadBaseRecord(int16_t n, BaseRecord& record);
 // Reads count whole records from index first into bytes (count * 177 of them); fails with
 // IoReadPastEnd when the file ends first, and for indices beyond the last one.
-IoResult ReadBaseRecords(int16_t first, int count, uint8_t* bytes);
+[[nodiscard]] IoResult ReadBaseRecords(int16_t first, int count, uint8_t* bytes);
 
-// Records first..last (never beyond the last index) in order, read in blocks that grow from
-// 18 to 512 records; visit(n, bytes) gets each index and its stored bytes and returns
-// false to stop. A failed read stops the scan with its code.
-template <typename Visit> IoResult ScanBaseRecords(int16_t first, int16_t last, Visit visit) {
+using BaseRecordSpan = std::span<const uint8_t, BaseRecordSize>;
+
+// The one scan of the file: records first..last (never beyond the last index), forward or,
+// when backward, from last down to first, read in blocks that grow from a screen's 18 rows
+// to 512 records, so that a short look costs one small read and a long one about one
+// sequential read. visit(n, bytes) gets each index and its stored bytes and returns false
+// to stop. A failed read stops the scan with its code.
+template <typename Visit>
+IoResult ScanBaseRecordsFrom(int16_t first, int16_t last, bool backward, Visit visit) {
     constexpr int FirstBlock = 18, LargestBlock = 512;
-    const int end = std::min(int(last), MaxBaseRecords - 1);
+    const int low = first, high = std::min(int(last), MaxBaseRecords - 1);
     std::vector<uint8_t> block;
-    for (int n = first, blockRecords = FirstBlock; n <= end;
+    for (int done = 0, blockRecords = FirstBlock; done < high - low + 1;
          blockRecords = std::min(2 * blockRecords, LargestBlock)) {
-        const int count = std::min(blockRecords, end - n + 1);
+        const int count = std::min(blockRecords, high - low + 1 - done);
+        const int start = backward ? high - done - count + 1 : low + done;
         block.resize(std::size_t(count) * BaseRecordSize);
-        if (IoResult result = ReadBaseRecords(int16_t(n), count, block.data()); result != IoOk)
+        if (IoResult result = ReadBaseRecords(int16_t(start), count, block.data()); result != IoOk)
             return result;
-        for (int i = 0; i < count; ++i, ++n) {
-            std::span<const uint8_t, BaseRecordSize> bytes(
-                block.data() + std::size_t(i) * BaseRecordSize, BaseRecordSize);
-            if (!visit(int16_t(n), bytes))
+        for (int i = 0; i < count; ++i) {
+            const int at = backward ? count - 1 - i : i;
+            BaseRecordSpan bytes(block.data() + std::size_t(at) * BaseRecordSize, BaseRecordSize);
+            if (!visit(int16_t(start + at), bytes))
                 return IoOk;
         }
+        done += count;
     }
     return IoOk;
 }
 
+template <typename Visit> IoResult ScanBaseRecords(int16_t first, int16_t last, Visit visit) {
+    return ScanBaseRecordsFrom(first, last, false, visit);
+}
+
+// The lock over a whole read-and-write of a database file, held on a file beside it
+// (path + BaseLockSuffix) that no replacement touches, so that every program meets the same
+// lock however often the database itself is replaced. Writers hold it exclusively, readers
+// shared.
+inline constexpr std::string_view BaseLockSuffix = ".lock";
+struct BaseLock {
+    FileHandle file;
+};
+// Takes the lock without waiting: IoLocked while another program holds it. A shared lock
+// that cannot be had for want of the lock file (a folder only read) is no lock, and IoOk.
+[[nodiscard]] IoResult LockBase(BaseLock& lock, const std::string& path, FileLockKind kind);
+// Also released when the lock goes out of scope.
+void UnlockBase(BaseLock& lock);
+
+// Makes the kept handle stand for the file that the name stands for now (another program
+// may have replaced it); reopened tells that it did not, and what was read from it before is
+// to be read again. IoFileMissing when the name leads nowhere any more.
+[[nodiscard]] IoResult RefreshBaseFile(bool& reopened);
+
 // Writes record n; n equal to the number of records adds one at the end. A failed
 // addition leaves the file at its old length.
-IoResult WriteBaseRecord(int16_t n, const BaseRecord& record);
+[[nodiscard]] IoResult WriteBaseRecord(int16_t n, const BaseRecord& record);
 // Removes live record n (0 <= n <= last): the later ones move down, the slot at last
 // becomes free. newLast is last - 1. Nothing is written unless every record was read.
-IoResult DeleteBaseRecord(int16_t n, int16_t last, int16_t& newLast);
+[[nodiscard]] IoResult DeleteBaseRecord(int16_t n, int16_t last, int16_t& newLast);
 
-// Stores the current examination behind the last live record and closes the file; clears
-// ResultsUnsaved, SubjectEntered and ResultsReady. False, with the flags kept, when the
-// examiner refuses to create the file or the store fails (the failure is shown).
-bool AppendBaseRecord();
+enum class ChangeResult {
+    Done,        // the file holds the change
+    DoneDespite, // the file holds the change, but a failure came after it (code)
+    NotDone,     // the file is as it was (code; IoLocked while another program holds it)
+    RecordMoved, // record n is no longer the one shown: nothing was changed
+    TooLarge,    // the file is larger than any database can be: nothing was read or changed
+};
+
+struct ChangeOutcome {
+    ChangeResult result = ChangeResult::NotDone;
+    IoResult code = IoOk;
+};
+
+// The browser's deletion and edit: of record n only while it still holds the bytes shown,
+// under the lock, on the file the name stands for now. A file larger than the largest valid
+// database is refused, never read into memory.
+ChangeOutcome DeleteShownRecord(int16_t n, const BaseRecordBytes& shown);
+ChangeOutcome RewriteShownInfo(int16_t n, const BaseRecordBytes& shown, std::string_view info);
+
+enum class StoreResult {
+    Stored,        // the record is in the file
+    StoredDespite, // the record is in the file, but a failure was met on the way (code)
+    NotStored,     // the file is as it was (code; IoLocked while another program holds it)
+    Unknown,       // written, but neither the flush nor a look back could confirm it (code)
+    BaseFull,      // every index holds a live record
+    TooLarge,      // the file is larger than any database can be: nothing was changed
+    NoBase,        // no file, and none was to be made
+};
+
+struct StoreOutcome {
+    StoreResult result = StoreResult::NotStored;
+    IoResult code = IoOk;
+};
+
+// Stores record behind the last live one and closes the file, holding the lock throughout.
+// The outcome is exactly what the file holds: a record reported stored is there, one
+// reported not stored is not. After an unknown outcome the same record stored again is
+// first looked for in the whole file, and nothing is written when it is there.
+StoreOutcome StoreBaseRecord(const BaseRecord& record, BaseCreation creation);
 // Record n becomes the current examination, all of its fields.
-IoResult LoadBaseRecord(int16_t n);
+[[nodiscard]] IoResult LoadBaseRecord(int16_t n);
 // Record n gets a new additional-information line, cut to its field.
-IoResult RewriteBaseInfo(int16_t n, std::string_view info);
-
-// Shows a failed operation on "tav.BAZ" with its code and waits for a key.
-void ShowBaseError(IoResult code);
+[[nodiscard]] IoResult RewriteBaseInfo(int16_t n, std::string_view info);

@@ -1,8 +1,7 @@
-// Reading the database file whole, and replacing it whole through a file written beside it.
+// Reading the database file whole, as far as an index can name records.
 #include "database/base_image.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include "common/base_record.h"
 #include "database/base_file.h"
@@ -50,16 +49,4 @@ IoResult ReadBaseImage(const std::string& path, BaseImage& image, bool missingIs
 
 const uint8_t* BaseImageRecord(const BaseImage& image, int n) {
     return image.bytes.data() + std::size_t(n) * BaseRecordSize;
-}
-
-IoResult ReplaceBaseFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    ReplacementFile replacement;
-    if (IoResult begun = BeginReplacement(replacement, path); begun != IoOk)
-        return begun;
-    if (IoResult written = WriteFileAt(replacement.file, 0, bytes.data(), bytes.size());
-        written != IoOk) {
-        AbandonReplacement(replacement);
-        return written;
-    }
-    return CommitReplacement(replacement);
 }

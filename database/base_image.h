@@ -1,4 +1,5 @@
-// The database file read whole and replaced whole, for programs that add many records at once.
+// The database file read whole, for programs that add many records at once (and replace the
+// file whole with ReplaceWholeFile).
 #pragma once
 
 #include <cstdint>
@@ -25,9 +26,7 @@ struct BaseImage {
 
 // Reads the database file at path whole. A missing file gives an empty image and IoOk when
 // missingIsEmpty, otherwise IoFileMissing.
-IoResult ReadBaseImage(const std::string& path, BaseImage& image, bool missingIsEmpty = false);
+[[nodiscard]] IoResult ReadBaseImage(const std::string& path, BaseImage& image,
+                                     bool missingIsEmpty = false);
 // The stored bytes of record n of the image.
 const uint8_t* BaseImageRecord(const BaseImage& image, int n);
-// Replaces the file at path by bytes as a whole: they are written beside it and renamed
-// over it, so a failure at any point leaves the old file as it was.
-IoResult ReplaceBaseFile(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -19,18 +19,6 @@ IoResult WriteRecords(FileHandle& file, const ChoiceCounts& counts, int first, i
     return written;
 }
 
-// The one way a whole file is replaced: its bytes beside it, flushed, renamed over it.
-IoResult ReplaceWholeFile(const std::string& path, const uint8_t* bytes, std::size_t size) {
-    ReplacementFile replacement;
-    if (IoResult begun = BeginReplacement(replacement, path); begun != IoOk)
-        return begun;
-    if (IoResult written = WriteFileAt(replacement.file, 0, bytes, size); written != IoOk) {
-        AbandonReplacement(replacement);
-        return written;
-    }
-    return CommitReplacement(replacement);
-}
-
 constexpr std::size_t SnapshotLimit = 1 << 20;
 
 IoResult FlushAndClose(FileHandle& file) {
@@ -91,7 +79,7 @@ IoResult TakeChoiceCountSnapshot(ChoiceCountSnapshot& snapshot, const std::strin
     int64_t size = 0;
     result = FileSize(file, size);
     if (result == IoOk && size > int64_t(SnapshotLimit))
-        result = EFBIG;
+        result = IoTooLarge;
     if (result == IoOk) {
         snapshot.bytes.resize(std::size_t(size));
         std::size_t got = 0;

@@ -40,7 +40,7 @@ struct ChoiceCountSnapshot {
     bool present = false;
     std::vector<uint8_t> bytes;
 };
-// The whole file, or present false when there is none; EFBIG past a megabyte.
+// The whole file, or present false when there is none; IoTooLarge past a megabyte.
 IoResult TakeChoiceCountSnapshot(ChoiceCountSnapshot& snapshot,
                                  const std::string& path = ChoiceCountFileName);
 // Puts the snapshot back: its bytes (beside the file and renamed over it), or no file.

@@ -1,9 +1,12 @@
-// The CP866 text-line reader: block reads, lines found with memchr, no copy for most lines.
+// The CP866 text-line reader: block reads, lines found with memchr, no copy for most lines;
+// a UTF-8 file converted whole at opening.
 #include "formats/text_reader.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "common/cp866.h"
 
 namespace {
 
@@ -11,7 +14,10 @@ constexpr char CarriageReturn = '\r';
 constexpr char LineFeed = '\n';
 constexpr char EndOfText = 26;
 
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
 // Reads the next block, cut at a character 26; false when the text has no more characters.
+// A converted UTF-8 text is one block, the whole buffer.
 bool Refill(TextReader& reader) {
     reader.pos = 0;
     reader.end = 0;
@@ -19,7 +25,11 @@ bool Refill(TextReader& reader) {
         return false;
     char* block = reader.buffer.data();
     std::size_t got = 0;
-    IoResult result = ReadFileAt(reader.file, reader.offset, block, TextBlockBytes, got);
+    IoResult result = IoOk;
+    if (reader.fromUtf8)
+        got = reader.offset == 0 ? reader.buffer.size() : 0;
+    else
+        result = ReadFileAt(reader.file, reader.offset, block, TextBlockBytes, got);
     if (result != IoOk || got == 0) {
         reader.error = result;
         reader.physicalEnd = true;
@@ -56,9 +66,55 @@ void AppendCut(std::string& line, const char* from, std::size_t size, std::size_
 
 // Whether the character at k begins a line, for a block scanned from the line start from.
 bool AtLineStart(const char* block, std::size_t from, std::size_t k) {
-    if (k == from || block[k - 1] == CarriageReturn)
-        return true;
-    return block[k - 1] == LineFeed && k - 1 > from && block[k - 2] == CarriageReturn;
+    return k == from || block[k - 1] == CarriageReturn || block[k - 1] == LineFeed;
+}
+
+// The first line end (CR or LF) in [from, from + size), or nullptr.
+const char* FindLineEnd(const char* from, std::size_t size) {
+    const char* end = from + size;
+    const char* found =
+        std::find_if(from, end, [](char c) { return c == CarriageReturn || c == LineFeed; });
+    return found == end ? nullptr : found;
+}
+
+// Reads a UTF-8 file whole into the buffer as CP866, the byte-order mark dropped.
+IoResult LoadUtf8(TextReader& reader) {
+    int64_t size = 0;
+    if (IoResult sized = FileSize(reader.file, size); sized != IoOk)
+        return sized;
+    std::string bytes(std::min(std::size_t(std::max<int64_t>(size, 0)), Utf8TextMax), '\0');
+    std::size_t got = 0;
+    for (;;) {
+        std::size_t n = 0;
+        IoResult result =
+            ReadFileAt(reader.file, int64_t(got), bytes.data() + got, bytes.size() - got, n);
+        if (result != IoOk)
+            return result;
+        got += n;
+        if (n == 0 || got == bytes.size())
+            break;
+    }
+    std::string_view text(bytes.data(), got);
+    if (text.starts_with(ByteOrderMark))
+        text.remove_prefix(ByteOrderMark.size());
+    std::string converted = Utf8ToCp866(text);
+    reader.buffer.assign(converted.begin(), converted.end());
+    reader.fromUtf8 = true;
+    return IoOk;
+}
+
+// Looks at the file's first block and takes a UTF-8 text whole.
+IoResult TakeUtf8Text(TextReader& reader) {
+    std::size_t got = 0;
+    if (IoResult result = ReadFileAt(reader.file, 0, reader.buffer.data(), TextBlockBytes, got);
+        result != IoOk)
+        return result;
+    int64_t size = 0;
+    const bool more =
+        got == TextBlockBytes && FileSize(reader.file, size) == IoOk && size > int64_t(got);
+    if (!LooksLikeUtf8(std::string_view(reader.buffer.data(), got), more))
+        return IoOk;
+    return LoadUtf8(reader);
 }
 
 bool IsMarked(std::string_view line, const LineMarks& marks) {
@@ -103,15 +159,51 @@ std::size_t FindMarkedLine(const TextReader& reader, const LineMarks& marks) {
 } // namespace
 
 TextReader::~TextReader() {
-    [[maybe_unused]] IoResult closed = CloseTextFile(*this);
+    CloseTextFile(*this);
+}
+
+bool LooksLikeUtf8(std::string_view start, bool moreFollows) {
+    if (start.starts_with(ByteOrderMark))
+        return true;
+    bool cyrillic = false;
+    for (std::size_t pos = 0; pos < start.size();) {
+        const auto lead = uint8_t(start[pos]);
+        const int extra = lead < 0x80                    ? 0
+                          : lead >= 0xC2 && lead <= 0xDF ? 1
+                          : lead >= 0xE0 && lead <= 0xEF ? 2
+                          : lead >= 0xF0 && lead <= 0xF4 ? 3
+                                                         : -1;
+        if (extra < 0)
+            return false;
+        if (pos + std::size_t(extra) >= start.size() && extra > 0) {
+            // Cut by the end of the bytes: valid only when the file goes on.
+            for (std::size_t i = pos + 1; i < start.size(); ++i)
+                if ((uint8_t(start[i]) & 0xC0) != 0x80)
+                    return false;
+            return moreFollows && cyrillic;
+        }
+        for (int i = 1; i <= extra; ++i)
+            if ((uint8_t(start[pos + std::size_t(i)]) & 0xC0) != 0x80)
+                return false;
+        // U+0400 to U+04FF: a lead of D0 to D3.
+        if (lead >= 0xD0 && lead <= 0xD3)
+            cyrillic = true;
+        pos += std::size_t(extra) + 1;
+    }
+    return cyrillic;
 }
 
 IoResult OpenTextFile(TextReader& reader, const std::string& path) {
-    [[maybe_unused]] IoResult earlier = CloseTextFile(reader);
+    CloseTextFile(reader);
     if (IoResult opened = OpenFile(reader.file, path, FileAccess::Read); opened != IoOk)
         return opened;
     reader.error = IoOk;
+    reader.fromUtf8 = false;
     reader.buffer.resize(TextBlockBytes);
+    if (IoResult taken = TakeUtf8Text(reader); taken != IoOk) {
+        reader.error = taken;
+        return taken;
+    }
     return RewindTextFile(reader);
 }
 
@@ -121,18 +213,17 @@ IoResult RewindTextFile(TextReader& reader) {
     reader.offset = 0;
     if (!FileIsOpen(reader.file)) {
         // Nothing to read: the text ends at once, and the reader says why.
-        reader.error = EBADF;
-        return EBADF;
+        reader.error = IoNotOpen;
+        return IoNotOpen;
     }
     return reader.error;
 }
 
-IoResult CloseTextFile(TextReader& reader) {
+void CloseTextFile(TextReader& reader) {
     IoResult closed = CloseFile(reader.file);
     if (reader.error == IoOk)
         reader.error = closed;
     reader.pos = reader.end = 0;
-    return closed;
 }
 
 bool TextEnded(TextReader& reader) {
@@ -148,11 +239,11 @@ bool NextTextLine(TextReader& reader, std::string_view& line, std::size_t maxLen
     for (;;) {
         const char* from = reader.buffer.data() + reader.pos;
         std::size_t left = reader.end - reader.pos;
-        const auto* cr = static_cast<const char*>(std::memchr(from, CarriageReturn, left));
+        const char* cr = FindLineEnd(from, left);
         std::size_t size = cr ? std::size_t(cr - from) : left;
         if (cr) {
             reader.pos += size + 1;
-            reader.skipLineFeed = true;
+            reader.skipLineFeed = *cr == CarriageReturn;
             if (!overrun) {
                 line = std::string_view(from, std::min(size, maxLength));
                 return true;
@@ -195,10 +286,10 @@ bool SkipToMarkedLine(TextReader& reader, std::string_view& line, const LineMark
         // the next block and carry its mark there.
         const char* block = reader.buffer.data();
         std::size_t lastEnd =
-            std::string_view(block + reader.pos, reader.end - reader.pos).rfind(CarriageReturn);
+            std::string_view(block + reader.pos, reader.end - reader.pos).find_last_of("\r\n");
         if (lastEnd != std::string_view::npos) {
+            reader.skipLineFeed = block[reader.pos + lastEnd] == CarriageReturn;
             reader.pos = reader.pos + lastEnd + 1;
-            reader.skipLineFeed = true;
             if (!Fill(reader)) {
                 line = {};
                 return false;

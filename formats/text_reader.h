@@ -10,9 +10,12 @@
 #include "common/io_result.h"
 #include "platform/file.h"
 
-// A line ends at a carriage return (a line feed right after it is skipped); the text ends
-// at the physical end of the file or at the first character 26. A line keeps its first
-// maxLength characters and the rest of it is skipped.
+// A line ends at a carriage return (a line feed right after it is skipped) or at a line
+// feed alone, as editors save text; the text ends at the physical end of the file or at the
+// first character 26. A line keeps its first maxLength characters and the rest of it is
+// skipped. A file that begins with the UTF-8 byte-order mark, or whose first block is UTF-8
+// holding a Cyrillic letter, is UTF-8: it is read whole (up to Utf8TextMax bytes), the mark
+// dropped, as CP866, a character the code page lacks becoming '?'.
 struct TextReader {
     FileHandle file;
     // Where the next block is read from.
@@ -23,8 +26,10 @@ struct TextReader {
     bool physicalEnd = false;
     // A character 26 was met: nothing behind it is text.
     bool stopped = false;
-    // The last line ended with a carriage return at the end of the buffer.
+    // The last line ended with a carriage return: a line feed next belongs to its end.
     bool skipLineFeed = false;
+    // The text came as UTF-8 and lies whole in the buffer, converted.
+    bool fromUtf8 = false;
     // The line being read when it runs over the end of the buffer.
     std::string carry;
     // The first read error since opening (a failed rewind included); the text is taken to
@@ -40,14 +45,22 @@ struct TextReader {
 inline constexpr std::size_t TextLineMax = 255;
 // The reader takes the file in blocks of this size: a whole text base in one read.
 inline constexpr std::size_t TextBlockBytes = 64 * 1024;
+// A UTF-8 text is converted whole; what lies past this many bytes of it is not read.
+inline constexpr std::size_t Utf8TextMax = 16 * 1024 * 1024;
+
+// Whether the bytes at the start of a file are UTF-8 text with Cyrillic in it: the byte-order
+// mark, or valid UTF-8 holding a Cyrillic letter (a sequence cut by the end of the bytes
+// counts as valid when more follows in the file).
+bool LooksLikeUtf8(std::string_view start, bool moreFollows);
 
 // IoFileMissing when there is no such file, IoNotRegularFile for anything but a regular
 // file, errno for any other failure.
 IoResult OpenTextFile(TextReader& reader, const std::string& path);
 // Back to the beginning of the text; a failure is also kept in error.
 IoResult RewindTextFile(TextReader& reader);
-// The close's failure is kept in error too, unless an earlier one is there.
-IoResult CloseTextFile(TextReader& reader);
+// The close's failure is kept in error, unless an earlier one is there: error is the one
+// account of what went wrong in the reader's life.
+void CloseTextFile(TextReader& reader);
 
 // True when no character is left before the end of the text.
 bool TextEnded(TextReader& reader);

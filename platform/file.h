@@ -1,7 +1,7 @@
 // The one file layer of both programs: regular files only, explicit offsets, every result a code.
-// An implementation (file/posix.cpp here) provides the operations down to ResolvedFileName and
-// asks TakeFileFault (file_faults.h) first in each; file/replacement.cpp and file/faults.cpp
-// are shared by every implementation.
+// One front end (file/front.cpp: the regular-file rule, the fault seam of file_faults.h) over
+// each system's own calls (file_system.h, given by file/posix.cpp or win32/file.cpp);
+// file/replacement.cpp builds the replacement of a whole file on it.
 #pragma once
 
 #include <cstddef>
@@ -21,16 +21,22 @@ struct FileHandle {
     ~FileHandle();
 };
 
+// A file the layer creates is readable and writable by its owner only, and by the group
+// too where its directory is set-group-id (a folder shared by a group of examiners); an
+// existing file keeps its permissions.
 enum class FileAccess {
     Read,       // an existing file, for reading
     Update,     // an existing file, for reading and writing
     OpenOrMake, // for reading and writing, made empty when missing, content kept
     MakeEmpty,  // for reading and writing, made empty whether it exists or not
+    MakeNew,    // a file that did not exist, made now; never through a symbolic link
+    OpenHere,   // as OpenOrMake, but never through a symbolic link
 };
 
 // Opens name only when it is a regular file, decided without waiting on it (a FIFO or a
 // device is never waited for). IoFileMissing when there is none, IoNotRegularFile when it
-// is anything but a regular file, the system's code for any other failure.
+// is anything but a regular file, the system's code for any other failure; IoAlreadyOpen
+// for a handle in use. Every operation on a handle that is not open gives IoNotOpen.
 [[nodiscard]] IoResult OpenFile(FileHandle& file, const std::string& name, FileAccess access);
 bool FileIsOpen(const FileHandle& file);
 
@@ -47,28 +53,65 @@ bool FileIsOpen(const FileHandle& file);
 // The handle is released whatever the result.
 [[nodiscard]] IoResult CloseFile(FileHandle& file);
 
+// Which file a handle or a name stands for (device and inode, or volume and file index): the
+// same for the same file, different once a name was given to another file.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t file = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+[[nodiscard]] IoResult IdentifyFile(FileHandle& file, FileIdentity& identity);
+// IoFileMissing when there is no such name.
+[[nodiscard]] IoResult IdentifyFileName(const std::string& name, FileIdentity& identity);
+
+enum class FileLockKind { Shared, Exclusive };
+// Locks the open file for this handle, without waiting: IoLocked while another handle holds
+// a lock that excludes this one. Every program of the system honours these locks; they hold
+// across the network too (open file description locks, LockFileEx). Released by UnlockFile
+// or by the close.
+[[nodiscard]] IoResult LockFile(FileHandle& file, FileLockKind kind);
+[[nodiscard]] IoResult UnlockFile(FileHandle& file);
+
 // Gives from the name to; an existing file of that name is replaced in one step.
 [[nodiscard]] IoResult RenameFile(const std::string& from, const std::string& to);
 // IoFileMissing when there is no such file.
 [[nodiscard]] IoResult RemoveFile(const std::string& name);
+// Hands the directory that holds name to the storage, so that a rename in it outlives a
+// crash (on Windows the rename is written through already).
+[[nodiscard]] IoResult FlushDirectoryOf(const std::string& name);
 // Gives the open file the permissions of the file named like (a replacement keeps those of
 // the file it replaces); nothing changes when there is no such file.
 [[nodiscard]] IoResult MatchFileMode(FileHandle& file, const std::string& like);
+// The layer's code for a failure of the C library's own calls (errno), for the few places
+// that read standard input or write standard output themselves.
+IoResult ResultOfErrno(int error);
 // The file that name stands for: the target of a symbolic link, otherwise name itself.
 std::string ResolvedFileName(const std::string& name);
 
-// A file that replaces another as a whole: written beside it under another name, flushed,
-// and renamed over it, so a failure at any step leaves the old content in place. A name
-// that is a symbolic link keeps it: the file it points to is the one replaced.
+// A file that replaces another as a whole: written beside it under a fresh name of its own
+// (name.XXXXXXXX.new, made exclusively, never through a link), flushed, and renamed over it,
+// so a failure at any step before the rename leaves the old content in place. A name that
+// is a symbolic link keeps it: the file it points to is the one replaced.
 struct ReplacementFile {
     FileHandle file;
     std::string name;
     std::string temporary;
+    // Whether the new content took the name: a failure after that (the directory's flush)
+    // is a failure of a replacement that happened.
+    bool renamed = false;
 };
 
 // Opens the empty file beside name that CommitReplacement puts in its place.
 [[nodiscard]] IoResult BeginReplacement(ReplacementFile& replacement, const std::string& name);
-// Flushes, closes and renames; on any failure the new file is removed and name is untouched.
+// Flushes, closes, renames and flushes the directory; on a failure before the rename the
+// new file is removed and name is untouched.
 [[nodiscard]] IoResult CommitReplacement(ReplacementFile& replacement);
 // Gives the new content up; name keeps its old content.
 void AbandonReplacement(ReplacementFile& replacement);
+// The whole replacement in one call: name's content becomes the size bytes, or stays as it
+// was when any step fails.
+[[nodiscard]] IoResult ReplaceWholeFile(const std::string& name, const void* bytes,
+                                        std::size_t size);
+// The same, telling whether the new content took the name even when the result is a failure.
+[[nodiscard]] IoResult ReplaceWholeFile(const std::string& name, const void* bytes,
+                                        std::size_t size, bool& renamed);

@@ -12,6 +12,7 @@ struct {
     SurfaceRows surface = {};
     GraphicsHooks hooks = {};
     bool open = false;
+    bool pointerShown = false;
     int lastResult = GraphicsResult::Ok;
     uint8_t fillColor = 15;
     uint8_t drawColor = 15;
@@ -55,6 +56,7 @@ void DrawGlyph(int x, int y, uint8_t code, int scale, uint8_t color) {
 void InstallGraphics(const GraphicsHooks& hooks) {
     graphics.hooks = hooks;
     graphics.open = false;
+    graphics.pointerShown = false;
     graphics.lastResult = GraphicsResult::Ok;
     graphics.fillColor = 15;
     graphics.drawColor = 15;
@@ -88,8 +90,21 @@ void CloseGraphics() {
     if (!graphics.open)
         return;
     graphics.open = false;
+    graphics.pointerShown = false;
     if (graphics.hooks.close)
         graphics.hooks.close();
+}
+
+void ShowPointer(bool shown) {
+    if (!graphics.open || graphics.pointerShown == shown)
+        return;
+    graphics.pointerShown = shown;
+    if (graphics.hooks.showPointer)
+        graphics.hooks.showPointer(shown);
+}
+
+bool PointerShown() {
+    return graphics.pointerShown;
 }
 
 void ClearDevice() {

@@ -48,6 +48,8 @@ struct GraphicsHooks {
     int (*open)() = nullptr;
     // Hands the display back (text mode again).
     void (*close)() = nullptr;
+    // Shows or hides the mouse pointer over the display.
+    void (*showPointer)(bool shown) = nullptr;
 };
 
 // Installs a backend's display and resets the graphics state: closed, surface black,
@@ -62,6 +64,10 @@ int GraphResult();
 bool GraphicsOpen();
 // Gives the display back; the surface keeps its pixels.
 void CloseGraphics();
+
+// The mouse pointer over the display: hidden when the display opens and when it closes.
+void ShowPointer(bool shown);
+bool PointerShown();
 
 // The whole surface black.
 void ClearDevice();

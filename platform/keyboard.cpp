@@ -4,9 +4,11 @@
 #include <deque>
 
 #include "platform/machine.h"
+#include "platform/text_display.h"
 #include "platform/text_screen.h"
 
 static std::deque<uint8_t> KeyQueue;
+static uint64_t KeysTaken = 0;
 
 void PushKeyCode(uint8_t code) {
     KeyQueue.push_back(code);
@@ -18,15 +20,24 @@ void PushExtendedKey(uint8_t scanCode) {
 }
 
 void ClearKeyQueue() {
+    KeysTaken += KeyQueue.size();
     KeyQueue.clear();
 }
 bool KeyQueueEmpty() {
     return KeyQueue.empty();
 }
 
+uint64_t KeyCodesQueued() {
+    return KeysTaken + KeyQueue.size();
+}
+uint64_t KeyCodesTaken() {
+    return KeysTaken;
+}
+
 static void CollectKeys(int waitMs) {
     if (Machine.collectKeys)
         Machine.collectKeys(waitMs);
+    ActOnExitRequest();
 }
 
 // Keys are collected before the screen is shown, so a key pressed once the screen is seen
@@ -50,6 +61,7 @@ uint8_t ReadKey() {
     WaitForKeyCode();
     uint8_t code = KeyQueue.front();
     KeyQueue.pop_front();
+    ++KeysTaken;
     return code;
 }
 

@@ -19,6 +19,10 @@ void PushKeyCode(uint8_t code);
 void PushExtendedKey(uint8_t scanCode);
 void ClearKeyQueue();
 bool KeyQueueEmpty();
+// How many key codes were ever queued, and how many of them were read or cleared: other
+// input keeps its place among the keys by these.
+uint64_t KeyCodesQueued();
+uint64_t KeyCodesTaken();
 
 // True when a key code waits; takes nothing.
 bool KeyPressed();

@@ -14,6 +14,8 @@ struct {
     bool small = false;
     // Esc was pressed at the notice and the way out has a question to ask.
     bool exitPending = false;
+    // The way out is to be taken once the backend has collected the keys.
+    bool exitDue = false;
     int columns = 0;
     int rows = 0;
     Cell shown[ScreenColumns * ScreenRows] = {};
@@ -32,8 +34,8 @@ void ShowNotice() {
             SizeNoticeRows(display.columns, display.rows, display.exitPending));
 }
 
-bool SameCell(const Cell& a, const Cell& b) {
-    return a.ch == b.ch && a.attr == b.attr;
+bool ShownAsIs(const Cell& shown, const Cell& cell) {
+    return display.shownValid && shown.ch == cell.ch && shown.attr == cell.attr;
 }
 
 // Paints the runs of cells of a row that differ from what is shown.
@@ -41,13 +43,12 @@ void PaintChangedCells(int row) {
     Cell* shownRow = &display.shown[row * ScreenColumns];
     const Cell* screenRow = &CellAt(0, row);
     for (int c = 0; c < ScreenColumns;) {
-        if (display.shownValid && SameCell(shownRow[c], screenRow[c])) {
+        if (ShownAsIs(shownRow[c], screenRow[c])) {
             ++c;
             continue;
         }
         int end = c + 1;
-        while (end < ScreenColumns &&
-               !(display.shownValid && SameCell(shownRow[end], screenRow[end])))
+        while (end < ScreenColumns && !ShownAsIs(shownRow[end], screenRow[end]))
             ++end;
         display.hooks.paint(c, row, screenRow + c, end - c);
         for (; c < end; ++c)
@@ -63,7 +64,7 @@ void RequestExitWhileSmall() {
         ShowNotice();
         return;
     }
-    ExitRequest.leave();
+    display.exitDue = true;
 }
 
 } // namespace
@@ -72,6 +73,7 @@ void AttachTextDisplay(const TextDisplayHooks& hooks) {
     display.hooks = hooks;
     display.shownValid = false;
     display.exitPending = false;
+    display.exitDue = false;
     Measure();
     if (display.small)
         ShowNotice();
@@ -119,9 +121,21 @@ void FollowTextDisplaySize() {
     PresentTextScreen();
     if (display.exitPending) {
         display.exitPending = false;
-        ExitRequest.leave();
-        PresentTextScreen(); // cancelled: the screen as the question left it
+        display.exitDue = true;
     }
+}
+
+bool ExitRequestDue() {
+    return display.exitDue;
+}
+
+void ActOnExitRequest() {
+    if (!display.exitDue)
+        return;
+    display.exitDue = false;
+    if (ExitRequest.leave)
+        ExitRequest.leave();
+    PresentTextScreen(); // the user stays: the screen as the question left it
 }
 
 void TakeTypedKey(TypedKey key, int count) {

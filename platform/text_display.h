@@ -34,5 +34,11 @@ void ForgetShownText();
 // and then the question about leaving if one was asked for meanwhile.
 void FollowTextDisplaySize();
 // A key typed count times. While the display is too small only Esc is taken, as a request
-// to leave: at once when leaving needs no question, else once the display fits again.
+// to leave: due at once when leaving needs no question, else once the display fits again.
 void TakeTypedKey(TypedKey key, int count = 1);
+
+// True while a request to leave is due: a backend's wait for keys ends for it.
+bool ExitRequestDue();
+// Takes the way out that is due, outside the backend's collecting of keys (the key reader
+// calls it after each collection); the screen is shown again when the user stays.
+void ActOnExitRequest();

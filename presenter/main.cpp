@@ -13,9 +13,13 @@ int main() {
     InitPcxKit();
     PresenterOutcome outcome = RunPortraitTest();
     // The console is a UTF-8 terminal here; the messages are kept in CP866 like every text.
-    std::string message = Cp866ToUtf8(PresenterEndMessage(outcome));
-    // The exit code carries the outcome; the message is for a person reading the console.
-    (void)std::fputs(message.c_str(), stdout);
+    // The exit code carries the outcome; the message is for a person reading the console,
+    // and the portrait not shown is named on the error output.
+    if (std::string message = PresenterEndMessage(outcome); !message.empty())
+        (void)std::fputs((Cp866ToUtf8(message) + "\n").c_str(), stdout);
+    if (std::string detail = PortraitDetail(outcome); !detail.empty())
+        (void)std::fputs((Cp866ToUtf8(detail) + "\n").c_str(), stderr);
     (void)std::fflush(stdout);
+    (void)std::fflush(stderr);
     HaltProgram(PresenterExitCode(outcome));
 }

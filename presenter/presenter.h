@@ -12,11 +12,15 @@ enum class PresenterEnd {
     NoGraphics,      // the graphics or the kit's video mode could not be switched on
     MissingPortrait, // a picture of the current screen was not shown
     FileError,       // "tav.dat" could not be created, written or closed
+    ExaminerStop,    // the examiner's stop keys ended the test; no round is written after it
 };
 
 struct PresenterOutcome {
     PresenterEnd end = PresenterEnd::Finished;
     IoResult fileError = IoOk;
+    // For MissingPortrait: the first portrait not shown, and why (CP866).
+    std::string portrait;
+    std::string portraitReason;
 };
 
 // Runs the whole test on the installed graphics and keyboard. Returns at the end of the
@@ -26,4 +30,6 @@ PresenterOutcome RunPortraitTest();
 // What the program writes to the console as it ends (CP866, no line end; empty when
 // finished), and the exit code it ends with.
 std::string PresenterEndMessage(const PresenterOutcome& outcome);
+// The line naming the portrait not shown, for the error output; empty for other ends.
+std::string PortraitDetail(const PresenterOutcome& outcome);
 int PresenterExitCode(const PresenterOutcome& outcome);

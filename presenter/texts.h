@@ -12,6 +12,9 @@ inline constexpr std::string_view InstructionLine1 =
 inline constexpr std::string_view InstructionLine2 =
     "нравящихся \"НЕТ\". Пользуйтесь стрелками и пробелом,следующая картинка- End"_cp;
 
+// The button that ends a series as End does, shown once the subject has used a pointer.
+inline constexpr std::string_view NextButtonLabel = "ДАЛЕЕ"_cp;
+
 // The error screen of a selection other than two liked and two disliked.
 inline constexpr std::string_view ErrorLine1 = "Необходимо ввести"_cp;
 inline constexpr std::string_view ErrorLine2 = "два \"ДА\" и два \"НЕТ\""_cp;

@@ -10,6 +10,7 @@
 #include "formats/text_writer.h"
 #include "scoring/key_selection.h"
 #include "scoring/profile.h"
+#include "scoring/sign_table.h"
 #include "scoring/text_base.h"
 #include "scoring/texts.h"
 #include "textui/dialogs.h"
@@ -17,6 +18,8 @@
 namespace {
 
 constexpr std::string_view ZeroProfileKey = "00.";
+// The longest text a message box shows on the 80-column screen.
+constexpr std::size_t MessageTextMax = 74;
 
 // Keeps the codes of the chart as the last one's.
 void WriteChart(std::string& text, ReportOutcome& outcome, const Profile& profile) {
@@ -37,13 +40,51 @@ void WriteReportHeader(std::string& text, const BaseRecord& subject) {
     AppendReportLine(text, subject.info.View());
 }
 
-// The texts of the strongest reactions: the first in full, up to three more in short.
-void WriteKeyedTexts(TextReader& base, std::string& text, const Profile& profile) {
+// "   В БАЗЕ tav1.txt НЕТ ТЕКСТА ДЛЯ h+." in place of a text the base lacks; the first such
+// line is kept for the screen.
+void WriteNoText(std::string& text, ReportOutcome& outcome, std::string_view baseName,
+                 std::string_view what) {
+    std::string line(NoTextStart);
+    line.append(baseName).append(NoTextMiddle).append(what);
+    AppendReportLine(text, line);
+    if (outcome.missingText.empty())
+        outcome.missingText = line.substr(line.find_first_not_of(' '));
+}
+
+// An ambivalent reaction (4 and 2) read by the side with four choices says so: the key
+// alone would not tell the reader that the profile shows "+-!".
+void WriteSideNote(std::string& text, const Profile& profile, std::string_view key) {
+    const std::string_view name = key.substr(0, key.size() - 2);
+    for (int f = 0; f < FactorCount; ++f) {
+        if (FactorNames[std::size_t(f)] != name)
+            continue;
+        std::string code =
+            MakeProfileCode(f, profile[std::size_t(2 * f)], profile[std::size_t(2 * f + 1)]);
+        if (code.find("+-") == std::string::npos)
+            return;
+        if (code.ends_with('.'))
+            code.pop_back();
+        std::string line(SideNoteStart);
+        line.append(code).append(SideNoteMiddle).append(key.substr(key.size() - 2, 1)).append(".");
+        AppendReportLine(text, line);
+        return;
+    }
+}
+
+// The texts of the strongest reactions: the first in full, up to three more in short. A
+// key the base has no text for is named instead, so an edited base that lost a section
+// does not pass unnoticed.
+void WriteKeyedTexts(TextReader& base, std::string& text, const Profile& profile,
+                     ReportOutcome& outcome) {
     int written = 0;
     for (const std::string& key : KeyCandidates(profile)) {
         if (written == 1)
             AppendReportLine(text, FurtherTextsHeading);
+        WriteSideNote(text, profile, key);
+        const std::size_t before = text.size();
         PrintKeyedSections(base, text, key, written == 0);
+        if (text.size() == before)
+            WriteNoText(text, outcome, ProfessionBaseName, key);
         if (++written >= KeyedTextLimit)
             return;
     }
@@ -62,10 +103,27 @@ void WriteProfessionTexts(TextReader& base, const ReportInput& input, std::strin
         if (CountStrongReactions(current) > 0 || zeroTextWritten)
             break;
         // No pronounced reaction: the "00." text, then the second plan is read instead.
+        const std::size_t before = text.size();
         PrintKeyedSections(base, text, ZeroProfileKey, true);
+        if (text.size() == before)
+            WriteNoText(text, outcome, ProfessionBaseName, ZeroProfileKey);
         zeroTextWritten = true;
     }
-    WriteKeyedTexts(base, text, current);
+    if ((input.secondPlan || zeroTextWritten) && !KeyCandidates(current).empty())
+        AppendReportLine(text, SecondPlanTextsNote);
+    WriteKeyedTexts(base, text, current, outcome);
+}
+
+// The psychoanalysis texts; a profile that matches no section at all is named instead.
+void WriteMatchingTexts(TextReader& base, std::string& text, ReportOutcome& outcome) {
+    const std::size_t before = text.size();
+    PrintMatchingSections(base, text, outcome.profileCodes, true);
+    if (text.size() != before)
+        return;
+    std::string codes;
+    for (const std::string& code : outcome.profileCodes)
+        codes.append(code);
+    WriteNoText(text, outcome, PsychoanalysisBaseName, std::string(NoTextForProfile) + codes);
 }
 
 // Everything after the header: the charts and the texts of the chosen method.
@@ -76,13 +134,13 @@ void WriteInterpretation(TextReader& base, const ReportInput& input, std::string
     if (input.professionMode)
         WriteProfessionTexts(base, input, text, outcome);
     else
-        PrintMatchingSections(base, text, outcome.profileCodes, true);
+        WriteMatchingTexts(base, text, outcome);
 }
 
 // Stays until a key is pressed, so the examiner can note the code.
 void ShowFileError(std::string_view message, IoResult code) {
     uint8_t key = 0;
-    MessageBox(true, key, std::string(message) + std::to_string(code));
+    MessageBox(true, key, std::string(message) + std::to_string(IoCode(code)));
 }
 
 // The alarm returns only when the examiner cancels the exit: the report is given up.
@@ -106,7 +164,7 @@ TextBaseFailure DescribeTextBaseFailure(std::string_view baseName, IoResult code
     if (code == IoFileMissing)
         return {true, std::string(NoTextBase)};
     std::string text(TextBaseReadFailed);
-    text.append(baseName).append(CodeLabel).append(std::to_string(code));
+    text.append(baseName).append(CodeLabel).append(std::to_string(IoCode(code)));
     return {false, text};
 }
 
@@ -126,7 +184,7 @@ ReportOutcome WriteReport(const ReportInput& input, std::string& text) {
         std::ranges::find(outcome.wrongTotals, true) != outcome.wrongTotals.end();
     if (!totalsWrong)
         WriteInterpretation(base, input, text, outcome);
-    [[maybe_unused]] IoResult closed = CloseTextFile(base);
+    CloseTextFile(base);
     if (base.error != IoOk) {
         outcome.failure = ReportFailure::TextBaseRead;
         outcome.code = base.error;
@@ -162,6 +220,10 @@ bool BuildReport() {
     if (IoResult written = CloseTextFile(report); written != IoOk) {
         ShowFileError(ReportWriteFailed, written);
         return false;
+    }
+    if (!outcome.missingText.empty()) {
+        uint8_t key = 0;
+        MessageBox(true, key, outcome.missingText.substr(0, MessageTextMax));
     }
     ExamState.Counts = input.counts;
     if (outcome.charted)

@@ -33,6 +33,9 @@ struct ReportOutcome {
     // With the second plan asked for, the factors whose counts break the totals rule; when
     // any is flagged the report ends after its header.
     FactorFlags wrongTotals = {};
+    // The first text the profile called for that the base lacks, as the report names it
+    // ("В БАЗЕ tav1.txt НЕТ ТЕКСТА ДЛЯ h+."); empty when every one was there.
+    std::string missingText;
     // The codes of the last chart written; charted is false when no chart was.
     bool charted = false;
     ProfileCodeSet profileCodes;

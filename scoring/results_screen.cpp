@@ -7,6 +7,8 @@
 #include "database/base_file.h"
 #include "formats/text_reader.h"
 #include "platform/keyboard.h"
+#include "platform/speaker.h"
+#include "platform/text_screen.h"
 #include "scoring/print_failure.h"
 #include "scoring/report.h"
 #include "scoring/results_texts.h"
@@ -24,6 +26,42 @@ void ShowCodedMessage(std::string_view text, int code) {
     MessageBox(true, key, std::string(text) + std::to_string(code));
 }
 
+bool AskToCreateBase() {
+    const std::string items[] = {std::string(AnswerNo), std::string(AnswerYes)};
+    int16_t choice = 1;
+    VerticalMenu(choice, 30, 16, 2, 2, 4, 15, 14, items, CreateBaseQuestion);
+    return choice == 2;
+}
+
+// What the examiner is told of a store; true when the record is in the file.
+bool TellStoreOutcome(const StoreOutcome& outcome) {
+    uint8_t key = 0;
+    switch (outcome.result) {
+    case StoreResult::Stored:
+        return true;
+    case StoreResult::StoredDespite:
+        ShowCodedMessage(StoredDespiteMessage, IoCode(outcome.code));
+        return true;
+    case StoreResult::BaseFull:
+        MessageBox(true, key, BaseFullMessage);
+        return false;
+    case StoreResult::TooLarge:
+        MessageBox(true, key, StoreTooLargeMessage);
+        return false;
+    case StoreResult::Unknown:
+        ShowCodedMessage(StoreUnknownMessage, IoCode(outcome.code));
+        return false;
+    case StoreResult::NotStored:
+    case StoreResult::NoBase:
+        if (outcome.code == IoLocked)
+            MessageBox(true, key, StoreBusyMessage);
+        else
+            ShowCodedMessage(StoreFailedMessage, IoCode(outcome.code));
+        return false;
+    }
+    return false;
+}
+
 void StoreExamination() {
     if (!ExamState.ResultsUnsaved) {
         uint8_t key = 0;
@@ -31,7 +69,7 @@ void StoreExamination() {
         return;
     }
     // A store that fails has told the examiner and kept the examination unsaved.
-    AppendBaseRecord();
+    StoreCurrentExamination();
 }
 
 // The printout: a rule of underscores, then the report line by line, each cut to 255.
@@ -54,11 +92,24 @@ IoResult ComposePrintout(std::string& text) {
 void PrintReport() {
     std::string text;
     if (IoResult read = ComposePrintout(text); read != IoOk) {
-        ShowCodedMessage(ReportUnreadable, read);
+        ShowCodedMessage(ReportUnreadable, IoCode(read));
         return;
     }
     PrintAndTell(text);
 }
+
+// The store, tried again while another program holds the database.
+StoreOutcome StoreWaiting(BaseCreation creation) {
+    BaseWait wait;
+    for (;;) {
+        StoreOutcome outcome = StoreBaseRecord(ExamState.Current, creation);
+        if (outcome.code != IoLocked || !WaitForBase(wait))
+            return outcome;
+    }
+}
+
+constexpr int BaseWaitStepMs = 100;
+constexpr int BaseWaitLimitMs = 5000;
 
 } // namespace
 
@@ -82,6 +133,53 @@ void ShowResults() {
         else
             PrintReport();
     }
+}
+
+BaseWait::~BaseWait() {
+    if (shown)
+        PopWindow();
+}
+
+bool WaitForBase(BaseWait& wait) {
+    if (wait.waitedMs >= BaseWaitLimitMs) {
+        if (wait.shown)
+            PopWindow();
+        wait.shown = false;
+        return false;
+    }
+    if (!wait.shown) {
+        OpenBox(int(BaseBusyNotice.size()) + 4, 3, 40 - int(BaseBusyNotice.size()) / 2, 11, 1, 4,
+                15, "");
+        WriteText(BaseBusyNotice);
+        wait.shown = true;
+    }
+    Delay(BaseWaitStepMs);
+    wait.waitedMs += BaseWaitStepMs;
+    return true;
+}
+
+bool StoreCurrentExamination() {
+    ExamState.Current.counts = ExamState.Counts;
+    StoreOutcome outcome = StoreWaiting(BaseCreation::Never);
+    if (outcome.result == StoreResult::NoBase) {
+        if (!AskToCreateBase())
+            return false;
+        outcome = StoreWaiting(BaseCreation::WhenMissing);
+    }
+    if (!TellStoreOutcome(outcome))
+        return false;
+    ExamState.ResultsUnsaved = false;
+    ExamState.SubjectEntered = false;
+    ExamState.ResultsReady = false;
+    return true;
+}
+
+void ShowBaseError(IoResult code) {
+    uint8_t key = 0;
+    if (code == IoLocked)
+        MessageBox(true, key, BaseBusyMessage);
+    else
+        ShowCodedMessage(BaseErrorMessage, IoCode(code));
 }
 
 bool GiveUpUnsavedResults() {

@@ -14,6 +14,28 @@ inline constexpr std::string_view AlreadyStored = " УЖЕ ЗАПИСАНО "_cp
 inline constexpr std::string_view UnsavedResultsQuestion =
     "ДАННЫЕ НЕ ЗАПИСАНЫ В БАЗУ!   <ESC> - ОТМЕНА ВВОДА"_cp;
 
+// The store into the database; the codes of the failures are appended.
+inline constexpr std::string_view CreateBaseQuestion = " БАЗА НЕ НАЙДЕНА, СОЗДАТЬ НОВУЮ? "_cp;
+inline constexpr std::string_view AnswerNo = "НЕТ"_cp;
+inline constexpr std::string_view AnswerYes = "ДА"_cp;
+inline constexpr std::string_view BaseErrorMessage = "ОШИБКА ФАЙЛА tav.BAZ, КОД "_cp;
+inline constexpr std::string_view StoreFailedMessage = "НЕ ЗАПИСАНО! ОШИБКА ФАЙЛА tav.BAZ, КОД "_cp;
+// The record is in the file, but the system reported a failure on the way.
+inline constexpr std::string_view StoredDespiteMessage =
+    "ЗАПИСАНО, НО ОШИБКА ФАЙЛА tav.BAZ, КОД "_cp;
+inline constexpr std::string_view BaseFullMessage = "НЕ ЗАПИСАНО! БАЗА ЗАПОЛНЕНА: 32767 ЗАПИСЕЙ"_cp;
+// The record was written, but whether it reached the disk could not be seen.
+inline constexpr std::string_view StoreUnknownMessage =
+    "НЕ УДАЛОСЬ ПРОВЕРИТЬ, ЗАПИСАНО ЛИ! ОШИБКА ФАЙЛА tav.BAZ, КОД "_cp;
+// While another program holds the database, and when the wait is given up.
+inline constexpr std::string_view BaseBusyNotice = " БАЗА ЗАНЯТА ДРУГОЙ ПРОГРАММОЙ, ЖДУ... "_cp;
+inline constexpr std::string_view StoreBusyMessage =
+    "НЕ ЗАПИСАНО! БАЗА ЗАНЯТА ДРУГОЙ ПРОГРАММОЙ"_cp;
+inline constexpr std::string_view StoreTooLargeMessage =
+    "НЕ ЗАПИСАНО! ФАЙЛ tav.BAZ БОЛЬШЕ 32767 ЗАПИСЕЙ"_cp;
+inline constexpr std::string_view BaseBusyMessage =
+    "БАЗА ЗАНЯТА ДРУГОЙ ПРОГРАММОЙ: НИЧЕГО НЕ ИЗМЕНЕНО"_cp;
+
 // Printing; the codes of the failures are appended.
 inline constexpr char PrintRuleChar = '_';
 inline constexpr std::size_t PrintRuleLength = 60;

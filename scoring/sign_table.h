@@ -5,11 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "common/factors.h"
+
 using FactorSign = std::string_view;
 
-inline constexpr int SignLevels = 7;
+// Counts of one round from 0 to the factor's portraits.
+inline constexpr int SignLevels = FactorPortraits + 1;
 
-// SignTable[liked][disliked]; cells whose counts add up to more than 6 are empty.
+// SignTable[liked][disliked]; cells whose counts add up to more than the portraits are empty.
 inline constexpr std::array<std::array<FactorSign, SignLevels>, SignLevels> SignTable = {{
     {"0", "0", "-", "-", "-!", "-!!", "-!!!"},
     {"0", "0", "-", "-", "-!", "-!!", ""},
@@ -20,7 +23,7 @@ inline constexpr std::array<std::array<FactorSign, SignLevels>, SignLevels> Sign
     {"+!!!", "", "", "", "", "", ""},
 }};
 
-// The table's cell; counts outside 0 to 6 (damaged files, odd hand-entered sums) have
+// The table's cell; counts outside the table (damaged files, odd hand-entered sums) have
 // no sign and give the empty one.
 constexpr FactorSign LookUpSign(int liked, int disliked) {
     if (liked < 0 || liked >= SignLevels || disliked < 0 || disliked >= SignLevels)

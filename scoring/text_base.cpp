@@ -37,7 +37,8 @@ bool KeyLineMatches(std::string_view keyLine, const ProfileCodeSet& codes) {
 }
 
 void PrintKeyedSections(TextReader& base, std::string& report, std::string_view key, bool full) {
-    RewindTextFile(base);
+    // A failure stays in base.error, which the report looks at when it is done.
+    [[maybe_unused]] IoResult rewound = RewindTextFile(base);
     std::string_view line;
     if (!NextTextLine(base, line))
         return;
@@ -73,7 +74,8 @@ void PrintKeyedSections(TextReader& base, std::string& report, std::string_view 
 
 void PrintMatchingSections(TextReader& base, std::string& report, const ProfileCodeSet& codes,
                            bool full) {
-    RewindTextFile(base);
+    // A failure stays in base.error, which the report looks at when it is done.
+    [[maybe_unused]] IoResult rewound = RewindTextFile(base);
     std::string_view line;
     if (!NextTextLine(base, line))
         return;

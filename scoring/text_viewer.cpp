@@ -85,7 +85,7 @@ void GiveUpUnreadable(const Viewer& viewer, IoResult code) {
     uint8_t key = 0;
     MessageBox(true, key,
                std::string(ReadFailed) + viewer.fileName + std::string(CodeFollows) +
-                   std::to_string(code));
+                   std::to_string(IoCode(code)));
     CloseViewerWindows();
 }
 

@@ -15,6 +15,18 @@ inline constexpr std::string_view InfoLabel = "   Дополнительная �
 // Interpretation.
 inline constexpr std::string_view SecondPlanHeading = "  Второй план:"_cp;
 inline constexpr std::string_view FurtherTextsHeading = "   А также:"_cp;
+// Said before the texts when the key selection reads the second plan.
+inline constexpr std::string_view SecondPlanTextsNote =
+    "   Тексты подобраны по второму плану (сумме выборов обоих туров)."_cp;
+// Said before the text of an ambivalent reaction read by one of its sides: the reaction's
+// code, then the side.
+inline constexpr std::string_view SideNoteStart = "   Реакция "_cp;
+inline constexpr std::string_view SideNoteMiddle = " прочитана по знаку "_cp;
+// Said where a text base holds no text for what the profile shows: the base's name, then
+// the key or the profile's codes.
+inline constexpr std::string_view NoTextStart = "   В БАЗЕ "_cp;
+inline constexpr std::string_view NoTextMiddle = " НЕТ ТЕКСТА ДЛЯ "_cp;
+inline constexpr std::string_view NoTextForProfile = "ПРОФИЛЯ "_cp;
 
 // Profile chart.
 inline constexpr char FullBlock = char(219);

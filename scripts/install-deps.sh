@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config git
     libncurses-dev libsdl2-dev libpng-dev libstb-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
-    libcli11-dev
+    libcli11-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core
     tmux xvfb xdotool x11-apps x11-utils console-data netpbm python3 python3-pil imagemagick cups-client
     dpkg-dev man-db lintian desktop-file-utils xterm
     dialog

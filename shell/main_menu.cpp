@@ -2,7 +2,9 @@
 #include "shell/main_menu.h"
 
 #include "common/exam_state.h"
+#include "database/base_file.h"
 #include "platform/program.h"
+#include "scoring/results_screen.h"
 #include "shell/operations.h"
 #include "shell/texts.h"
 #include "textui/dialogs.h"
@@ -132,8 +134,10 @@ void ExitProgram() {
     }
     for (int i = 0; i < PopAllWindows; ++i)
         PopWindow();
-    if (ExamState.DatabaseOpen)
-        CloseBaseFile();
+    if (ExamState.DatabaseOpen) {
+        if (IoResult closed = CloseBaseFile(); closed != IoOk)
+            ShowBaseError(closed);
+    }
     SetColors(0, 15);
     HaltProgram(0);
 }

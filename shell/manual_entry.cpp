@@ -136,7 +136,7 @@ bool RecordCounts(const ChoiceCounts& counts) {
         return true;
     uint8_t key = 0;
     MessageBox(true, key,
-               std::string(CountsNotWrittenMessage) + std::to_string(result) +
+               std::string(CountsNotWrittenMessage) + std::to_string(IoCode(result)) +
                    std::string(CountsNotWrittenChoice));
     return false;
 }

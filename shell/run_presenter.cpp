@@ -2,6 +2,7 @@
 // for with its console captured, the screen restored, and the outcome judged.
 #include "shell/run_presenter.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/presenter_messages.h"
@@ -34,20 +35,40 @@ std::string OneLine(std::string text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// The presenter's message, or the last line of its error output when it wrote none.
-std::string ConsoleMessage(const ChildOutcome& outcome) {
-    std::string message = OneLine(Utf8ToCp866(outcome.output));
-    if (!message.empty())
-        return message;
-    std::string errors = outcome.errors;
-    while (!errors.empty() && (errors.back() == '\n' || errors.back() == '\r'))
-        errors.pop_back();
-    return OneLine(Utf8ToCp866(errors.substr(errors.find_last_of('\n') + 1)));
+// The portrait the presenter names on its error output and why ("r35.pcx: НЕТ ФАЙЛА"), or
+// empty when it named none.
+std::string PortraitNamed(const ChildOutcome& outcome) {
+    const std::string errors = Utf8ToCp866(outcome.errors);
+    for (std::size_t at = 0; at < errors.size();) {
+        std::size_t end = std::min(errors.find('\n', at), errors.size());
+        std::string_view line(errors.data() + at, end - at);
+        if (line.starts_with(PortraitDetailLead))
+            return OneLine(std::string(line.substr(PortraitDetailLead.size())));
+        at = end + 1;
+    }
+    return {};
+}
+
+// The code the presenter gives with its report of a failed counts file, else its exit code.
+int CountsFileCode(const ChildOutcome& outcome) {
+    const std::string console = Utf8ToCp866(outcome.output);
+    const std::size_t at = console.find(MessageFileError);
+    if (at != std::string::npos) {
+        int code = 0;
+        std::size_t i = at + MessageFileError.size();
+        for (; i < console.size() && console[i] >= '0' && console[i] <= '9' && code < 100000; ++i)
+            code = code * 10 + (console[i] - '0');
+        if (i > at + MessageFileError.size())
+            return code;
+    }
+    return outcome.exitCode;
 }
 
 std::string_view FailureReason(const ChildOutcome& outcome) {
     std::string console = Utf8ToCp866(outcome.output);
     auto says = [&](std::string_view text) { return console.find(text) != std::string::npos; };
+    if (says(MessageExaminerStop))
+        return RunStoppedByExaminer;
     if (says(MessageNoGraphics) || says(MessageNoPcxKit))
         return RunNoGraphics;
     if (says(MessageNoPortrait))
@@ -57,19 +78,28 @@ std::string_view FailureReason(const ChildOutcome& outcome) {
     return outcome.exited ? RunBrokenOff : RunKilled;
 }
 
-// One line of at most the box's width: the reason, the presenter's message in brackets
-// (cut to what room is left), and its exit code or the signal that ended it.
+// One line of at most the box's width, in the shell's own words: the reason, the portrait
+// the presenter named, and the code of the failure or the signal that ended the presenter.
+// The presenter's own console words (English where it has always written them) are not
+// shown.
 std::string DescribeFailedRun(const ChildOutcome& outcome) {
+    std::string_view reason = FailureReason(outcome);
+    if (reason == RunStoppedByExaminer && outcome.exited && outcome.exitCode == 0)
+        return std::string(reason);
+    std::string text(reason);
+    if (reason == RunNoPortrait) {
+        if (std::string named = PortraitNamed(outcome); !named.empty())
+            text += " " + named;
+    }
     std::string ending;
     if (!outcome.exited)
         ending = std::string(RunSignal) + std::to_string(outcome.signal);
+    else if (reason == RunCountsNotWritten)
+        ending = std::string(RunExitCode) + std::to_string(CountsFileCode(outcome));
     else if (outcome.exitCode != 0)
         ending = std::string(RunExitCode) + std::to_string(outcome.exitCode);
-    std::string text(FailureReason(outcome));
-    std::string message = ConsoleMessage(outcome);
-    std::size_t used = text.size() + ending.size() + 3;
-    if (!message.empty() && used < MessageWidth)
-        text += " (" + message.substr(0, MessageWidth - used) + ")";
+    if (text.size() + ending.size() > MessageWidth)
+        text.resize(MessageWidth - std::min(MessageWidth, ending.size()));
     return text + ending;
 }
 
@@ -91,7 +121,8 @@ void PutBackOldCounts(const ChoiceCountSnapshot& before, bool taken) {
         return;
     if (IoResult result = RestoreChoiceCountSnapshot(before); result != IoOk) {
         uint8_t key = 0;
-        MessageBox(true, key, std::string(CountsNotWrittenMessage) + std::to_string(result));
+        MessageBox(true, key,
+                   std::string(CountsNotWrittenMessage) + std::to_string(IoCode(result)));
     }
 }
 

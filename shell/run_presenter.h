@@ -15,6 +15,8 @@ inline constexpr std::string_view RunNoPortrait = "ТЕСТ ПРЕРВАН: НЕ
 inline constexpr std::string_view RunCountsNotWritten = "ТЕСТ ПРЕРВАН: НЕ ЗАПИСАН tav.dat"_cp;
 inline constexpr std::string_view RunKilled = "ТЕСТ ПРЕРВАН: mab ОСТАНОВЛЕН"_cp;
 inline constexpr std::string_view RunBrokenOff = "ТЕСТ ПРЕРВАН: РЕЗУЛЬТАТЫ НЕ ЗАПИСАНЫ"_cp;
+// The examiner stopped the test with the stop keys: said alone, since nothing went wrong.
+inline constexpr std::string_view RunStoppedByExaminer = "ТЕСТ ПРЕРВАН ЭКЗАМЕНАТОРОМ"_cp;
 inline constexpr std::string_view RunExitCode = ", КОД "_cp;
 inline constexpr std::string_view RunSignal = ", СИГНАЛ "_cp;
 

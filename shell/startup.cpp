@@ -2,8 +2,11 @@
 #include "shell/startup.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 
 #include "common/exam_state.h"
+#include "platform/machine.h"
 #include "platform/speaker.h"
 #include "platform/text_screen.h"
 #include "shell/texts.h"
@@ -79,7 +82,17 @@ std::string SettleExamDate(CalendarDate clock) {
                       TwoPositions(clock.day));
 }
 
+void EndOnFailure() {
+    if (Machine.shutdown)
+        Machine.shutdown();
+    // Nothing is allocated here: the failure may be that memory ran out.
+    [[maybe_unused]] int written =
+        std::fputs(ExamState.ResultsUnsaved ? FailureLostResultsMessage : FailureMessage, stderr);
+    std::_Exit(FailureExitCode);
+}
+
 void StartShell() {
+    std::set_terminate(EndOnFailure);
     SetTextWindow(1, 1, ScreenColumns, ScreenRows);
     SetColors(1, 0);
     ClearWindow();

@@ -33,3 +33,10 @@ inline constexpr std::string_view MakerLine1 = "Портретный тест С
 inline constexpr std::string_view MakerLine2 = "проведение, обработка, база данных"_cp;
 inline constexpr std::string_view PhoneLine = "обращайтесь к администратору вашей службы"_cp;
 inline constexpr std::string_view ResultsMark = SubjectMark;
+
+// Written on the terminal after the screen is handed back, so in UTF-8.
+inline constexpr const char* FailureMessage =
+    "tavmain: внутренняя ошибка программы, работа прервана\n";
+inline constexpr const char* FailureLostResultsMessage =
+    "tavmain: внутренняя ошибка программы, работа прервана; результаты обследования не были "
+    "записаны в базу и потеряны\n";

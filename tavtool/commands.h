@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/record_rules.h"
 #include "tavtool/output.h"
@@ -38,6 +39,15 @@ struct ReportRequest {
     // The header's subject, in UTF-8; the date defaults to today.
     std::string date, surname, sex, info;
     int age = 0;
+    // The drawn document, written to outputPath.
+    bool pdf = false;
+    std::string outputPath = {};
 };
 // The report for a choice-count file, by the report writer, on out.
 int PrintReport(const ReportRequest& request, Output& out, Output& err);
+
+// What to fix in text bases (tav1.txt and tav.txt when none is named): one line per
+// finding, then a summary per base. method is "profession", "psychoanalysis", or empty to
+// take it from the file's name.
+int CheckTexts(const std::vector<std::string>& paths, const std::string& method, Output& out,
+               Output& err);

@@ -1,5 +1,7 @@
 // tavtool import: examinations from a table appended behind the last live record, all or none.
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "common/base_record.h"
 #include "common/cp866.h"
@@ -7,6 +9,7 @@
 #include "common/record_rules.h"
 #include "database/base_file.h"
 #include "database/base_image.h"
+#include "platform/file.h"
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
 #include "tavtool/messages.h"
@@ -166,6 +169,20 @@ std::vector<uint8_t> AppendedImage(BaseImage& image, const std::vector<BaseRecor
     return bytes;
 }
 
+// The database locked for the import, waiting a few seconds while another program (a shell
+// storing or deleting, another import) holds it, and saying so.
+IoResult LockForImport(BaseLock& lock, const std::string& basePath, Output& err) {
+    constexpr int StepMs = 100, LimitMs = 5000;
+    for (int waited = 0;; waited += StepMs) {
+        IoResult locked = LockBase(lock, basePath, FileLockKind::Exclusive);
+        if (locked != IoLocked || waited >= LimitMs)
+            return locked;
+        if (waited == 0)
+            SayProblem(err, basePath + " is in use by another program; waiting");
+        std::this_thread::sleep_for(std::chrono::milliseconds(StepMs));
+    }
+}
+
 } // namespace
 
 int ImportTable(const std::string& tablePath, const std::string& basePath, TableFormat format,
@@ -204,6 +221,15 @@ int ImportTable(const std::string& tablePath, const std::string& basePath, Table
         return ExitFindings;
     }
 
+    // Held from the read to the replacement, so that no store or deletion of another
+    // program falls between them.
+    BaseLock lock;
+    if (IoResult locked = LockForImport(lock, basePath, err); locked == IoLocked) {
+        SayProblem(err, basePath + " stayed in use by another program; nothing imported");
+        return ExitTrouble;
+    } else if (locked != IoOk) {
+        return SayFileError(err, "cannot lock", basePath, locked);
+    }
     BaseImage image;
     if (IoResult result = ReadBaseImage(basePath, image, true); result != IoOk)
         return SayFileError(err, "cannot read", basePath, result);
@@ -217,10 +243,16 @@ int ImportTable(const std::string& tablePath, const std::string& basePath, Table
                             " records; nothing imported");
         return ExitFindings;
     }
+    int exitCode = rejected > 0 ? ExitFindings : ExitOk;
     if (!accepted.empty()) {
-        if (IoResult result = ReplaceBaseFile(basePath, AppendedImage(image, accepted));
-            result != IoOk)
+        const std::vector<uint8_t> bytes = AppendedImage(image, accepted);
+        bool renamed = false;
+        IoResult result = ReplaceWholeFile(basePath, bytes.data(), bytes.size(), renamed);
+        if (result != IoOk && !renamed)
             return SayFileError(err, "cannot write", basePath, result);
+        // The records are in the file; only what came after the replacement failed.
+        if (result != IoOk)
+            exitCode = SayFileError(err, "imported, but then failed on", basePath, result);
     }
     out.PutNumber((long long)accepted.size());
     out.Put(" records imported");
@@ -231,5 +263,5 @@ int ImportTable(const std::string& tablePath, const std::string& basePath, Table
         out.PutNumber(first + (long long)accepted.size() - 1);
     }
     out.Put('\n');
-    return FinishOutput(out, err, rejected > 0 ? ExitFindings : ExitOk);
+    return FinishOutput(out, err, exitCode);
 }

@@ -3,11 +3,15 @@
 
 #include <iostream>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "database/base_file.h"
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
+#include "tavtool/messages.h"
 #include "tavtool/record_text.h"
+#include "tavtool/sheet_command.h"
 
 namespace {
 
@@ -21,6 +25,9 @@ struct Arguments {
     StatsFilter filter;
     std::string method = "profession";
     ReportRequest report;
+    SheetRequest sheet;
+    std::vector<std::string> texts;
+    std::string textsMethod;
 };
 
 void AddBaseFile(CLI::App* command, Arguments& args) {
@@ -33,6 +40,9 @@ void AddFormat(CLI::App* command, Arguments& args) {
         ->capture_default_str();
 }
 
+struct Commands;
+void DefineSheet(CLI::App& app, Arguments& args, Commands& c);
+
 // Every subcommand and its arguments; the subcommand given is the one parsed.
 struct Commands {
     CLI::App* exportBase;
@@ -41,6 +51,8 @@ struct Commands {
     CLI::App* check;
     CLI::App* stats;
     CLI::App* report;
+    CLI::App* sheet;
+    CLI::App* texts;
 };
 
 Commands DefineCommands(CLI::App& app, Arguments& args) {
@@ -88,9 +100,53 @@ Commands DefineCommands(CLI::App& app, Arguments& args) {
     c.report->add_option("--age", args.report.age, "the header's age")
         ->check(CLI::Range(0, HighestStoredAge));
     c.report->add_option("--info", args.report.info, "the header's information line");
+    c.report->add_flag("--pdf", args.report.pdf,
+                       "the report as a drawn document, written to the file of -o");
+    c.report->add_option("-o,--output", args.report.outputPath, "the file of --pdf");
     c.report->add_option("COUNTS", args.report.countsPath, "the choice-count file (tav.dat)")
         ->required();
+    DefineSheet(app, args, c);
+
+    c.texts = app.add_subcommand("texts", "what to fix in a text base edited by hand");
+    c.texts->add_option("--method", args.textsMethod, "the method the base serves (by its name)")
+        ->check(CLI::IsMember({"profession", "psychoanalysis"}));
+    c.texts->add_option("FILE", args.texts, "the text bases (tav1.txt and tav.txt)");
     return c;
+}
+
+void DefineSheet(CLI::App& app, Arguments& args, Commands& c) {
+    c.sheet = app.add_subcommand(
+        "sheet", "one subject's profile sheet: PDF, PNG or SVG by the output's name (PDF on stdout)");
+    c.sheet->add_option("SURNAME", args.sheet.surname, "the surname with initials, as stored");
+    c.sheet->add_option("--record", args.sheet.record,
+                        "the subject of this record, numbered from 0 as export numbers them")
+        ->check(CLI::Range(0, MaxBaseRecords - 1));
+    c.sheet->add_option("-o,--output", args.sheet.outputPath, "the file: .pdf, .png or .svg");
+    c.sheet->add_flag("--comparative", args.sheet.comparative,
+                      "the comparative round under each profile, and the second plan's signs");
+    c.sheet->add_option("--dpi", args.sheet.dpi, "the resolution of a PNG")
+        ->check(CLI::Range(30, 600))
+        ->capture_default_str();
+    c.sheet->add_option("FILE", args.sheet.basePath, "the database file")
+        ->default_str(BaseFileName);
+}
+
+int RunSheet(Arguments& args, Output& out, Output& err) {
+    // With --record the one positional argument is the database file.
+    if (args.sheet.record >= 0 && args.sheet.basePath.empty() && !args.sheet.surname.empty())
+        std::swap(args.sheet.basePath, args.sheet.surname);
+    if (args.sheet.record < 0 && args.sheet.surname.empty()) {
+        SayProblem(err, "sheet needs a SURNAME or --record N");
+        return ExitTrouble;
+    }
+    if (args.sheet.record >= 0 && !args.sheet.surname.empty()) {
+        SayProblem(err, "sheet takes a SURNAME or --record N, not both");
+        return ExitTrouble;
+    }
+    if (args.sheet.basePath.empty())
+        args.sheet.basePath = BaseFileName;
+    args.sheet.outputIsTerminal = ::isatty(1) != 0;
+    return MakeSheet(args.sheet, out, err);
 }
 
 int RunCommand(const Commands& c, Arguments& args) {
@@ -104,10 +160,14 @@ int RunCommand(const Commands& c, Arguments& args) {
         return ShowSeries(args.surname, args.base, out, err);
     if (c.check->parsed())
         return CheckBase(args.base, out, err);
+    if (c.sheet->parsed())
+        return RunSheet(args, out, err);
     if (c.stats->parsed()) {
         args.filter.sex = SexOf(args.sex);
         return ShowStats(args.base, args.filter, out, err);
     }
+    if (c.texts->parsed())
+        return CheckTexts(args.texts, args.textsMethod, out, err);
     args.report.profession = args.method == "profession";
     return PrintReport(args.report, out, err);
 }

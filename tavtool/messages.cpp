@@ -14,7 +14,7 @@ std::string CodeInWords(IoResult code) {
     // Directories, devices, FIFOs and sockets alike: only regular files are read.
     if (code == IoNotRegularFile)
         return "not a regular file";
-    return std::strerror(code);
+    return std::strerror(IoCode(code));
 }
 
 } // namespace
@@ -23,12 +23,12 @@ void SayProblem(Output& err, std::string_view text) {
     err.Put("tavtool: ");
     err.Put(text);
     err.Put('\n');
-    err.Flush();
+    err.Drain();
 }
 
 int SayFileError(Output& err, std::string_view doing, const std::string& path, IoResult code) {
     SayProblem(err, std::string(doing) + " " + path + ": " + CodeInWords(code) + " (code " +
-                        std::to_string(code) + ")");
+                        std::to_string(IoCode(code)) + ")");
     return ExitTrouble;
 }
 

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include "platform/file.h"
+
 void Output::Grow(std::size_t size) {
     std::unique_ptr<char[]> larger(new char[size]);
     if (used > 0)
@@ -22,7 +24,7 @@ IoResult Output::Flush() {
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            error = n < 0 ? errno : EIO;
+            error = n < 0 ? ResultOfErrno(errno) : IoSystemFailure;
             break;
         }
         from += n;

@@ -23,13 +23,14 @@ struct Output {
     explicit Output(int target = 1) : fd(target) { Grow(2 * BlockBytes); }
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
-    ~Output() { Flush(); }
+    // What is left goes out; a failure then has no one to hear it.
+    ~Output() { [[maybe_unused]] IoResult flushed = Flush(); }
 
     // Room for at least size more bytes at Cursor(); written bytes are kept with Advance.
     char* Room(std::size_t size) {
         if (used + size > capacity) {
             if (fd >= 0 && used > 0)
-                Flush();
+                Drain();
             if (used + size > capacity)
                 Grow(std::max(2 * capacity, used + size));
         }
@@ -38,8 +39,10 @@ struct Output {
     void Advance(const char* end) {
         used = std::size_t(end - buffer.get());
         if (used >= BlockBytes && fd >= 0)
-            Flush();
+            Drain();
     }
+    // Writes what is kept; a failure stays in error, for Flush at the end to report.
+    void Drain() { [[maybe_unused]] IoResult kept = Flush(); }
 
     void Put(std::string_view text) {
         if (text.empty())

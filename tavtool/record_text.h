@@ -41,9 +41,9 @@ struct FixedText {
     uint8_t size = 0;
 };
 
-// Signs and profile codes for counts of 0 to 12 (the sums of a second plan), made once by
-// LookUpSign and MakeProfileCode.
-inline constexpr int TabledCounts = 13;
+// Signs and profile codes for counts up to twice a factor's portraits (the sums of a second
+// plan), made once by LookUpSign and MakeProfileCode.
+inline constexpr int TabledCounts = 2 * FactorPortraits + 1;
 using SignTexts = std::array<std::array<FixedText, TabledCounts>, TabledCounts>;
 using CodeTexts = std::array<SignTexts, FactorCount>;
 const SignTexts& SignTextTable();

@@ -11,6 +11,7 @@
 #include "tavtool/exit_codes.h"
 #include "tavtool/messages.h"
 #include "tavtool/record_text.h"
+#include "tavtool/report_document_output.h"
 
 namespace {
 
@@ -73,6 +74,10 @@ std::string Utf8Lines(std::string_view report) {
 
 int PrintReport(const ReportRequest& request, Output& out, Output& err) {
     BaseRecord subject;
+    if (std::string wrong = CheckReportOutput(request, ::isatty(1) != 0); !wrong.empty()) {
+        SayProblem(err, wrong);
+        return ExitTrouble;
+    }
     if (std::string wrong = TakeSubject(request, subject); !wrong.empty()) {
         SayProblem(err, wrong);
         return ExitTrouble;
@@ -94,6 +99,11 @@ int PrintReport(const ReportRequest& request, Output& out, Output& err) {
     if (outcome.failure != ReportFailure::None)
         return SayFileError(err, "cannot read the text base", ReportBaseName(request.profession),
                             outcome.code);
+    const int found = totalsWrong ? ExitFindings : ExitOk;
+    if (request.pdf) {
+        int put = PutReportDocument(request, subject, counts, text, out, err);
+        return put != ExitOk ? put : found;
+    }
     out.Put(request.cp866 ? text : Utf8Lines(text));
-    return FinishOutput(out, err, totalsWrong ? ExitFindings : ExitOk);
+    return FinishOutput(out, err, found);
 }

@@ -15,7 +15,7 @@ IoResult ReadStandardInput(std::string& text) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return errno;
+            return ResultOfErrno(errno);
         if (n == 0)
             return IoOk;
         text.append(block, std::size_t(n));

@@ -67,7 +67,7 @@ double RoundedBoxDistance(double x, double y, double left, double top, double ri
     double cx = (left + right) / 2, cy = (top + bottom) / 2;
     double qx = std::abs(x - cx) - ((right - left) / 2 - radius);
     double qy = std::abs(y - cy) - ((bottom - top) / 2 - radius);
-    double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
+    double outside = Hypot(std::max(qx, 0.0), std::max(qy, 0.0));
     return outside + std::min(std::max(qx, qy), 0.0) - radius;
 }
 
@@ -98,7 +98,7 @@ Rgba SampleIcon(const ToneImage& face, double x, double y) {
               Lerp(InkDark.b, InkLight.b, tone)},
              1);
     }
-    double mark = std::hypot(x - MarkX, y - MarkY);
+    double mark = Hypot(x - MarkX, y - MarkY);
     if (mark <= MarkRadius + MarkRim)
         Over(p, mark <= MarkRadius ? MarkColour : White, 1);
     double tick =

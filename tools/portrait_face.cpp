@@ -8,8 +8,15 @@
 namespace {
 
 // The cranium's width at the temples against its width at the cheeks, at height y.
+// The head a little hollow at the temples, the more so in a thin face.
 double TemplesWidth(const FaceTraits& f, double y) {
-    return 1 + (f.craniumWidth - 1) * Smoothstep(JawStartY, -0.5, y);
+    double hollow = (0.03 + 0.03 * std::max(0.0, -f.build)) * Bell(y, 0, -0.2, 0, 0.15, 1);
+    return (1 + (f.craniumWidth - 1) * Smoothstep(JawStartY, -0.5, y)) * (1 - hollow);
+}
+
+// The cheekbones stand out from the outline just below the eyes.
+double CheekbonesWidth(const FaceTraits& f, double y) {
+    return (0.02 + 0.025 * std::max(0.0, -f.build)) * Bell(y, 0, JawStartY, 0, 0.1, 1);
 }
 
 // Height of the face's surface towards the viewer, in head half-widths.
@@ -17,20 +24,24 @@ double FaceRelief(const FaceTraits& f, double x, double y) {
     double w = HeadHalfWidthAt(f, y);
     if (w <= 0.02)
         return 0;
-    double q = std::min(1.0, std::abs(x) / w);
-    double h = std::pow(1 - q * q, 0.6) * 0.75;
+    // A turned head shows its rounding's crest off the outline's middle.
+    double crest = 0.6 * f.turn * w;
+    double q = std::min(1.0, x > crest ? (x - crest) / (w - crest) : (crest - x) / (w + crest));
+    double h = Pow(1 - q * q, 0.6) * 0.75;
     if (y < -0.3) // the forehead leans back towards the crown
-        h *= std::sqrt(std::max(0.0, 1 - std::pow((y + 0.3) / 0.9, 2)));
+        h *= std::sqrt(std::max(0.0, 1 - (y + 0.3) * (y + 0.3) / 0.81));
 
-    double xf = x - f.turn, ax = std::abs(xf);
+    double xf = FeatureX(f, x), ax = std::abs(xf);
     double nw = f.noseWidth;
     double along = Smoothstep(f.eyeY - 0.06, f.noseTipY, y);
+    // The nose stands out from the face, so a turn carries its tip further than the eyes.
+    double xn = xf - 0.45 * f.turn * (0.3 + 0.7 * along);
     double under = Smoothstep(f.noseTipY - 0.015, f.noseTipY + 0.06, y);
     double ridge = (0.3 + 0.7 * along * along) * (1 - under) * Smoothstep(f.browY, f.eyeY, y);
     double ridgeWidth = (0.05 + 0.07 * along) * nw;
-    h += f.noseHeight * ridge * std::exp(-(xf / ridgeWidth) * (xf / ridgeWidth));
-    h += 0.05 * Bell(xf, y, 0, f.noseTipY - 0.02, 0.08 * nw, 0.04);
-    h += 0.045 * Bell(ax, y, 0.11 * nw, f.noseTipY, 0.055, 0.035);
+    h += f.noseHeight * ridge * Exp(-(xn / ridgeWidth) * (xn / ridgeWidth));
+    h += 0.05 * Bell(xn, y, 0, f.noseTipY - 0.02, 0.08 * nw, 0.04);
+    h += 0.045 * Bell(std::abs(xn), y, 0.11 * nw, f.noseTipY, 0.055, 0.035);
 
     h -= 0.1 * Bell(ax, y, f.eyeSpacing, f.eyeY - 0.01, 0.2, 0.09);
     h += 0.05 * Bell(ax, y, f.eyeSpacing, f.eyeY, 0.13, 0.055);
@@ -42,6 +53,11 @@ double FaceRelief(const FaceTraits& f, double x, double y) {
     h += 0.05 * lift * Bell(ax, y, 0.46, f.noseTipY - 0.02 - 0.03 * lift, 0.17, 0.1);
     h += 0.03 * f.squint * Bell(ax, y, f.eyeSpacing + 0.03, f.eyeY + 0.1, 0.16, 0.04);
     h += 0.025 * f.sag * Bell(ax, y, f.eyeSpacing, f.eyeY + f.eyeHeight * 2.6, 0.13, 0.03);
+    // A thin face shows its cheekbones above hollow cheeks; a heavy one is full below them.
+    double thin = std::max(0.0, -f.build), heavy = std::max(0.0, f.build);
+    h += 0.035 * thin * Bell(ax, y, 0.62, f.eyeY + 0.16, 0.16, 0.06);
+    h -= 0.06 * thin * Bell(ax, y, 0.62, f.mouthY - 0.08, 0.14, 0.14);
+    h += 0.05 * heavy * Bell(ax, y, 0.6, f.mouthY - 0.02, 0.25, 0.2);
     // The clenched jaw's chewing muscles.
     h += 0.03 * f.jawTension * Bell(ax, y, 0.76, 0.62, 0.12, 0.15);
 
@@ -59,11 +75,11 @@ double FaceRelief(const FaceTraits& f, double x, double y) {
     double cornerY = MouthLineY(f, xf < 0 ? -f.mouthWidth : f.mouthWidth) + 0.05;
     double fold = SegmentDistance(ax, y, 0.13 * nw, f.noseTipY - 0.01, cornerX, cornerY);
     double foldDepth = 0.012 + 0.035 * f.wrinkles + 0.03 * lift;
-    h -= foldDepth * std::exp(-(fold / 0.025) * (fold / 0.025));
+    h -= foldDepth * Exp(-(fold / 0.025) * (fold / 0.025));
     // Lines down from the corners as the cheeks sag.
     double marionette = SegmentDistance(ax, y, f.mouthWidth + 0.03, f.mouthY + 0.04,
                                         f.mouthWidth + 0.07, f.mouthY + 0.22);
-    h -= 0.025 * f.sag * std::exp(-(marionette / 0.025) * (marionette / 0.025));
+    h -= 0.025 * f.sag * Exp(-(marionette / 0.025) * (marionette / 0.025));
     return h;
 }
 
@@ -84,7 +100,7 @@ Normal FaceNormal(const FaceTraits& f, double x, double y) {
 double ShaveShadow(const FaceTraits& f, double x, double y) {
     if (f.female || f.beard == BeardStyle::Full)
         return 0;
-    double ax = std::abs(x - f.turn);
+    double ax = std::abs(FeatureX(f, x));
     double cheekTop = Lerp(f.noseTipY + 0.12, f.noseTipY - 0.02, Smoothstep(0.35, 0.9, ax));
     double jaw = Smoothstep(cheekTop, cheekTop + 0.12, y);
     double lips = Bell(ax, y, 0, f.mouthY + f.mouthOpen * 0.4, f.mouthWidth * 0.9, 0.05);
@@ -94,8 +110,8 @@ double ShaveShadow(const FaceTraits& f, double x, double y) {
 
 // The skin's brightness before lighting: lips, nostrils, shadows of sockets and hair, lines.
 double SkinAlbedo(const FaceTraits& f, double x, double y) {
-    double xf = x - f.turn, ax = std::abs(xf);
-    double skin = f.skinTone * (0.95 + 0.05 * FractalNoise(x * 9, y * 12, f.seed));
+    double xf = FeatureX(f, x), ax = std::abs(xf);
+    double skin = f.skinTone * (0.93 + 0.07 * FractalNoise(x * 9, y * 12, f.seed));
     skin *= 1 - 0.16 * Bell(ax, y, f.eyeSpacing - 0.06, f.eyeY - 0.02, 0.17, 0.07);
     skin *= 1 - (0.06 + 0.12 * f.wrinkles) *
                     Bell(ax, y, f.eyeSpacing, f.eyeY + f.eyeHeight * 2.2, 0.15, 0.03);
@@ -112,6 +128,9 @@ double SkinAlbedo(const FaceTraits& f, double x, double y) {
     skin *= 1 - ShaveShadow(f, x, y);
     if (HasFrontHair(f))
         skin *= 1 - 0.3 * Smoothstep(0.1, 0.0, y - HairlineAt(f, x));
+    // A raised chin shows the jaw's underside, in the shade.
+    if (f.pitch > 0 && y > 0.5 && std::abs(x) >= HeadHalfWidthAt(f, y + 0.08 * f.pitch))
+        skin *= 0.72;
     return skin;
 }
 
@@ -120,32 +139,40 @@ double SkinSheen(const FaceTraits& f, Normal n) {
     double hx = f.lightX * 0.5, hy = -0.3, hz = 1.4;
     double length = std::sqrt(hx * hx + hy * hy + hz * hz);
     double cosine = std::max(0.0, (n.x * hx + n.y * hy + n.z * hz) / length);
-    return 0.09 * std::pow(cosine, 40);
+    return 0.09 * Pow(cosine, 40);
 }
 
 } // namespace
+
+double CraniumPower(const FaceTraits& f) {
+    return std::clamp(2 + 2.2 * (f.headHalfHeight / f.headHalfWidth - 1.3), 2.0, 2.7);
+}
 
 double HeadHalfWidthAt(const FaceTraits& f, double y) {
     if (y <= -1 || y >= 1)
         return 0;
     if (y < JawStartY) {
-        double k = (y - JawStartY) / (1 + JawStartY);
-        return std::sqrt(std::max(0.0, 1 - k * k)) * TemplesWidth(f, y);
+        double k = std::abs(y - JawStartY) / (1 + JawStartY), n = CraniumPower(f);
+        return Pow(std::max(0.0, 1 - Pow(k, n)), 1 / n) * TemplesWidth(f, y) +
+               CheekbonesWidth(f, y);
     }
     double k = (y - JawStartY) / (1 - JawStartY);
     double n = f.jawSquareness + 0.3 * f.jawTension;
-    double width = std::pow(std::max(0.0, 1 - std::pow(k, n)), 1 / n);
+    double width = Pow(std::max(0.0, 1 - Pow(k, n)), 1 / n);
     // Sagging cheeks fill the jaw out below the mouth, into jowls.
     double jowls = 0.05 * f.sag * Bell(k, 0, 0.72, 0, 0.2, 1);
-    return width * (1 - f.chinTaper * std::pow(k, 1.5)) + jowls;
+    return width * (1 - f.chinTaper * Pow(k, 1.5)) + jowls + CheekbonesWidth(f, y);
 }
 
 double OutsideHead(const FaceTraits& f, double x, double y) {
     if (y >= JawStartY)
         return std::abs(x) - HeadHalfWidthAt(f, y);
     // Over the cranium the distance runs outwards from the middle, so the crown has it too.
-    double k = (y - JawStartY) / (1 + JawStartY);
-    return std::hypot(x / TemplesWidth(f, y), k) - 1;
+    // It meets the jaw's measure at the jaw's start, cheekbones and all.
+    double k = std::abs(y - JawStartY) / (1 + JawStartY), n = CraniumPower(f);
+    double temples = TemplesWidth(f, y);
+    double radius = Pow(Pow(std::abs(x) / temples, n) + Pow(k, n), 1 / n);
+    return (radius - 1) * temples - CheekbonesWidth(f, y);
 }
 
 double Lighting(const FaceTraits& f, double nx, double ny, double nz) {

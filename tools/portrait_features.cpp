@@ -13,7 +13,7 @@ double Aspect(const FaceTraits& f) {
 
 // Position across one eye: -1 inner corner, +1 outer corner.
 double EyeAcross(const FaceTraits& f, double x) {
-    return (std::abs(x - f.turn) - f.eyeSpacing) / f.eyeWidth;
+    return (std::abs(FeatureX(f, x)) - f.eyeSpacing) / f.eyeWidth;
 }
 
 // Height within the eye, measured from its middle line, which rises a little outwards.
@@ -23,14 +23,14 @@ double EyeDown(const FaceTraits& f, double across, double y) {
 
 double UpperLid(const FaceTraits& f, double across) {
     double t = std::max(0.0, 1 - across * across);
-    return -f.eyeHeight * f.eyeOpen * std::pow(t, 0.7) * (1 - 0.12 * across);
+    return -f.eyeHeight * f.eyeOpen * Pow(t, 0.7) * (1 - 0.12 * across);
 }
 
 // A squint lifts the lower lid, most of all towards the outer corner.
 double LowerLid(const FaceTraits& f, double across) {
     double t = std::max(0.0, 1 - across * across);
     double lift = 1 - f.squint * (0.35 + 0.2 * std::max(0.0, across));
-    return f.eyeHeight * 0.6 * lift * std::pow(t, 0.9);
+    return f.eyeHeight * 0.6 * lift * Pow(t, 0.9);
 }
 
 // The corners' lift: the smile on both sides, a smirk on one.
@@ -48,14 +48,14 @@ Opening MouthOpeningAt(const FaceTraits& f, double xf) {
     double t = xf / f.mouthWidth;
     if (f.mouthOpen <= 0 || std::abs(t) >= 1)
         return {line, line};
-    double shape = std::pow(1 - t * t, 0.55);
+    double shape = Pow(1 - t * t, 0.55);
     bool round = f.expression == Expression::Surprise;
     return {line - f.mouthOpen * (round ? 0.4 : 0.15) * shape,
             line + f.mouthOpen * (round ? 0.6 : 0.85) * shape};
 }
 
 double IrisTone(const FaceTraits& f, double x, double y, double side) {
-    double xf = x - f.turn;
+    double xf = FeatureX(f, x);
     double radius = f.eyeWidth * 0.43;
     double cx = side * f.eyeSpacing + f.gazeX * f.eyeWidth * 0.3;
     double cy = f.eyeY + (0.1 + 0.5 * f.gazeY) * f.eyeHeight;
@@ -69,7 +69,7 @@ double IrisTone(const FaceTraits& f, double x, double y, double side) {
         return 0.97;
     if (r < 0.42)
         return 0.05;
-    double fibres = 0.85 + 0.3 * ValueNoise(std::atan2(dy, dx) * 5, r * 2, f.seed + 7);
+    double fibres = 0.85 + 0.3 * ValueNoise(Atan2(dy, dx) * 5, r * 2, f.seed + 7);
     return f.irisTone * fibres * (r > 0.82 ? 0.55 : 1);
 }
 
@@ -98,7 +98,7 @@ Paint PaintEye(const FaceTraits& f, double x, double y, double light) {
     if (down > lower - f.eyeHeight * 0.12)
         return {0.45 * shade, 0.6};
 
-    double side = x - f.turn < 0 ? -1 : 1;
+    double side = FeatureX(f, x) < 0 ? -1 : 1;
     double iris = IrisTone(f, x, y, side);
     double lidShadow = 0.7 + 0.3 * Smoothstep(upper, upper + f.eyeHeight * 0.9, down);
     if (iris >= 0)
@@ -108,7 +108,7 @@ Paint PaintEye(const FaceTraits& f, double x, double y, double light) {
 }
 
 Paint PaintBrow(const FaceTraits& f, double x, double y, double light) {
-    double xf = x - f.turn;
+    double xf = FeatureX(f, x);
     double across = (std::abs(xf) - f.eyeSpacing + 0.02 + 0.025 * f.browKnit) / (f.eyeWidth * 1.45);
     if (std::abs(across) > 1)
         return {};
@@ -119,7 +119,7 @@ Paint PaintBrow(const FaceTraits& f, double x, double y, double light) {
                     f.browRaise * (1.1 - 0.3 * std::abs(across)) + 0.07 * f.browKnit * inner -
                     f.browInnerRaise * (0.05 * inner - 0.015 * outer);
     double thick = f.browThickness * (1.15 - 0.55 * std::max(0.0, across)) *
-                   (1 + 0.25 * std::min(1.0, f.browKnit));
+                   (1 + 0.5 * std::min(1.5, f.browKnit));
     double off = std::abs(y - middle);
     if (off > thick)
         return {};
@@ -132,7 +132,7 @@ Paint PaintBrow(const FaceTraits& f, double x, double y, double light) {
 }
 
 Paint PaintMouthLine(const FaceTraits& f, double x, double y) {
-    double xf = x - f.turn;
+    double xf = FeatureX(f, x);
     double t = std::abs(xf) / f.mouthWidth;
     if (t > 1.08)
         return {};
@@ -155,14 +155,14 @@ Paint PaintMouthLine(const FaceTraits& f, double x, double y) {
 }
 
 double LipShade(const FaceTraits& f, double x, double y) {
-    double xf = x - f.turn;
+    double xf = FeatureX(f, x);
     double t = xf / f.mouthWidth;
     if (std::abs(t) >= 1)
         return 1;
     Opening open = MouthOpeningAt(f, xf);
     double bow = 0.008 * Bell(xf, 0, 0, 0, 0.05, 1);
-    double upper = 0.032 * f.lipFullness * std::pow(1 - t * t, 0.6) - bow;
-    double lower = 0.048 * f.lipFullness * std::pow(std::max(0.0, 1 - t * t / 0.85), 0.6);
+    double upper = 0.032 * f.lipFullness * Pow(1 - t * t, 0.6) - bow;
+    double lower = 0.048 * f.lipFullness * Pow(std::max(0.0, 1 - t * t / 0.85), 0.6);
     // Lipstick darkens the women's lips, the more so the younger they are.
     double paint = f.female ? (f.age < 45 ? 0.66 : 0.76) : 0.97;
     if (y < open.top && y > open.top - upper)
@@ -173,10 +173,12 @@ double LipShade(const FaceTraits& f, double x, double y) {
 }
 
 double NostrilShade(const FaceTraits& f, double x, double y) {
-    double ax = std::abs(x - f.turn);
-    double nostril =
-        Bell(ax, y, 0.07 * f.noseWidth, f.noseTipY + 0.035, 0.035 * f.noseWidth, 0.017);
-    double underside = Bell(x - f.turn, y, 0, f.noseTipY + 0.05, 0.1 * f.noseWidth, 0.02);
+    double xn = FeatureX(f, x) - 0.45 * f.turn, ax = std::abs(xn);
+    // A raised chin shows the nostrils from below, larger.
+    double seen = 1 + 0.8 * std::max(0.0, f.pitch);
+    double nostril = Bell(ax, y, 0.07 * f.noseWidth, f.noseTipY + 0.035, 0.035 * f.noseWidth * seen,
+                          0.017 * seen);
+    double underside = Bell(xn, y, 0, f.noseTipY + 0.05, 0.1 * f.noseWidth, 0.02 * seen);
     return 1 - 0.75 * Smoothstep(0.35, 0.7, nostril) - 0.2 * underside;
 }
 
@@ -190,7 +192,7 @@ double LidCreaseShade(const FaceTraits& f, double x, double y) {
 }
 
 double ForeheadLineShade(const FaceTraits& f, double x, double y) {
-    double ax = std::abs(x - f.turn);
+    double ax = std::abs(FeatureX(f, x));
     // Raised brows fold the whole forehead; grief folds only its middle.
     double strength = std::min(1.0, f.wrinkles + 10 * std::max(0.0, f.browRaise));
     double middle = 0.7 * f.browInnerRaise;
@@ -198,7 +200,7 @@ double ForeheadLineShade(const FaceTraits& f, double x, double y) {
         return 1;
     double shade = 1;
     for (int i = 1; i <= 3; ++i) {
-        double line = f.browY - f.browRaise - 0.07 * i - 0.012 * std::sin(x * 5 + i);
+        double line = f.browY - f.browRaise - 0.07 * i - 0.012 * Sin(x * 5 + i);
         double on = Smoothstep(0.01, 0.0, std::abs(y - line));
         shade -= 0.2 * on *
                  std::max(strength * Smoothstep(0.6, 0.2, ax), middle * Smoothstep(0.2, 0.05, ax));
@@ -210,7 +212,7 @@ double FrownLineShade(const FaceTraits& f, double x, double y) {
     double strength = f.browKnit * 0.7 + 0.3 * f.wrinkles;
     if (strength <= 0)
         return 1;
-    double ax = std::abs(x - f.turn);
+    double ax = std::abs(FeatureX(f, x));
     double on = Smoothstep(0.013, 0.0, std::abs(ax - 0.055 - 0.15 * (f.browY - y))) *
                 Smoothstep(f.browY - 0.1, f.browY - 0.05, y) *
                 Smoothstep(f.browY + 0.07, f.browY + 0.02, y);
@@ -222,14 +224,14 @@ double CrowsFeetShade(const FaceTraits& f, double x, double y) {
     double across = EyeAcross(f, x);
     if (strength <= 0.05 || across < 1 || across > 1.9)
         return 1;
-    double ax = std::abs(x - f.turn);
+    double ax = std::abs(FeatureX(f, x));
     double cx = f.eyeSpacing + f.eyeWidth * 1.12, cy = f.eyeY - 0.005;
     double shade = 1;
     for (int i = -1; i <= 1; ++i) {
         double angle = 0.45 * i;
         double length = 0.075 * (i == 0 ? 1.0 : 0.85);
-        double d = SegmentDistance(ax, y, cx, cy, cx + length * std::cos(angle),
-                                   cy + length * 1.3 * std::sin(angle));
+        double d = SegmentDistance(ax, y, cx, cy, cx + length * Cos(angle),
+                                   cy + length * 1.3 * Sin(angle));
         shade -= 0.22 * std::min(1.0, strength) * Smoothstep(0.011, 0.0, d);
     }
     return shade;

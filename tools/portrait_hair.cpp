@@ -20,7 +20,7 @@ double SoftCeiling(double tone) {
     constexpr double Knee = 0.5, Top = 0.82;
     if (tone < Knee)
         return tone;
-    return Knee + (Top - Knee) * std::tanh((tone - Knee) / (Top - Knee));
+    return Knee + (Top - Knee) * Tanh((tone - Knee) / (Top - Knee));
 }
 
 double CapHalfWidth(const FaceTraits& f) {
@@ -37,8 +37,8 @@ double HairOuterHalfWidth(const FaceTraits& f, double x, double y) {
     if (IsThinning(f)) // what is left lies close to the head
         return y < JawStartY && y > -1.02 ? HeadHalfWidthAt(f, y) + 0.035 : 0;
     if (y < JawStartY) {
-        double k = (y - JawStartY) / ay;
-        width = ax * std::sqrt(std::max(0.0, 1 - k * k));
+        double k = std::abs(y - JawStartY) / ay, n = CraniumPower(f);
+        width = ax * Pow(std::max(0.0, 1 - Pow(k, n)), 1 / n);
         // Short hair, men's curls too, closes in on the head towards the ears.
         if (!IsLong(f) && !(f.hair == HairStyle::Curly && f.female))
             width = Lerp(width, HeadHalfWidthAt(f, y) + 0.03, Smoothstep(-0.6, f.eyeY, y));
@@ -48,8 +48,11 @@ double HairOuterHalfWidth(const FaceTraits& f, double x, double y) {
         width += 0.035 * Smoothstep(JawStartY, 0.5, y) *
                  (ValueNoise(y * 7, x < 0 ? 0.5 : 3.5, f.seed + 12) - 0.5);
     }
-    if (f.hair == HairStyle::Curly)
-        width *= 1 + 0.1 * (ValueNoise(std::atan2(y, x) * 6, 0.5, f.seed + 11) - 0.5);
+    // No hair ends in a smooth curve: curls least of all.
+    double ragged = f.hair == HairStyle::Curly ? 0.1 : 0.035;
+    width *= 1 + ragged * (ValueNoise(Atan2(y, x) * (f.hair == HairStyle::Curly ? 6 : 14), 0.5,
+                                      f.seed + 11) -
+                           0.5);
     return width;
 }
 
@@ -57,7 +60,7 @@ double HairOuterHalfWidth(const FaceTraits& f, double x, double y) {
 double HairBottomAt(const FaceTraits& f, double x) {
     switch (f.hair) {
     case HairStyle::Long:
-        return 1.5 + 0.08 * std::sin(x * 7 + f.seed);
+        return 1.5 + 0.08 * Sin(x * 7 + f.seed);
     case HairStyle::Bob:
         return f.mouthY + 0.12 + 0.1 * std::abs(x);
     case HairStyle::Curly:
@@ -101,7 +104,7 @@ double CurlPattern(const FaceTraits& f, double x, double y) {
 // Long hair falling past the jaw: fine strands and coarser locks of them, each strand changing
 // along its length, so that no lock runs down as one even stripe.
 double FallingStrands(const FaceTraits& f, double x, double y) {
-    double wave = 0.04 * std::sin(y * 5 + x * 2);
+    double wave = 0.04 * Sin(y * 5 + x * 2);
     double locks = ValueNoise((x + wave) * 13, y * 1.2, f.seed + 6);
     double strands = ValueNoise((x + wave) * 41, y * 4, f.seed + 17);
     return 0.5 + 0.8 * (0.45 * locks + 0.55 * strands - 0.5);
@@ -111,10 +114,11 @@ double StrandPattern(const FaceTraits& f, double x, double y) {
     if (f.hair == HairStyle::Curly)
         return CurlPattern(f, x, y);
     double originX = f.hair == HairStyle::Parted ? f.partX : 0;
-    double angle = std::atan2(x - originX, y + 1.35 + f.hairVolume);
-    double radius = std::hypot(x - originX, y + 1.35);
+    double angle = Atan2(x - originX, y + 1.35 + f.hairVolume);
+    double radius = Hypot(x - originX, y + 1.35);
     // Short hair shows its strands less than long hair does.
-    double contrast = IsLong(f) || f.hair == HairStyle::Bun ? 1 : 0.45;
+    bool drawnBack = f.hair == HairStyle::Bun || f.hair == HairStyle::Swept;
+    double contrast = IsLong(f) || drawnBack ? 1 : 0.45;
     double fanned = 0.5 + contrast * (ValueNoise(angle * 40, radius * 3, f.seed + 6) - 0.5);
     if (!IsLong(f))
         return fanned;
@@ -154,7 +158,7 @@ double BunTone(const FaceTraits& f, double x, double y) {
     double aspect = f.headHalfHeight / f.headHalfWidth;
     double dx = x / 0.42, dy = (y + 1.17 + f.hairVolume * 1.3) * aspect / 0.36;
     double r = std::sqrt(dx * dx + dy * dy);
-    double wound = ValueNoise(std::atan2(dy, dx) * 6 + r * 9, r * 3, f.seed + 16);
+    double wound = ValueNoise(Atan2(dy, dx) * 6 + r * 9, r * 3, f.seed + 16);
     double light = Lighting(f, dx * 0.8, dy * 0.8, std::sqrt(std::max(0.05, 1 - r * r * 0.64)));
     double base = std::max(f.hairTone, 0.1);
     double tone = base * (0.5 + 0.7 * light) * (0.75 + 0.5 * wound);
@@ -172,7 +176,7 @@ double FullBeardHalfWidthAt(const FaceTraits& f, double x, double y) {
     if (k >= 1)
         return 0;
     double n = std::min(f.jawSquareness, 2.1);
-    double width = std::pow(1 - std::pow(k, n), 1 / n) * (1 - f.chinTaper * std::pow(k, 1.5));
+    double width = Pow(1 - Pow(k, n), 1 / n) * (1 - f.chinTaper * Pow(k, 1.5));
     double uneven = 0.04 * (ValueNoise(x * 14, y * 14, f.seed + 10) - 0.5);
     return width * (1.06 + uneven);
 }
@@ -202,10 +206,17 @@ double HairlineAt(const FaceTraits& f, double x) {
         top = f.hairlineY + 0.1 * Smoothstep(0.05, 0.35, ax) - 0.1 * Smoothstep(0.35, 0.6, ax);
         break;
     case HairStyle::Bob:
-        top = f.browY - 0.09 + 0.015 * std::sin(x * 23 + f.seed);
+        top = f.browY - 0.09 + 0.015 * Sin(x * 23 + f.seed);
         return Lerp(top, 2.0, Smoothstep(0.62, 0.8, ax));
     case HairStyle::Long:
-        return Lerp(top + 0.05 * (x - f.partX), 2.0, Smoothstep(0.66, 0.86, ax));
+        if (f.fringe)
+            top = f.browY - 0.08 + 0.012 * Sin(x * 29 + f.seed) + 0.05 * x * x;
+        else
+            top += 0.05 * (x - f.partX);
+        return Lerp(top, 2.0, Smoothstep(0.66, 0.86, ax));
+    case HairStyle::Swept: // drawn back from a high, even hairline
+        top = f.hairlineY - 0.04 + 0.1 * x * x;
+        break;
     default:
         break;
     }
@@ -256,7 +267,7 @@ Paint PaintHairFront(const FaceTraits& f, double x, double y) {
 Paint PaintBeard(const FaceTraits& f, double x, double y) {
     if (f.beard == BeardStyle::None)
         return {};
-    double xf = x - f.turn, ax = std::abs(xf);
+    double xf = FeatureX(f, x), ax = std::abs(xf);
     double mouthHalf = f.mouthWidth;
     // A moustache broader than the mouth, thinning and drooping towards its ends; beyond the
     // mouth's corners it keeps to their height.
@@ -275,6 +286,12 @@ Paint PaintBeard(const FaceTraits& f, double x, double y) {
     double chinMiddle = (chinTop + 1) / 2, chinHalfHeight = (1.02 - chinTop) / 2;
     double cx = xf / 0.2, cy = (y - chinMiddle) / chinHalfHeight;
     bool chin = cx * cx + cy * cy < 1 && ax < HeadHalfWidthAt(f, y) - 0.01;
+    // A goatee joins the moustache to the tuft round both corners of the mouth, alike on each
+    // side.
+    double cornerX = mouthHalf + 0.05;
+    bool corners =
+        std::abs(ax - cornerX) < 0.035 && y > MouthLineY(f, mouthHalf) - 0.02 && y < chinTop + 0.08;
+    chin = chin || (f.beard == BeardStyle::Goatee && corners);
 
     bool covered = false;
     double density = 1;
@@ -307,6 +324,12 @@ Paint PaintBeard(const FaceTraits& f, double x, double y) {
         fade = 0.9 + 0.1 * strands;
     // Even a white beard shows its hairs in shade, and never as a flat light patch.
     double base = std::clamp(f.hairTone, 0.12, 0.66);
+    // A moustache stands off the skin: darker than the hair, or when grey, lighter than the skin.
+    if (moustache || chin)
+        base = f.hairTone > 0.55 ? std::min(0.8, f.hairTone * 1.1) : f.hairTone * 0.75;
+    // Round the mouth the hair lies flat and takes the light alike on both sides.
+    if (f.beard == BeardStyle::Goatee || f.beard == BeardStyle::Moustache)
+        light = 0.8 + 0.2 * light;
     double tone = base * (0.45 + 0.6 * light) * (0.6 + 0.8 * strands);
-    return {std::min(tone, 0.75), density * fade};
+    return {std::min(tone, moustache || chin ? 0.85 : 0.75), density * fade};
 }

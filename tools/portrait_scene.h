@@ -19,6 +19,18 @@ inline double Over(double below, Paint paint) {
 // Where the cranium ends and the jaw begins.
 inline constexpr double JawStartY = 0.1;
 
+// Across the features from the face's middle line: a turned head shifts them towards the side it
+// turns to and shows the side turned away foreshortened.
+inline double FeatureX(const FaceTraits& face, double x) {
+    double xf = x - face.turn;
+    double sideways = face.turn < 0 ? -face.turn : face.turn;
+    bool away = xf * face.turn > 0;
+    return xf / (away ? 1 - 1.3 * sideways : 1 + 0.4 * sideways);
+}
+
+// The cranium's outline is a rounded square of this power: a long head is no taller in the
+// crown than a round one, so its top is the fuller.
+double CraniumPower(const FaceTraits& face);
 // Half the head's width at height y, 0 above the crown and below the chin.
 double HeadHalfWidthAt(const FaceTraits& face, double y);
 // How far (x, y) lies outside the head's outline, in head half-widths: negative inside.

@@ -3,11 +3,21 @@
 
 #include <cstdint>
 
-enum class HairStyle : uint8_t { Bald, Receding, Short, Parted, Curly, Long, Bun, Bob };
+// Swept: long hair drawn back from the face and tied behind, leaving the ears free.
+enum class HairStyle : uint8_t { Bald, Receding, Short, Parted, Curly, Long, Bun, Bob, Swept };
 enum class BeardStyle : uint8_t { None, Stubble, Moustache, Full, Goatee };
 enum class GlassesStyle : uint8_t { None, Round, Square };
-enum class ClothesStyle : uint8_t { JacketAndTie, OpenShirt, Sweater, Blouse, Dress };
-enum class HeadShape : uint8_t { Oval, Round, Square, Long, Heart, Pear };
+enum class ClothesStyle : uint8_t {
+    JacketAndTie,
+    ShirtAndTie,
+    OpenShirt,
+    Sweater,
+    VNeck, // a sweater over a collared shirt
+    Turtleneck,
+    Blouse,
+    Dress
+};
+enum class HeadShape : uint8_t { Oval, Round, Square, Long, Heart, Pear, Narrow };
 enum class Expression : uint8_t {
     Neutral,
     Smile,
@@ -35,7 +45,9 @@ struct FaceTraits {
     double jawSquareness = 2; // 2 round, up to 3.5 square
     double chinTaper = 0.3;   // how much the jaw narrows to the chin
     double craniumWidth = 1;  // the temples' width against the cheeks'
-    double turn = 0;          // features shifted sideways, -0.1 to 0.1
+    double turn = 0;          // the head turned to the viewer's right (positive), -0.2 to 0.2
+    double pitch = 0;         // the chin raised (positive) or lowered (negative), -1 to 1
+    double build = 0;         // a thin (-1) to a heavy (1) face, neck and shoulders
 
     double skinTone = 0.75;
     double hairTone = 0.2;
@@ -69,6 +81,8 @@ struct FaceTraits {
     double jawTension = 0;     // clenched jaw: lips pressed thin, the chewing muscles bulging
 
     bool earrings = false;
+    bool necklace = false;
+    bool fringe = false; // long hair cut straight above the brows
     GlassesStyle glasses = GlassesStyle::None;
     BeardStyle beard = BeardStyle::None;
     ClothesStyle clothes = ClothesStyle::OpenShirt;

@@ -1,8 +1,12 @@
 // The fault seam of the file layer; it takes effect only in a build with TAV_FILE_FAULTS.
 #include "platform/file_faults.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <random>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -19,8 +23,29 @@ struct {
 
 } // namespace
 
+#ifdef TAV_FILE_FAULTS
+namespace {
+
+// TAV_FILE_SLOW_MS=n slows every operation of the test build by up to n milliseconds at
+// random, so that programs working on one file at once meet in every order.
+void SlowDownAtRandom() {
+    static const int slowest = [] {
+        const char* value = std::getenv("TAV_FILE_SLOW_MS");
+        return value != nullptr ? int(std::strtol(value, nullptr, 10)) : 0;
+    }();
+    if (slowest <= 0)
+        return;
+    static std::minstd_rand random{std::random_device{}()};
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(random() % (unsigned(slowest) * 1000u + 1u)));
+}
+
+} // namespace
+#endif
+
 IoResult TakeFileFault([[maybe_unused]] FileOperation operation) {
 #ifdef TAV_FILE_FAULTS
+    SlowDownAtRandom();
     ++seam.counted;
     if (seam.killCountdown > 0 && --seam.killCountdown == 0)
         return FileKillDue;
@@ -70,6 +95,27 @@ std::size_t BytesBeforeWriteFault(IoResult fault, int64_t offset, std::size_t si
     constexpr int64_t Page = 4096;
     const int64_t edge = (offset / Page + 1) * Page;
     return edge < offset + int64_t(size) ? std::size_t(edge - offset) : 0;
+}
+
+namespace {
+
+std::vector<std::string> forcedSuffixes;
+
+} // namespace
+
+void ForceTemporarySuffixes(std::vector<std::string> suffixes) {
+    forcedSuffixes = std::move(suffixes);
+}
+
+std::string TakeForcedTemporarySuffix() {
+#ifndef TAV_FILE_FAULTS
+    forcedSuffixes.clear();
+#endif
+    if (forcedSuffixes.empty())
+        return {};
+    std::string suffix = forcedSuffixes.front();
+    forcedSuffixes.erase(forcedSuffixes.begin());
+    return suffix;
 }
 
 int FileOperationsCounted() {

@@ -1,28 +1,34 @@
-// The file layer on POSIX: open, pread, pwrite, ftruncate, fdatasync, fstat, close, rename.
-#include "platform/file.h"
-
+// The file layer's calls on POSIX: open, fstat, pread, pwrite, ftruncate, fdatasync, close,
+// rename, unlink, fchmod; errno becomes the code of io_result.h.
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/file_faults.h"
+#include "platform/file_system.h"
 
 namespace {
 
-// The seam's verdict on this operation; a kill it asks for happens here.
-IoResult Fault(FileOperation operation) {
-    IoResult fault = TakeFileFault(operation);
-    if (fault == FileKillDue)
-        DieAtFileOperation();
-    return fault;
+// errno as the layer's code: the same number, but for the one errno the layer's own table
+// gives another meaning.
+IoResult SystemError(int error) {
+    if (error == 0 || IoResult{error} == IoReadPastEnd)
+        return IoSystemFailure;
+    return IoResult{error};
 }
 
-int Descriptor(const FileHandle& file) {
-    return int(file.handle);
+IoResult LastError() {
+    return SystemError(errno);
+}
+
+int Descriptor(intptr_t handle) {
+    return int(handle);
 }
 
 int OpenFlags(FileAccess access) {
@@ -36,195 +42,236 @@ int OpenFlags(FileAccess access) {
     case FileAccess::OpenOrMake:
     case FileAccess::MakeEmpty:
         return flags | O_RDWR | O_CREAT;
+    case FileAccess::MakeNew:
+        return flags | O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
+    case FileAccess::OpenHere:
+        return flags | O_RDWR | O_CREAT | O_NOFOLLOW;
     }
     return flags | O_RDONLY;
 }
 
-IoResult OpenError(int error) {
+std::string DirectoryOf(const std::string& name) {
+    std::string::size_type slash = name.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+// A new file is its owner's; in a set-group-id directory, which a group shares, the
+// group's too.
+mode_t NewFileMode(const std::string& name) {
+    struct stat directory = {};
+    if (::stat(DirectoryOf(name).c_str(), &directory) == 0 && (directory.st_mode & S_ISGID) != 0)
+        return 0660;
+    return 0600;
+}
+
+IoResult OpenError(int error, FileAccess access) {
+    if (error == ELOOP && (access == FileAccess::MakeNew || access == FileAccess::OpenHere))
+        return IoNotRegularFile; // a symbolic link where none may be followed
     switch (error) {
     case ENOENT:
         return IoFileMissing;
+    case EEXIST:
+        return IoExists;
     case EISDIR:
     case ENXIO: // a socket, or a FIFO with no reader
     case ENODEV:
         return IoNotRegularFile;
     default:
-        return error;
+        return SystemError(error);
     }
-}
-
-// Refuses anything but a regular file and takes the descriptor back to blocking use.
-IoResult SettleOpened(int fd, FileAccess access) {
-    struct stat status = {};
-    if (::fstat(fd, &status) < 0)
-        return errno;
-    if (!S_ISREG(status.st_mode))
-        return IoNotRegularFile;
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0)
-        return errno;
-    if (access == FileAccess::MakeEmpty && status.st_size != 0 && ::ftruncate(fd, 0) < 0)
-        return errno;
-    return IoOk;
 }
 
 } // namespace
 
-FileHandle::~FileHandle() {
-    if (FileIsOpen(*this))
-        ::close(Descriptor(*this));
-}
+namespace {
 
-bool FileIsOpen(const FileHandle& file) {
-    return file.handle >= 0;
-}
-
-IoResult OpenFile(FileHandle& file, const std::string& name, FileAccess access) {
-    if (FileIsOpen(file))
-        return EBUSY;
-    if (IoResult fault = Fault(FileOperation::Open); fault != IoOk)
-        return fault;
+int OpenRetrying(const std::string& name, int flags, mode_t mode) {
     int fd = -1;
     do {
-        fd = ::open(name.c_str(), OpenFlags(access), 0666);
+        fd = ::open(name.c_str(), flags, mode);
     } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+} // namespace
+
+// A file that may be made is made exclusively first, so that the layer knows it made it:
+// only then are its permissions set, to the group's too in a shared folder whatever the
+// umask says (the examiners of a group must all write the database).
+IoResult OpenSystemFile(const std::string& name, FileAccess access, intptr_t& handle) {
+    const int flags = OpenFlags(access);
+    const mode_t mode = NewFileMode(name);
+    int fd = OpenRetrying(name, (flags & O_CREAT) != 0 ? flags | O_EXCL : flags, mode);
+    const bool made = fd >= 0 && (flags & O_CREAT) != 0;
+    if (fd < 0 && errno == EEXIST && (flags & O_CREAT) != 0 && (flags & O_EXCL) == 0)
+        fd = OpenRetrying(name, flags & ~O_CREAT, mode);
     if (fd < 0)
-        return OpenError(errno);
-    if (IoResult settled = SettleOpened(fd, access); settled != IoOk) {
+        return OpenError(errno, access);
+    if (made && mode != 0600 && ::fchmod(fd, mode) < 0) {
+        IoResult error = LastError();
         ::close(fd);
-        return settled;
+        return error;
     }
-    file.handle = fd;
+    handle = fd;
     return IoOk;
 }
 
-IoResult ReadFileAt(FileHandle& file, int64_t offset, void* bytes, std::size_t size,
-                    std::size_t& got) {
-    got = 0;
-    if (!FileIsOpen(file))
-        return EBADF;
-    if (IoResult fault = Fault(FileOperation::Read); fault != IoOk)
-        return fault;
-    auto* to = static_cast<char*>(bytes);
-    while (got < size) {
-        ssize_t n = ::pread(Descriptor(file), to + got, size - got, off_t(offset) + off_t(got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            break;
-        got += std::size_t(n);
-    }
+IoResult CheckSystemFileRegular(intptr_t handle, bool& regular) {
+    struct stat status = {};
+    if (::fstat(Descriptor(handle), &status) < 0)
+        return LastError();
+    regular = S_ISREG(status.st_mode);
     return IoOk;
 }
 
-// Writes what it can of size bytes; the count written.
-std::size_t WriteWhatFits(int fd, int64_t offset, const char* from, std::size_t size,
-                          IoResult& error) {
-    std::size_t done = 0;
-    error = IoOk;
-    while (done < size) {
-        ssize_t n = ::pwrite(fd, from + done, size - done, off_t(offset) + off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : EIO;
-            break;
-        }
-        done += std::size_t(n);
-    }
-    return done;
+IoResult SettleSystemFile(intptr_t handle) {
+    int flags = ::fcntl(Descriptor(handle), F_GETFL);
+    if (flags < 0 || ::fcntl(Descriptor(handle), F_SETFL, flags & ~O_NONBLOCK) < 0)
+        return LastError();
+    return IoOk;
 }
 
-IoResult WriteFileAt(FileHandle& file, int64_t offset, const void* bytes, std::size_t size) {
-    if (!FileIsOpen(file))
-        return EBADF;
-    const auto* from = static_cast<const char*>(bytes);
-    if (IoResult fault = TakeFileFault(FileOperation::Write); fault != IoOk) {
-        IoResult ignored = IoOk;
-        WriteWhatFits(Descriptor(file), offset, from, BytesBeforeWriteFault(fault, offset, size),
-                      ignored);
-        if (fault == FileKillDue)
-            DieAtFileOperation();
-        return fault;
-    }
-    IoResult error = IoOk;
-    WriteWhatFits(Descriptor(file), offset, from, size, error);
-    return error;
+IoResult ReadSystemFile(intptr_t handle, int64_t offset, void* bytes, std::size_t size,
+                        std::size_t& got) {
+    ssize_t n = 0;
+    do {
+        n = ::pread(Descriptor(handle), bytes, size, off_t(offset));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return LastError();
+    got = std::size_t(n);
+    return IoOk;
 }
 
-IoResult TruncateFile(FileHandle& file, int64_t size) {
-    if (!FileIsOpen(file))
-        return EBADF;
-    if (IoResult fault = Fault(FileOperation::Truncate); fault != IoOk)
-        return fault;
+IoResult WriteSystemFile(intptr_t handle, int64_t offset, const void* bytes, std::size_t size,
+                         std::size_t& put) {
+    ssize_t n = 0;
+    do {
+        n = ::pwrite(Descriptor(handle), bytes, size, off_t(offset));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return LastError();
+    put = std::size_t(n);
+    return IoOk;
+}
+
+IoResult TruncateSystemFile(intptr_t handle, int64_t size) {
     int result = 0;
     do {
-        result = ::ftruncate(Descriptor(file), off_t(size));
+        result = ::ftruncate(Descriptor(handle), off_t(size));
     } while (result < 0 && errno == EINTR);
-    return result < 0 ? errno : IoOk;
+    return result < 0 ? LastError() : IoOk;
 }
 
-IoResult FlushFile(FileHandle& file) {
-    if (!FileIsOpen(file))
-        return EBADF;
-    if (IoResult fault = Fault(FileOperation::Flush); fault != IoOk)
-        return fault;
-    return ::fdatasync(Descriptor(file)) < 0 ? errno : IoOk;
+IoResult FlushSystemFile(intptr_t handle) {
+    return ::fdatasync(Descriptor(handle)) < 0 ? LastError() : IoOk;
 }
 
-IoResult FileSize(FileHandle& file, int64_t& size) {
-    if (!FileIsOpen(file))
-        return EBADF;
-    if (IoResult fault = Fault(FileOperation::Size); fault != IoOk)
-        return fault;
+IoResult SystemFileSize(intptr_t handle, int64_t& size) {
     struct stat status = {};
-    if (::fstat(Descriptor(file), &status) < 0)
-        return errno;
+    if (::fstat(Descriptor(handle), &status) < 0)
+        return LastError();
     size = int64_t(status.st_size);
     return IoOk;
 }
 
-IoResult CloseFile(FileHandle& file) {
-    if (!FileIsOpen(file))
-        return IoOk;
-    int fd = Descriptor(file);
-    file.handle = -1;
-    IoResult fault = Fault(FileOperation::Close);
+IoResult CloseSystemFile(intptr_t handle) {
     // The descriptor is gone after close() whatever it says; EINTR is no failure on Linux.
-    int result = ::close(fd);
-    if (fault != IoOk)
-        return fault;
-    return result < 0 && errno != EINTR ? errno : IoOk;
+    return ::close(Descriptor(handle)) < 0 && errno != EINTR ? LastError() : IoOk;
 }
 
-IoResult RenameFile(const std::string& from, const std::string& to) {
-    if (IoResult fault = Fault(FileOperation::Rename); fault != IoOk)
-        return fault;
-    return std::rename(from.c_str(), to.c_str()) < 0 ? errno : IoOk;
+void ReleaseSystemFile(intptr_t handle) {
+    ::close(Descriptor(handle));
 }
 
-IoResult RemoveFile(const std::string& name) {
-    if (IoResult fault = Fault(FileOperation::Remove); fault != IoOk)
-        return fault;
+IoResult IdentifySystemFile(intptr_t handle, FileIdentity& identity) {
+    struct stat status = {};
+    if (::fstat(Descriptor(handle), &status) < 0)
+        return LastError();
+    identity = {uint64_t(status.st_dev), uint64_t(status.st_ino)};
+    return IoOk;
+}
+
+IoResult IdentifySystemFileName(const std::string& name, FileIdentity& identity) {
+    struct stat status = {};
+    if (::stat(name.c_str(), &status) < 0)
+        return errno == ENOENT ? IoFileMissing : LastError();
+    identity = {uint64_t(status.st_dev), uint64_t(status.st_ino)};
+    return IoOk;
+}
+
+namespace {
+
+// An open file description lock over the whole file: it belongs to this handle, not to the
+// process, so two handles of one program exclude each other too.
+IoResult SetLock(intptr_t handle, short type) {
+    struct flock lock = {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    int result = 0;
+    do {
+        result = ::fcntl(Descriptor(handle), F_OFD_SETLK, &lock);
+    } while (result < 0 && errno == EINTR);
+    if (result == 0)
+        return IoOk;
+    return errno == EAGAIN || errno == EACCES ? IoLocked : LastError();
+}
+
+} // namespace
+
+IoResult LockSystemFile(intptr_t handle, FileLockKind kind) {
+    return SetLock(handle, kind == FileLockKind::Exclusive ? F_WRLCK : F_RDLCK);
+}
+
+IoResult UnlockSystemFile(intptr_t handle) {
+    return SetLock(handle, F_UNLCK);
+}
+
+IoResult FlushSystemDirectoryOf(const std::string& name) {
+    int fd = ::open(DirectoryOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return LastError();
+    // Some file systems cannot flush a directory and say so: theirs is written already.
+    IoResult result = ::fsync(fd) < 0 && errno != EINVAL ? LastError() : IoOk;
+    ::close(fd);
+    return result;
+}
+
+std::string FreshSystemSuffix() {
+    static std::atomic<uint32_t> counter{0};
+    uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != ssize_t(sizeof bits))
+        bits = uint64_t(::getpid()) << 32 ^ uint64_t(::time(nullptr));
+    bits ^= counter.fetch_add(1);
+    char suffix[17];
+    std::snprintf(suffix, sizeof suffix, "%08x", unsigned(bits ^ bits >> 32));
+    return suffix;
+}
+
+IoResult RenameSystemFile(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) < 0 ? LastError() : IoOk;
+}
+
+IoResult RemoveSystemFile(const std::string& name) {
     if (::unlink(name.c_str()) == 0)
         return IoOk;
-    return errno == ENOENT ? IoFileMissing : errno;
+    return errno == ENOENT ? IoFileMissing : LastError();
 }
 
-IoResult MatchFileMode(FileHandle& file, const std::string& like) {
-    if (!FileIsOpen(file))
-        return EBADF;
-    if (IoResult fault = Fault(FileOperation::Mode); fault != IoOk)
-        return fault;
+IoResult MatchSystemFileMode(intptr_t handle, const std::string& like) {
     struct stat status = {};
     if (::stat(like.c_str(), &status) < 0)
-        return errno == ENOENT ? IoOk : errno;
-    return ::fchmod(Descriptor(file), status.st_mode & 07777) < 0 ? errno : IoOk;
+        return errno == ENOENT ? IoOk : LastError();
+    return ::fchmod(Descriptor(handle), status.st_mode & 07777) < 0 ? LastError() : IoOk;
 }
 
-std::string ResolvedFileName(const std::string& name) {
+IoResult ResultOfErrno(int error) {
+    return SystemError(error);
+}
+
+std::string ResolveSystemFileName(const std::string& name) {
     struct stat status = {};
     if (::lstat(name.c_str(), &status) < 0 || !S_ISLNK(status.st_mode))
         return name;

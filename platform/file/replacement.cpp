@@ -1,14 +1,26 @@
-// Whole-file replacement built on the layer's operations: write beside, flush, rename over.
+// Whole-file replacement built on the layer's operations: write beside under a fresh name,
+// flush, rename over, flush the directory.
 #include "platform/file.h"
+
+#include "platform/file_system.h"
+#include "platform/file_faults.h"
 
 namespace {
 
+// How many fresh names are tried before the replacement gives up: each one taken already
+// (planted there, or another program's) is passed over, never opened.
+constexpr int NameAttempts = 16;
+
 // Beside the file, in the same directory, so that the rename stays on one file system.
 std::string TemporaryName(const std::string& name) {
-    return name + ".new";
+    std::string suffix = TakeForcedTemporarySuffix();
+    if (suffix.empty())
+        suffix = FreshSystemSuffix();
+    return name + "." + suffix + ".new";
 }
 
-// A new file left behind when its removal fails is emptied by the next replacement.
+// A new file left behind when its removal fails is the program's own: no other name is
+// ever removed.
 void DropTemporary(const ReplacementFile& replacement) {
     [[maybe_unused]] IoResult removed = RemoveFile(replacement.temporary);
 }
@@ -24,6 +36,17 @@ IoResult CheckReplaceable(const std::string& name) {
     return CloseFile(old);
 }
 
+IoResult MakeTemporary(ReplacementFile& replacement) {
+    IoResult opened = IoExists;
+    for (int attempt = 0; attempt < NameAttempts && opened == IoExists; ++attempt) {
+        replacement.temporary = TemporaryName(replacement.name);
+        opened = OpenFile(replacement.file, replacement.temporary, FileAccess::MakeNew);
+    }
+    if (opened != IoOk)
+        replacement.temporary.clear();
+    return opened;
+}
+
 } // namespace
 
 IoResult BeginReplacement(ReplacementFile& replacement, const std::string& name) {
@@ -32,12 +55,9 @@ IoResult BeginReplacement(ReplacementFile& replacement, const std::string& name)
     if (IoResult checked = CheckReplaceable(target); checked != IoOk)
         return checked;
     replacement.name = target;
-    replacement.temporary = TemporaryName(target);
-    IoResult opened = OpenFile(replacement.file, replacement.temporary, FileAccess::MakeEmpty);
-    if (opened != IoOk) {
-        replacement.temporary.clear();
-        return opened;
-    }
+    replacement.renamed = false;
+    if (IoResult made = MakeTemporary(replacement); made != IoOk)
+        return made;
     // Whoever could not read the old file cannot read the new one either.
     if (IoResult matched = MatchFileMode(replacement.file, target); matched != IoOk) {
         AbandonReplacement(replacement);
@@ -48,7 +68,7 @@ IoResult BeginReplacement(ReplacementFile& replacement, const std::string& name)
 
 IoResult CommitReplacement(ReplacementFile& replacement) {
     if (!FileIsOpen(replacement.file))
-        return EBADF;
+        return IoNotOpen;
     // Flushed before the rename: after it the name must never stand for a partial file.
     IoResult result = FlushFile(replacement.file);
     IoResult closed = CloseFile(replacement.file);
@@ -56,10 +76,14 @@ IoResult CommitReplacement(ReplacementFile& replacement) {
         result = closed;
     if (result == IoOk)
         result = RenameFile(replacement.temporary, replacement.name);
-    if (result != IoOk)
+    if (result != IoOk) {
         DropTemporary(replacement);
+        replacement.temporary.clear();
+        return result;
+    }
+    replacement.renamed = true;
     replacement.temporary.clear();
-    return result;
+    return FlushDirectoryOf(replacement.name);
 }
 
 void AbandonReplacement(ReplacementFile& replacement) {
@@ -69,4 +93,24 @@ void AbandonReplacement(ReplacementFile& replacement) {
     [[maybe_unused]] IoResult closed = CloseFile(replacement.file);
     DropTemporary(replacement);
     replacement.temporary.clear();
+}
+
+IoResult ReplaceWholeFile(const std::string& name, const void* bytes, std::size_t size,
+                          bool& renamed) {
+    ReplacementFile replacement;
+    renamed = false;
+    if (IoResult begun = BeginReplacement(replacement, name); begun != IoOk)
+        return begun;
+    if (IoResult written = WriteFileAt(replacement.file, 0, bytes, size); written != IoOk) {
+        AbandonReplacement(replacement);
+        return written;
+    }
+    IoResult committed = CommitReplacement(replacement);
+    renamed = replacement.renamed;
+    return committed;
+}
+
+IoResult ReplaceWholeFile(const std::string& name, const void* bytes, std::size_t size) {
+    bool renamed = false;
+    return ReplaceWholeFile(name, bytes, size, renamed);
 }

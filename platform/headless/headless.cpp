@@ -11,11 +11,12 @@
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "platform/tones.h"
+#include "platform/window_events.h"
 
 namespace {
 
 struct KeyBatch {
-    std::string codes;
+    std::vector<ScriptStep> steps;
     bool timed = false;
     uint64_t atMs = 0;
 };
@@ -29,11 +30,22 @@ struct {
     std::vector<std::array<Cell, ScreenColumns * ScreenRows>> waitScreens;
 } headless = {};
 
+void ReleaseStep(const ScriptStep& step) {
+    if (const auto* codes = std::get_if<std::string>(&step)) {
+        for (char c : *codes)
+            PushKeyCode(uint8_t(c));
+    } else if (const auto* press = std::get_if<ScriptedPress>(&step)) {
+        PushPointerPress(press->x, press->y);
+    } else {
+        RequestExaminerStop();
+    }
+}
+
 void ReleaseBatch(const KeyBatch& batch) {
     auto& shot = headless.waitScreens.emplace_back();
     std::copy(std::begin(VideoMemory), std::end(VideoMemory), shot.begin());
-    for (char c : batch.codes)
-        PushKeyCode(uint8_t(c));
+    for (const ScriptStep& step : batch.steps)
+        ReleaseStep(step);
 }
 
 void ReleaseDueBatches() {
@@ -53,7 +65,7 @@ void DieOnExhaustedScript() {
     std::abort();
 }
 
-// Called only when the key queue is empty.
+// Called only when nothing waits to be read.
 void CollectKeys(int waitMs) {
     ReleaseDueBatches();
     if (waitMs == 0 || !KeyQueueEmpty())
@@ -109,6 +121,7 @@ void InstallHeadless() {
     headless.presentCount = 0;
     headless.waitScreens.clear();
     ClearKeyQueue();
+    ClearWindowEvents();
     for (Cell& cell : VideoMemory)
         cell = Cell{};
     TextWindow = WindowState{};
@@ -123,11 +136,19 @@ void InstallHeadless() {
 }
 
 void HeadlessType(std::string_view codes) {
-    headless.batches.push_back({std::string(codes)});
+    HeadlessInput({std::string(codes)});
 }
 
 void HeadlessTypeAt(uint64_t atMs, std::string_view codes) {
-    headless.batches.push_back({std::string(codes), true, atMs});
+    HeadlessInputAt(atMs, {std::string(codes)});
+}
+
+void HeadlessInput(std::vector<ScriptStep> steps) {
+    headless.batches.push_back({std::move(steps)});
+}
+
+void HeadlessInputAt(uint64_t atMs, std::vector<ScriptStep> steps) {
+    headless.batches.push_back({std::move(steps), true, atMs});
 }
 
 void HeadlessTypeText(std::string_view utf8) {
@@ -155,7 +176,7 @@ void HeadlessSetDate(CalendarDate date) {
     headless.date = date;
 }
 bool HeadlessScriptExhausted() {
-    return headless.batches.empty() && KeyQueueEmpty();
+    return headless.batches.empty() && KeyQueueEmpty() && !PointerPressWaiting();
 }
 std::vector<std::string>& HeadlessSoundLog() {
     return headless.soundLog;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "platform/machine.h"
@@ -19,6 +20,18 @@ void HeadlessType(std::string_view codes);
 void HeadlessTypeAt(uint64_t atMs, std::string_view codes);
 // The same for UTF-8 text, typed as its CP866 codes.
 void HeadlessTypeText(std::string_view utf8);
+
+// Steps of a batch that mixes keys with what a window gives: a press of the pointer at a
+// point of the graphics screen, and the examiner's stop.
+struct ScriptedPress {
+    int x = 0;
+    int y = 0;
+};
+struct ScriptedStop {};
+using ScriptStep = std::variant<std::string, ScriptedPress, ScriptedStop>;
+// Queues the steps as one batch, in their order, released as HeadlessType's batches are.
+void HeadlessInput(std::vector<ScriptStep> steps);
+void HeadlessInputAt(uint64_t atMs, std::vector<ScriptStep> steps);
 // An extended key: 0 and the scan code.
 std::string ExtendedKey(uint8_t scanCode);
 

@@ -126,7 +126,9 @@ int WaitForSpooler(pid_t child) {
 
 } // namespace
 
-PrintOutcome PrintText(std::string_view cp866) {
+PrintOutcome PrintText(std::string_view cp866) { return PrintBytes(Cp866ToUtf8(cp866)); }
+
+PrintOutcome PrintBytes(std::string_view bytes) {
     // A spooler that stops reading must give EPIPE here, not end the shell.
     struct sigaction ignore = {}, previous = {};
     ignore.sa_handler = SIG_IGN;
@@ -141,7 +143,7 @@ PrintOutcome PrintText(std::string_view cp866) {
     } else if (outcome.code == 0) {
         // lp's complaints are a line or two, far less than a pipe holds, so they are read
         // only after the whole text has been written.
-        int written = WriteAllToPipe(job.input, Cp866ToUtf8(cp866));
+        int written = WriteAllToPipe(job.input, bytes);
         int closed = ::close(job.input) < 0 ? errno : 0;
         outcome.spoolerSays = ShownComplaint(ReadComplaint(job.complaint));
         ::close(job.complaint);

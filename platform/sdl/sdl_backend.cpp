@@ -1,5 +1,5 @@
-// The SDL2 backend: a desktop-sized full-screen window showing the surface at 4:3, and key
-// events as PC key codes.
+// The SDL2 backend: a desktop-sized full-screen window showing the surface at 4:3, key
+// events as PC key codes, and mouse buttons and fingers as presses on the screen.
 #include <SDL.h>
 #include <csignal>
 
@@ -14,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/tones.h"
+#include "platform/window_events.h"
 
 namespace {
 
@@ -75,8 +76,18 @@ bool IsKeypadDigit(SDL_Keycode key) {
     return (key >= SDLK_KP_1 && key <= SDLK_KP_0) || key == SDLK_KP_PERIOD;
 }
 
+// Ctrl+Alt+End, the keypad's End included: the examiner's stop, never typed by chance.
+bool IsExaminerStop(const SDL_Keysym& keysym) {
+    bool end = keysym.sym == SDLK_END || (keysym.sym == SDLK_KP_1 && (keysym.mod & KMOD_NUM) == 0);
+    return end && (keysym.mod & KMOD_CTRL) != 0 && (keysym.mod & KMOD_ALT) != 0;
+}
+
 void PushKeyDown(const SDL_KeyboardEvent& event) {
     SDL_Keycode key = event.keysym.sym;
+    if (IsExaminerStop(event.keysym)) {
+        RequestExaminerStop();
+        return;
+    }
     // Keypad digits with Num Lock on arrive as text input.
     if (IsKeypadDigit(key) && (event.keysym.mod & KMOD_NUM) != 0)
         return;
@@ -103,12 +114,47 @@ void PushTypedText(const char* utf8) {
     }
 }
 
-void RenderFrame() {
+// Where the picture lies in the renderer's pixels.
+ViewRect PictureRect() {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(sdl.renderer, &width, &height);
+    return CrtViewRect(width, height);
+}
+
+// A press at a point of the window given as fractions of its width and height, which
+// serves the mouse (in window units, maybe not pixels) and the fingers alike.
+void PushPressAt(float fractionX, float fractionY) {
     if (sdl.renderer == nullptr)
         return;
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(sdl.renderer, &width, &height);
-    ViewRect view = CrtViewRect(width, height);
+    SurfacePoint point = SurfacePointAt(PictureRect(), int(fractionX * float(width)),
+                                        int(fractionY * float(height)));
+    if (point.inside)
+        PushPointerPress(point.x, point.y);
+}
+
+void PushMouseButtonDown(const SDL_MouseButtonEvent& event) {
+    // A finger comes as its own event; SDL's copy of it as a mouse click is left out.
+    if (event.which == SDL_TOUCH_MOUSEID || sdl.window == nullptr)
+        return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(sdl.window, &width, &height);
+    if (width > 0 && height > 0)
+        PushPressAt((float(event.x) + 0.5f) / float(width),
+                    (float(event.y) + 0.5f) / float(height));
+}
+
+void PushFingerDown(const SDL_TouchFingerEvent& event) {
+    // And a click that SDL copies as a finger is the mouse's.
+    if (event.touchId != SDL_MOUSE_TOUCHID)
+        PushPressAt(event.x, event.y);
+}
+
+void RenderFrame() {
+    if (sdl.renderer == nullptr)
+        return;
+    ViewRect view = PictureRect();
     SDL_Rect target = {view.x, view.y, view.w, view.h};
     SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
     SDL_RenderClear(sdl.renderer);
@@ -123,6 +169,12 @@ void HandleEvent(const SDL_Event& event) {
         break;
     case SDL_TEXTINPUT:
         PushTypedText(event.text.text);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        PushMouseButtonDown(event.button);
+        break;
+    case SDL_FINGERDOWN:
+        PushFingerDown(event.tfinger);
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -141,7 +193,8 @@ void PumpEvents() {
         HandleEvent(event);
 }
 
-// Handles events until the deadline; with stopOnKey, also as soon as a key code is queued.
+// Handles events until the deadline or the examiner's stop; with stopOnKey, also as soon
+// as a key code or a press is queued.
 void WaitForEvents(int waitMs, bool stopOnKey) {
     if (sdl.window == nullptr) {
         SDL_Delay(Uint32(waitMs < 0 ? 20 : waitMs));
@@ -150,7 +203,7 @@ void WaitForEvents(int waitMs, bool stopOnKey) {
     Uint64 start = SDL_GetTicks64();
     for (;;) {
         PumpEvents();
-        if (stopOnKey && !KeyQueueEmpty())
+        if (ExaminerStopRequested() || (stopOnKey && (!KeyQueueEmpty() || PointerPressWaiting())))
             return;
         int remaining = 100;
         if (waitMs >= 0) {
@@ -248,6 +301,11 @@ int OpenWindow() {
     return GraphicsResult::Ok;
 }
 
+void ShowMousePointer(bool shown) {
+    if (sdl.window != nullptr)
+        SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
 void CollectKeys(int waitMs) {
     WaitForEvents(waitMs, true);
 }
@@ -275,5 +333,6 @@ void InstallGraphicsWindow() {
     InstallGraphics({
         .open = OpenWindow,
         .close = CloseWindow,
+        .showPointer = ShowMousePointer,
     });
 }

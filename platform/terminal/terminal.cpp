@@ -333,7 +333,7 @@ void CollectKeys(int waitMs) {
     if (!term.active)
         return;
     if (waitMs < 0) {
-        while (KeyQueueEmpty()) {
+        while (KeyQueueEmpty() && !ExitRequestDue()) {
             if (!ReadOneEvent(0)) {
                 WaitForInput(true, -1);
                 CheckSignal();
@@ -357,15 +357,14 @@ void Sleep(int ms) {
     }
 }
 
-// Without a sound device a tone is the terminal's bell.
-void BellForTone(int /*hz*/) {
+void Bell() {
     if (term.active)
         beep();
 }
 
-void Bell() {
-    if (term.active)
-        beep();
+// Without a sound device a tone is the terminal's bell.
+void BellForTone(int /*hz*/) {
+    Bell();
 }
 
 // After initscr, which puts its own handler in place.

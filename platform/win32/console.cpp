@@ -162,7 +162,7 @@ void CollectKeys(int waitMs) {
     if (!con.active)
         return;
     if (waitMs < 0) {
-        while (KeyQueueEmpty()) {
+        while (KeyQueueEmpty() && !ExitRequestDue()) {
             WaitForSingleObject(con.input, SliceMs);
             CheckStop();
             TakeEvents();

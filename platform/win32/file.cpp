@@ -1,32 +1,36 @@
-// The file layer on Windows: CreateFileW, ReadFile and WriteFile at offsets, SetEndOfFile,
-// FlushFileBuffers, GetFileSizeEx, CloseHandle, MoveFileExW. Codes are Windows' own, which
-// are the PC's (2 no file, 3 no path, 5 access denied), but for a file that is not open
-// (EBADF) or already open (EBUSY), as on POSIX; a directory or a device is refused.
-#include "platform/file.h"
-
+// The file layer's calls on Windows: CreateFileW, GetFileType, ReadFile and WriteFile at
+// offsets, SetFileInformationByHandle, FlushFileBuffers, GetFileSizeEx, CloseHandle,
+// MoveFileExW; GetLastError becomes the code of io_result.h.
 #include <windows.h>
 
 #include <cerrno>
 
-#include "platform/file_faults.h"
+#include "platform/file_system.h"
 
 namespace {
 
-// The seam's verdict on this operation; a kill it asks for happens here.
-IoResult Fault(FileOperation operation) {
-    IoResult fault = TakeFileFault(operation);
-    if (fault == FileKillDue)
-        DieAtFileOperation();
-    return fault;
+HANDLE HandleOf(intptr_t handle) {
+    return reinterpret_cast<HANDLE>(handle);
 }
 
-HANDLE HandleOf(const FileHandle& file) {
-    return reinterpret_cast<HANDLE>(file.handle);
+// The system's code as the layer's: the same number, a missing folder as a missing file,
+// and the one code the layer's own table gives another meaning as a failure without one.
+IoResult SystemError(DWORD error) {
+    if (IoResult{int(error)} == IoReadPastEnd)
+        return IoSystemFailure;
+    switch (error) {
+    case 0:
+        return IoSystemFailure;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return IoFileMissing;
+    default:
+        return IoResult{int(error)};
+    }
 }
 
 IoResult LastError() {
-    DWORD error = GetLastError();
-    return error != 0 ? IoResult(error) : IoResult(ERROR_GEN_FAILURE);
+    return SystemError(GetLastError());
 }
 
 std::wstring WideName(const std::string& name) {
@@ -45,19 +49,17 @@ OVERLAPPED AtOffset(int64_t offset) {
     return at;
 }
 
-// One call moves at most a gigabyte; the loops around them take the rest.
+// One call moves at most a gigabyte; the front end's loops take the rest.
 DWORD PartOf(std::size_t size) {
     return size > 0x40000000u ? 0x40000000u : DWORD(size);
 }
 
 IoResult OpenError(DWORD error, const std::wstring& name) {
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-        return IoFileMissing;
     // A folder cannot be opened as a file: Windows says only that access is denied.
     DWORD attributes = GetFileAttributesW(name.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return IoNotRegularFile;
-    return IoResult(error);
+    return SystemError(error);
 }
 
 DWORD Disposition(FileAccess access) {
@@ -67,194 +69,205 @@ DWORD Disposition(FileAccess access) {
         return OPEN_EXISTING;
     case FileAccess::OpenOrMake:
     case FileAccess::MakeEmpty:
+    case FileAccess::OpenHere:
         return OPEN_ALWAYS;
+    case FileAccess::MakeNew:
+        // Fails when the name exists in any form, a link included.
+        return CREATE_NEW;
     }
     return OPEN_EXISTING;
 }
 
-// Refuses anything but a file on a disk (a console, a pipe, a device), and empties a file
-// opened to be made empty.
-IoResult SettleOpened(HANDLE handle, FileAccess access) {
-    if (GetFileType(handle) != FILE_TYPE_DISK)
-        return IoNotRegularFile;
-    BY_HANDLE_FILE_INFORMATION information = {};
-    if (!GetFileInformationByHandle(handle, &information))
-        return LastError();
-    if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return IoNotRegularFile;
-    if (access == FileAccess::MakeEmpty &&
-        (information.nFileSizeLow | information.nFileSizeHigh) != 0) {
-        FILE_END_OF_FILE_INFO end = {};
-        if (!SetFileInformationByHandle(handle, FileEndOfFileInfo, &end, sizeof(end)))
-            return LastError();
-    }
-    return IoOk;
+// A link is opened as itself, to be refused, where none may be followed.
+DWORD OpenFlags(FileAccess access) {
+    if (access == FileAccess::OpenHere || access == FileAccess::MakeNew)
+        return FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
+    return FILE_ATTRIBUTE_NORMAL;
 }
 
-// Writes what it can of size bytes; the count written.
-std::size_t WriteWhatFits(HANDLE handle, int64_t offset, const char* from, std::size_t size,
-                          IoResult& error) {
-    std::size_t done = 0;
-    error = IoOk;
-    while (done < size) {
-        OVERLAPPED at = AtOffset(offset + int64_t(done));
-        DWORD put = 0;
-        if (!WriteFile(handle, from + done, PartOf(size - done), &put, &at)) {
-            error = LastError();
-            break;
-        }
-        if (put == 0) {
-            error = ERROR_WRITE_FAULT;
-            break;
-        }
-        done += put;
-    }
-    return done;
+IoResult Information(intptr_t handle, BY_HANDLE_FILE_INFORMATION& information) {
+    information = {};
+    return GetFileInformationByHandle(HandleOf(handle), &information) ? IoOk : LastError();
+}
+
+FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& information) {
+    return {information.dwVolumeSerialNumber,
+            uint64_t(information.nFileIndexHigh) << 32 | information.nFileIndexLow};
 }
 
 } // namespace
 
-FileHandle::~FileHandle() {
-    if (FileIsOpen(*this))
-        CloseHandle(HandleOf(*this));
-}
-
-bool FileIsOpen(const FileHandle& file) {
-    return file.handle != -1;
-}
-
-IoResult OpenFile(FileHandle& file, const std::string& name, FileAccess access) {
-    if (FileIsOpen(file))
-        return EBUSY;
-    if (IoResult fault = Fault(FileOperation::Open); fault != IoOk)
-        return fault;
+IoResult OpenSystemFile(const std::string& name, FileAccess access, intptr_t& handle) {
     std::wstring wide = WideName(name);
     DWORD rights = access == FileAccess::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
     // Others may read, write and rename over it meanwhile, as on POSIX.
-    HANDLE handle =
+    HANDLE opened =
         CreateFileW(wide.c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, Disposition(access), FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return OpenError(GetLastError(), wide);
-    if (IoResult settled = SettleOpened(handle, access); settled != IoOk) {
-        CloseHandle(handle);
-        return settled;
-    }
-    file.handle = reinterpret_cast<intptr_t>(handle);
+                    nullptr, Disposition(access), OpenFlags(access), nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_FILE_EXISTS ? IoExists : OpenError(GetLastError(), wide);
+    handle = reinterpret_cast<intptr_t>(opened);
     return IoOk;
 }
 
-IoResult ReadFileAt(FileHandle& file, int64_t offset, void* bytes, std::size_t size,
-                    std::size_t& got) {
+// A console, a pipe or a device is no file on a disk; nor is a folder.
+IoResult CheckSystemFileRegular(intptr_t handle, bool& regular) {
+    regular = false;
+    if (GetFileType(HandleOf(handle)) != FILE_TYPE_DISK)
+        return IoOk;
+    BY_HANDLE_FILE_INFORMATION information = {};
+    if (IoResult got = Information(handle, information); got != IoOk)
+        return got;
+    regular = (information.dwFileAttributes &
+               (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+    return IoOk;
+}
+
+// Opening never waits on Windows.
+IoResult SettleSystemFile(intptr_t) {
+    return IoOk;
+}
+
+IoResult ReadSystemFile(intptr_t handle, int64_t offset, void* bytes, std::size_t size,
+                        std::size_t& got) {
+    OVERLAPPED at = AtOffset(offset);
+    DWORD n = 0;
     got = 0;
-    if (!FileIsOpen(file))
-        return EBADF;
-    if (IoResult fault = Fault(FileOperation::Read); fault != IoOk)
-        return fault;
-    auto* to = static_cast<char*>(bytes);
-    while (got < size) {
-        OVERLAPPED at = AtOffset(offset + int64_t(got));
-        DWORD n = 0;
-        if (!ReadFile(HandleOf(file), to + got, PartOf(size - got), &n, &at)) {
-            if (GetLastError() == ERROR_HANDLE_EOF)
-                break;
-            return LastError();
-        }
-        if (n == 0)
-            break;
-        got += n;
-    }
+    if (!ReadFile(HandleOf(handle), bytes, PartOf(size), &n, &at))
+        return GetLastError() == ERROR_HANDLE_EOF ? IoOk : LastError();
+    got = n;
     return IoOk;
 }
 
-IoResult WriteFileAt(FileHandle& file, int64_t offset, const void* bytes, std::size_t size) {
-    if (!FileIsOpen(file))
-        return EBADF;
-    const auto* from = static_cast<const char*>(bytes);
-    if (IoResult fault = TakeFileFault(FileOperation::Write); fault != IoOk) {
-        IoResult ignored = IoOk;
-        WriteWhatFits(HandleOf(file), offset, from, BytesBeforeWriteFault(fault, offset, size),
-                      ignored);
-        if (fault == FileKillDue)
-            DieAtFileOperation();
-        return fault;
-    }
-    IoResult error = IoOk;
-    WriteWhatFits(HandleOf(file), offset, from, size, error);
-    return error;
+IoResult WriteSystemFile(intptr_t handle, int64_t offset, const void* bytes, std::size_t size,
+                         std::size_t& put) {
+    OVERLAPPED at = AtOffset(offset);
+    DWORD n = 0;
+    put = 0;
+    if (!WriteFile(HandleOf(handle), bytes, PartOf(size), &n, &at))
+        return LastError();
+    put = n;
+    return IoOk;
 }
 
-IoResult TruncateFile(FileHandle& file, int64_t size) {
-    if (!FileIsOpen(file))
-        return EBADF;
-    if (IoResult fault = Fault(FileOperation::Truncate); fault != IoOk)
-        return fault;
+IoResult TruncateSystemFile(intptr_t handle, int64_t size) {
     FILE_END_OF_FILE_INFO end = {};
     end.EndOfFile.QuadPart = size;
-    return SetFileInformationByHandle(HandleOf(file), FileEndOfFileInfo, &end, sizeof(end))
+    return SetFileInformationByHandle(HandleOf(handle), FileEndOfFileInfo, &end, sizeof(end))
                ? IoOk
                : LastError();
 }
 
-IoResult FlushFile(FileHandle& file) {
-    if (!FileIsOpen(file))
-        return EBADF;
-    if (IoResult fault = Fault(FileOperation::Flush); fault != IoOk)
-        return fault;
-    return FlushFileBuffers(HandleOf(file)) ? IoOk : LastError();
+IoResult FlushSystemFile(intptr_t handle) {
+    return FlushFileBuffers(HandleOf(handle)) ? IoOk : LastError();
 }
 
-IoResult FileSize(FileHandle& file, int64_t& size) {
-    if (!FileIsOpen(file))
-        return EBADF;
-    if (IoResult fault = Fault(FileOperation::Size); fault != IoOk)
-        return fault;
+IoResult SystemFileSize(intptr_t handle, int64_t& size) {
     LARGE_INTEGER length = {};
-    if (!GetFileSizeEx(HandleOf(file), &length))
+    if (!GetFileSizeEx(HandleOf(handle), &length))
         return LastError();
     size = int64_t(length.QuadPart);
     return IoOk;
 }
 
-IoResult CloseFile(FileHandle& file) {
-    if (!FileIsOpen(file))
-        return IoOk;
-    HANDLE handle = HandleOf(file);
-    file.handle = -1;
-    IoResult fault = Fault(FileOperation::Close);
-    BOOL closed = CloseHandle(handle);
-    if (fault != IoOk)
-        return fault;
-    return closed ? IoOk : LastError();
+IoResult CloseSystemFile(intptr_t handle) {
+    return CloseHandle(HandleOf(handle)) ? IoOk : LastError();
 }
 
-IoResult RenameFile(const std::string& from, const std::string& to) {
-    if (IoResult fault = Fault(FileOperation::Rename); fault != IoOk)
-        return fault;
+void ReleaseSystemFile(intptr_t handle) {
+    CloseHandle(HandleOf(handle));
+}
+
+IoResult IdentifySystemFile(intptr_t handle, FileIdentity& identity) {
+    BY_HANDLE_FILE_INFORMATION information = {};
+    if (IoResult got = Information(handle, information); got != IoOk)
+        return got;
+    identity = IdentityOf(information);
+    return IoOk;
+}
+
+IoResult IdentifySystemFileName(const std::string& name, FileIdentity& identity) {
+    // Asking for no access at all: only what the file is.
+    HANDLE handle = CreateFileW(WideName(name).c_str(), 0,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return LastError();
+    IoResult result = IdentifySystemFile(reinterpret_cast<intptr_t>(handle), identity);
+    CloseHandle(handle);
+    return result;
+}
+
+// The lock is on the first byte of the lock file, which holds nothing: a lock on Windows
+// keeps even readers out of what it covers.
+IoResult LockSystemFile(intptr_t handle, FileLockKind kind) {
+    OVERLAPPED at = {};
+    DWORD flags = LOCKFILE_FAIL_IMMEDIATELY;
+    if (kind == FileLockKind::Exclusive)
+        flags |= LOCKFILE_EXCLUSIVE_LOCK;
+    if (LockFileEx(HandleOf(handle), flags, 0, 1, 0, &at))
+        return IoOk;
+    DWORD error = GetLastError();
+    return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? IoLocked
+                                                                      : SystemError(error);
+}
+
+IoResult UnlockSystemFile(intptr_t handle) {
+    OVERLAPPED at = {};
+    return UnlockFileEx(HandleOf(handle), 0, 1, 0, &at) ? IoOk : LastError();
+}
+
+// MoveFileExW writes the rename through already.
+IoResult FlushSystemDirectoryOf(const std::string&) {
+    return IoOk;
+}
+
+std::string FreshSystemSuffix() {
+    static LONG counter = 0;
+    LARGE_INTEGER now = {};
+    QueryPerformanceCounter(&now);
+    unsigned bits = unsigned(now.QuadPart) ^ GetCurrentProcessId() << 16 ^
+                    unsigned(InterlockedIncrement(&counter)) * 2654435761u;
+    char suffix[9];
+    static constexpr char Hex[] = "0123456789abcdef";
+    for (int i = 0; i < 8; ++i)
+        suffix[i] = Hex[bits >> (28 - 4 * i) & 15];
+    suffix[8] = 0;
+    return suffix;
+}
+
+IoResult RenameSystemFile(const std::string& from, const std::string& to) {
     return MoveFileExW(WideName(from).c_str(), WideName(to).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                ? IoOk
                : LastError();
 }
 
-IoResult RemoveFile(const std::string& name) {
-    if (IoResult fault = Fault(FileOperation::Remove); fault != IoOk)
-        return fault;
-    if (DeleteFileW(WideName(name).c_str()))
-        return IoOk;
-    DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND ? IoFileMissing : IoResult(error);
+IoResult RemoveSystemFile(const std::string& name) {
+    return DeleteFileW(WideName(name).c_str()) ? IoOk : LastError();
 }
 
 // A new file takes its permissions from its folder, as the file it replaces did: there are
 // no mode bits to carry over.
-IoResult MatchFileMode(FileHandle& file, const std::string&) {
-    if (!FileIsOpen(file))
-        return EBADF;
-    return Fault(FileOperation::Mode);
+IoResult MatchSystemFileMode(intptr_t, const std::string&) {
+    return IoOk;
+}
+
+// The C library's errno in Windows' own codes, for the few that matter to a user.
+IoResult ResultOfErrno(int error) {
+    switch (error) {
+    case ENOENT:
+        return IoFileMissing;
+    case EACCES:
+        return IoResult{ERROR_ACCESS_DENIED};
+    case ENOSPC:
+        return IoResult{ERROR_DISK_FULL};
+    default:
+        return IoSystemFailure;
+    }
 }
 
 // Links are rare on Windows and the programs never make them: the name stands for itself.
-std::string ResolvedFileName(const std::string& name) {
+std::string ResolveSystemFileName(const std::string& name) {
     return name;
 }

@@ -1,6 +1,8 @@
 // The presenter's window on GDI: a full-screen popup showing the surface at 4:3 with
-// StretchDIBits, and key messages as PC key codes.
+// StretchDIBits, key messages as PC key codes, and mouse buttons (and touch, which Windows
+// sends as the left button) as presses on the screen.
 #include <windows.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <array>
@@ -13,6 +15,7 @@
 #include "platform/machine.h"
 #include "platform/tones.h"
 #include "platform/win32/key_map.h"
+#include "platform/window_events.h"
 
 namespace {
 
@@ -43,10 +46,14 @@ void FillDibHeader() {
         gdi.dib.colours[i] = {EgaPalette[i].b, EgaPalette[i].g, EgaPalette[i].r, 0};
 }
 
+ViewRect PictureRect(RECT& client) {
+    GetClientRect(gdi.window, &client);
+    return CrtViewRect(client.right, client.bottom);
+}
+
 void Paint(HDC dc) {
     RECT client = {};
-    GetClientRect(gdi.window, &client);
-    ViewRect view = CrtViewRect(client.right, client.bottom);
+    ViewRect view = PictureRect(client);
     // The black bars beside or above and below the picture.
     HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     RECT bars[] = {{0, 0, client.right, view.y},
@@ -77,9 +84,18 @@ uint32_t ControlState() {
     return state;
 }
 
+// Ctrl+Alt+End, the keypad's End included: the examiner's stop, never typed by chance.
+bool IsExaminerStop(WPARAM virtualKey) {
+    return virtualKey == VK_END && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) < 0;
+}
+
 // Keys that type no character: the cursor keys, function keys, Enter, Esc, Backspace;
 // the characters themselves, Space included, come as WM_CHAR.
 void PushKeyDown(WPARAM virtualKey) {
+    if (IsExaminerStop(virtualKey)) {
+        RequestExaminerStop();
+        return;
+    }
     TypedKey mapped = MapWindowsKey(uint16_t(virtualKey), 0, ControlState());
     if (!mapped.valid)
         return;
@@ -87,6 +103,19 @@ void PushKeyDown(WPARAM virtualKey) {
         PushExtendedKey(mapped.code);
     else
         PushKeyCode(mapped.code);
+}
+
+// A button put down at a point of the client area, in its pixels.
+void PushPressAt(LPARAM point) {
+    RECT client = {};
+    SurfacePoint press =
+        SurfacePointAt(PictureRect(client), GET_X_LPARAM(point), GET_Y_LPARAM(point));
+    if (press.inside)
+        PushPointerPress(press.x, press.y);
+}
+
+HCURSOR PointerCursor() {
+    return PointerShown() ? LoadCursor(nullptr, IDC_ARROW) : nullptr;
 }
 
 void PushTypedCharacter(WPARAM ch) {
@@ -115,8 +144,13 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         return 0;
     case WM_SYSCHAR:
         return 0; // Alt with a key came as WM_SYSKEYDOWN already; no menu beep
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        PushPressAt(lParam);
+        return 0;
     case WM_SETCURSOR:
-        SetCursor(nullptr);
+        SetCursor(PointerCursor());
         return TRUE;
     case WM_CLOSE:
         // The presenter has no way out but its own end: closing the window does nothing.
@@ -134,7 +168,8 @@ void PumpMessages() {
     }
 }
 
-// Handles messages until the deadline; with stopOnKey, also as soon as a key code is queued.
+// Handles messages until the deadline or the examiner's stop; with stopOnKey, also as
+// soon as a key code or a press is queued.
 void WaitForMessages(int waitMs, bool stopOnKey) {
     if (gdi.window == nullptr) {
         Sleep(DWORD(waitMs < 0 ? 20 : waitMs));
@@ -143,7 +178,7 @@ void WaitForMessages(int waitMs, bool stopOnKey) {
     ULONGLONG start = GetTickCount64();
     for (;;) {
         PumpMessages();
-        if (stopOnKey && !KeyQueueEmpty())
+        if (ExaminerStopRequested() || (stopOnKey && (!KeyQueueEmpty() || PointerPressWaiting())))
             return;
         DWORD remaining = 100;
         if (waitMs >= 0) {
@@ -210,6 +245,12 @@ int OpenWindow() {
     return GraphicsResult::Ok;
 }
 
+// The cursor changes at once; WM_SETCURSOR keeps it so while the mouse moves.
+void ShowMousePointer(bool) {
+    if (gdi.window != nullptr)
+        SetCursor(PointerCursor());
+}
+
 void CollectKeys(int waitMs) {
     WaitForMessages(waitMs, true);
 }
@@ -247,5 +288,6 @@ void InstallGraphicsWindow() {
     InstallGraphics({
         .open = OpenWindow,
         .close = CloseDisplay,
+        .showPointer = ShowMousePointer,
     });
 }

@@ -10,6 +10,7 @@
 #include "browser/browse_page.h"
 #include "common/exam_state.h"
 #include "formats/choice_count_file.h"
+#include "platform/file_faults.h"
 #include "tests/browser/browser_screen.h"
 
 namespace {
@@ -81,7 +82,7 @@ TEST_F(BrowseBaseTest, PagingAndTheCursor) {
                 << "after key " << i + 1;
         EXPECT_TRUE(std::find(HeadlessSoundLog().begin(), HeadlessSoundLog().end(), "tone 100") ==
                     HeadlessSoundLog().end());
-        CloseBaseFile();
+        EXPECT_EQ(IoOk, CloseBaseFile());
     }
 }
 
@@ -299,6 +300,18 @@ TEST_F(BrowseBaseTest, DeletingTheFirstOfTwoRecords) {
     EXPECT_NE(std::string::npos, ScreenRowText(24).find("записей:1 "));
 }
 
+TEST_F(BrowseBaseTest, AMissingFileIsCreatedEmptyAndAnnouncedOnce) {
+    Browse({});
+    EXPECT_EQ(0u, fs::file_size(BaseFileName));
+    ASSERT_EQ(2u, TimedMessages().size());
+    EXPECT_NE(std::string::npos, TimedMessages()[0].find("БАЗА ДАННЫХ СОЗДАНА"));
+    EXPECT_NE(std::string::npos, TimedMessages()[1].find("   БАЗА ПУСТА   "));
+    // Open already: only the empty base is told the second time.
+    Browse({});
+    ASSERT_EQ(3u, TimedMessages().size());
+    EXPECT_NE(std::string::npos, TimedMessages()[2].find("   БАЗА ПУСТА   "));
+}
+
 TEST_F(BrowseBaseTest, DeletingTheOnlyRecordLeavesAnEmptyBase) {
     const std::vector<BaseRecord> records = LiveRecords(1);
     WriteFile(BaseFileName, Image(records));
@@ -333,7 +346,7 @@ TEST_F(BrowseBaseTest, DeletingTheLastRecordMovesTheCursorToTheNewLast) {
         Browse({c.keys, Del, Enter, Del, Esc, Esc});
         EXPECT_EQ(c.after, StartAndCursorSeen(3));
         EXPECT_EQ(ImageAfterDeleting(records, c.records - 1, c.records), ReadFile(BaseFileName));
-        CloseBaseFile();
+        EXPECT_EQ(IoOk, CloseBaseFile());
     }
 }
 
@@ -483,7 +496,8 @@ TEST_F(StoredExaminationTest, CountsThatCannotBeWrittenLeaveTheExaminationAsItWa
     const BaseRecord pending = ExamState.Current;
     fs::create_directory("tav.dat");
     Browse({Enter, " ", " ", Esc});
-    EXPECT_TRUE(SeenOnAnyScreen("ОШИБКА ЗАПИСИ tav.dat, КОД 21"));
+    EXPECT_TRUE(
+        SeenOnAnyScreen("ОШИБКА ЗАПИСИ tav.dat, КОД " + std::to_string(IoCode(IoNotRegularFile))));
     EXPECT_EQ(Bytes(pending), Bytes(ExamState.Current));
     EXPECT_TRUE(ExamState.ResultsUnsaved && ExamState.SubjectEntered);
 }
@@ -520,7 +534,6 @@ TEST_F(BrowseBaseTest, FailuresOfTheFileAreShownAndTheBrowserGoesOn) {
     const Case cases[] = {
         {"a page", {PgDn, " ", Esc}, 0, "КОД 100"},
         {"the search", {Ins, Typed("НИКТО Н Н"), " ", Esc}, 0, "КОД 100"},
-        {"the deletion", {Del, Enter, " ", Esc}, 0, "КОД 22"},
         {"the information line", {toRecord30, "1", " ", Esc}, 1, "КОД 100"},
         {"F1", {toRecord30, F1, " ", Esc}, 1, "КОД 100"},
         {"Enter", {toRecord30, Enter, " ", Esc}, 1, "КОД 100"},
@@ -536,8 +549,67 @@ TEST_F(BrowseBaseTest, FailuresOfTheFileAreShownAndTheBrowserGoesOn) {
         EXPECT_EQ(image.substr(0, 30 * BaseRecordSize), ReadFile(BaseFileName));
         EXPECT_FALSE(fs::exists("tav.dat"));
         EXPECT_FALSE(fs::exists("tav.frm"));
-        CloseBaseFile();
+        EXPECT_EQ(IoOk, CloseBaseFile());
     }
+}
+
+// Five records, the first of another subject.
+std::vector<BaseRecord> OtherRecords() {
+    std::vector<BaseRecord> other = LiveRecords(5);
+    other[0].surname.Assign("ДРУГОЙ Д Д"_cp);
+    return other;
+}
+
+// Another program changes the file while the browser shows it: a deletion acts on the file
+// as it is now, and only on the record the examiner saw.
+TEST_F(BrowseBaseTest, ADeletionActsOnTheFileAsItStandsAndOnlyOnTheRecordShown) {
+    const std::vector<BaseRecord> records = LiveRecords(40);
+    std::vector<BaseRecord> shorter(records.begin(), records.begin() + 30);
+    WriteFile(BaseFileName, Image(records));
+    BeforeBatch(0, [] { fs::resize_file(BaseFileName, 30 * BaseRecordSize); });
+    Browse({Del, Enter, Esc});
+    EXPECT_EQ(ImageAfterDeleting(shorter, 0, 30), ReadFile(BaseFileName));
+    HeadlessRecallScreen(HeadlessScreensSeen() - 1);
+    EXPECT_NE(std::string::npos, ScreenRowText(24).find("записей:29 "));
+    EXPECT_EQ(IoOk, CloseBaseFile());
+
+#ifndef _WIN32
+    // Record 0 is another one by now: nothing is deleted, the examiner is told, and the
+    // list shows the file as it is. (Windows renames over no file that is open.)
+    InstallHeadless();
+    WriteFile(BaseFileName, Image(records));
+    BeforeBatch(0, [] {
+        WriteFile("replacement", Image(OtherRecords()));
+        fs::rename("replacement", BaseFileName);
+    });
+    WatchTimedMessages();
+    Browse({Del, Enter, Esc});
+    EXPECT_EQ(Image(OtherRecords()), ReadFile(BaseFileName));
+    ASSERT_EQ(1u, TimedMessages().size());
+    EXPECT_NE(std::string::npos, TimedMessages()[0].find("ЗАПИСЬ ИЗМЕНЕНА ДРУГОЙ ПРОГРАММОЙ"));
+    HeadlessRecallScreen(HeadlessScreensSeen() - 1);
+    EXPECT_NE(std::string::npos, ListRow(1).find("ДРУГОЙ Д Д"));
+    EXPECT_NE(std::string::npos, ScreenRowText(24).find("записей:5 "));
+#endif
+}
+
+// The replacement took effect, then taking the file again failed: the examiner hears that
+// the record is deleted, and the list is read again, so that no key acts on a row gone.
+TEST_F(BrowseBaseTest, ADeletionWhoseReopenFailsIsToldAsDoneAndTheListIsReadAgain) {
+    const std::vector<BaseRecord> records = LiveRecords(3);
+    WriteFile(BaseFileName, Image(records));
+    // The deletion's opens: its lock, the check of the name, the new file, then the reopen.
+    BeforeBatch(1, [] { InjectFileFaultOn(FileOperation::Open, 4, IoResult{EIO}); });
+    Browse({Del, Enter, " ", Esc});
+    const bool taken = FileFaultTaken();
+    InjectFileFault(0, IoOk);
+    if (!taken)
+        GTEST_SKIP() << "this build has no fault seam";
+    EXPECT_EQ(ImageAfterDeleting(records, 0, 3), ReadFile(BaseFileName));
+    EXPECT_TRUE(SeenOnAnyScreen("УДАЛЕНО, НО ОШИБКА ФАЙЛА tav.BAZ, КОД 5"));
+    HeadlessRecallScreen(HeadlessScreensSeen() - 1);
+    EXPECT_EQ(Utf8OfCp(BrowseRowText(0, records[1]).substr(0, 67)), ScreenSlice(2, 68, 4));
+    EXPECT_NE(std::string::npos, ScreenRowText(24).find("записей:2 "));
 }
 
 TEST_F(BrowseBaseTest, MovingWithinThePageReadsNothing) {

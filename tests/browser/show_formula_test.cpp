@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/show_formula.h"
 #include "common/exam_state.h"
 #include "tests/browser/browser_screen.h"
 #include "tests/browser/formula_example.h"
@@ -54,7 +55,7 @@ TEST_F(ShowFormulaTest, TheSubjectsExaminationsInFileAndWindow) {
         expected += std::string(58 - Utf8ToCp866(expected).size(), ' ');
         EXPECT_EQ(expected, ScreenSlice(11, 68, 6 + int(i))) << i;
     }
-    EXPECT_EQ("                    1-Печать   Esc-Выход" + std::string(18, ' '),
+    EXPECT_EQ("          1-Печать   2-Лист профилей   Esc-Выход" + std::string(10, ' '),
               ScreenSlice(11, 68, 15));
     EXPECT_EQ(std::string(58, ' '), ScreenSlice(11, 68, 16));
     EXPECT_EQ("╚", ScreenSlice(10, 10, 17));
@@ -84,7 +85,7 @@ TEST_F(ShowFormulaTest, OneExaminationGivesTheOneLineAndPrintsIt) {
     EXPECT_EQ(line, ReadFile("lp-received"));
     HeadlessRecallScreen(1);
     EXPECT_EQ("Только одно исследование, расчет невозможен", ScreenSlice(11, 53, 6));
-    EXPECT_EQ("                    1-Печать   Esc-Выход", ScreenSlice(11, 50, 7));
+    EXPECT_EQ("          1-Печать   2-Лист профилей   Esc-Выход", ScreenSlice(11, 58, 7));
 }
 
 TEST_F(ShowFormulaTest, TwiceInARowGivesTheSameFileAndOnlyOnePrintsIt) {
@@ -123,6 +124,83 @@ TEST_F(ShowFormulaTest, FailuresAreShownAndTheBrowserGoesOn) {
     Browse({F1, "1", " ", Esc});
     EXPECT_TRUE(SeenOnAnyScreen("НЕТ ПРОГРАММЫ ПЕЧАТИ lp (ПАКЕТ cups-client), КОД 2"));
     EXPECT_EQ(FileText(formula_example::Lines), ReadFile("tav.frm"));
+}
+
+} // namespace
+
+namespace {
+
+using namespace browser_test;
+
+struct SheetCall {
+    int calls = 0;
+    int16_t cursor = -1, last = -1;
+    SheetOutcome outcome;
+} sheetCall;
+
+SheetOutcome RecordSheetCall(int16_t cursor, int16_t last) {
+    ++sheetCall.calls;
+    sheetCall.cursor = cursor;
+    sheetCall.last = last;
+    return sheetCall.outcome;
+}
+
+class SheetKeyTest : public BrowserTest {
+  protected:
+    void TearDown() override {
+        SheetPrinterHook = nullptr;
+        BrowserTest::TearDown();
+    }
+};
+
+TEST_F(SheetKeyTest, WithoutTheDrawingTheKeySaysSoAndTheWindowStays) {
+    CapturingLp();
+    WriteFile(BaseFileName, Image(SubjectAmongOthers()));
+    Browse({F1, "2", "1", Esc});
+    EXPECT_NE(TimedMessages().end(),
+              std::find_if(TimedMessages().begin(), TimedMessages().end(), [](const auto& row) {
+                  return row.find("НЕТ В ЭТОЙ ВЕРСИИ") != std::string::npos;
+              }));
+    // "1" still prints the formula from the same window.
+    EXPECT_EQ(Cp866ToUtf8(FileText(formula_example::Lines)), ReadFile("lp-received"));
+}
+
+TEST_F(SheetKeyTest, EachOutcomeIsShownAndTheWindowStays) {
+    WriteFile(BaseFileName, Image(SubjectAmongOthers()));
+    SheetPrinterHook = RecordSheetCall;
+    struct Case {
+        SheetOutcome outcome;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{SheetFailure::File, 28}, "ОШИБКА ФАЙЛА tav.pdf, КОД 28"},
+        {{SheetFailure::Printer, 160, {160, PrintFault::Other, ""}}, "ОШИБКА ПЕЧАТИ, КОД 160"},
+        {{SheetFailure::Printer, 2, {2, PrintFault::NoSpooler, ""}}, "НЕТ ПРОГРАММЫ ПЕЧАТИ"},
+        {{SheetFailure::Font, 0}, "НЕТ ШРИФТА DejaVu Sans: УСТАНОВИТЕ fonts-dejavu-core"},
+    };
+    const std::string toFourth = Down + Down + Down;
+    for (const Case& c : cases) {
+        sheetCall = {};
+        sheetCall.outcome = c.outcome;
+        InstallHeadless();
+        WatchTimedMessages();
+        Browse({toFourth, F1, "2", " ", Esc, Esc});
+        EXPECT_TRUE(SeenOnAnyScreen(c.message)) << c.message;
+        EXPECT_EQ(1, sheetCall.calls);
+        EXPECT_EQ(3, sheetCall.cursor);
+        EXPECT_EQ(5, sheetCall.last);
+        // After the message the formula window is there again, waiting for its keys.
+        HeadlessRecallScreen(HeadlessScreensSeen() - 2);
+        EXPECT_EQ("          1-Печать   2-Лист профилей   Esc-Выход", ScreenSlice(11, 58, 15));
+    }
+
+    sheetCall = {};
+    Browse({F1, "2", "2", Esc, Esc});
+    EXPECT_EQ(2, sheetCall.calls);
+    EXPECT_EQ(2, std::count_if(TimedMessages().begin(), TimedMessages().end(), [](const auto& row) {
+                  return row.find("ЛИСТ ПРОФИЛЕЙ ЗАПИСАН В tav.pdf И ОТПРАВЛЕН НА ПЕЧАТЬ") !=
+                         std::string::npos;
+              }));
 }
 
 } // namespace

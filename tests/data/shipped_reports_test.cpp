@@ -214,3 +214,35 @@ TEST(ShippedReports, ProfessionReadingNoteFollowsOnlyTheFirstText) {
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), isNote), 1);
     EXPECT_NE(std::find_if(lines.begin(), further, isNote), further);
 }
+
+// A base saved by an editor reads as the shipped one: with LF line ends, as UTF-8, as UTF-8
+// with its byte-order mark; every report is the same, byte for byte, and finds its texts.
+TEST(ShippedReports, AnEditorsLineEndsAndUtf8GiveTheSameReport) {
+    MainRound main;
+    main.fill({1, 1});
+    main[0] = {5, 0}; // h+!!
+    main[2] = {0, 4}; // e-!
+    main[5] = {4, 2}; // p+-!
+    for (bool profession : {true, false}) {
+        const char* name = profession ? "tav1.txt" : "tav.txt";
+        SCOPED_TRACE(name);
+        const std::string shipped = StagedBytes(name);
+        std::string lf = shipped;
+        for (std::size_t at; (at = lf.find("\r\n")) != std::string::npos;)
+            lf.erase(at, 1);
+        const std::string utf8 = Cp866ToUtf8(shipped);
+        const std::string forms[] = {shipped, lf, utf8, "\xEF\xBB\xBF" + Cp866ToUtf8(lf)};
+        std::string first;
+        for (const std::string& form : forms) {
+            WriteFileBytes(name, form);
+            std::vector<std::string> lines = WriteReport(main, profession);
+            EXPECT_TRUE(HasText(lines));
+            for (const std::string& line : lines)
+                EXPECT_EQ(line.find("НЕТ ТЕКСТА"), std::string::npos) << line;
+            std::string report = ReadFileBytes(ReportFileName);
+            if (first.empty())
+                first = report;
+            EXPECT_EQ(first, report);
+        }
+    }
+}

@@ -11,6 +11,7 @@
 #include "database/base_file.h"
 #include "platform/file_faults.h"
 #include "platform/keyboard.h"
+#include "scoring/results_screen.h"
 #include "tests/support/base_fixture.h"
 
 namespace {
@@ -21,10 +22,10 @@ namespace fs = std::filesystem;
 const std::string Down = ExtendedKey(ScanCode::Down);
 
 int16_t ScanLastLive() {
-    EXPECT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    EXPECT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
     int16_t last = 99;
     EXPECT_EQ(IoOk, LastLiveIndex(last));
-    CloseBaseFile();
+    EXPECT_EQ(IoOk, CloseBaseFile());
     return last;
 }
 
@@ -37,19 +38,21 @@ void ExpectExaminationKept() {
 
 using BaseFileTest = base_fixture::BaseFileTest;
 
-TEST_F(BaseFileTest, MissingFileThroughTheBrowserIsCreatedEmptyAndAnnounced) {
-    ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+TEST_F(BaseFileTest, AMissingFileIsMadeEmptyOnlyWhenTheCallerSaysSo) {
+    EXPECT_EQ(IoFileMissing, OpenBaseFile(BaseCreation::Never));
+    EXPECT_FALSE(ExamState.DatabaseOpen);
+    EXPECT_FALSE(fs::exists(BaseFileName));
+    bool created = false;
+    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing, created));
+    EXPECT_TRUE(created);
     EXPECT_TRUE(ExamState.DatabaseOpen);
-    EXPECT_TRUE(fs::exists(BaseFileName));
     EXPECT_EQ(0u, fs::file_size(BaseFileName));
-    ASSERT_EQ(1u, TimedMessages().size());
-    EXPECT_NE(std::string::npos, TimedMessages()[0].find("БАЗА ДАННЫХ СОЗДАНА"));
     int16_t last = 99;
     EXPECT_EQ(IoOk, LastLiveIndex(last));
     EXPECT_EQ(-1, last);
     // Open already: nothing happens the second time.
-    EXPECT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
-    EXPECT_EQ(1u, TimedMessages().size());
+    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing, created));
+    EXPECT_FALSE(created);
 }
 
 struct StoreCase {
@@ -79,7 +82,7 @@ TEST_F(BaseFileTest, StoreWritesBehindTheLastLiveRecord) {
         EXPECT_EQ(c.lastLive, ScanLastLive());
 
         PrepareExamination();
-        EXPECT_TRUE(AppendBaseRecord());
+        EXPECT_TRUE(StoreCurrentExamination());
         EXPECT_FALSE(ExamState.ResultsUnsaved || ExamState.SubjectEntered ||
                      ExamState.ResultsReady || ExamState.DatabaseOpen);
 
@@ -97,7 +100,7 @@ TEST_F(BaseFileTest, StoreWritesBehindTheLastLiveRecord) {
 TEST_F(BaseFileTest, MissingFileOnStoreAsksAndNoCreatesNothing) {
     PrepareExamination();
     HeadlessType("\r");
-    EXPECT_FALSE(AppendBaseRecord());
+    EXPECT_FALSE(StoreCurrentExamination());
     EXPECT_FALSE(fs::exists(BaseFileName));
     ExpectExaminationKept();
     EXPECT_NE(std::string::npos, LastWaitRow(16).find(" БАЗА НЕ НАЙДЕНА, СОЗДАТЬ НОВУЮ? "));
@@ -110,7 +113,7 @@ TEST_F(BaseFileTest, MissingFileOnStoreAsksAndNoCreatesNothing) {
 
     // Asked again later, "ДА" creates the file and stores into it.
     HeadlessType(Down + "\r");
-    EXPECT_TRUE(AppendBaseRecord());
+    EXPECT_TRUE(StoreCurrentExamination());
     EXPECT_EQ(Bytes(StoredExamination()), ReadFile(BaseFileName));
     EXPECT_TRUE(TimedMessages().empty());
 }
@@ -135,14 +138,14 @@ TEST_F(BaseFileTest, DeletionMovesLaterRecordsDownAndFreesTheLastSlot) {
         SCOPED_TRACE(c.expected);
         const std::string before = BaseImage(c.live, c.free);
         WriteFile(BaseFileName, before);
-        ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+        ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
         int16_t newLast = 99;
         EXPECT_EQ(IoOk, DeleteBaseRecord(int16_t(c.deleted), int16_t(c.live - 1), newLast));
         EXPECT_EQ(c.live - 2, newLast);
         int16_t last = 99;
         EXPECT_EQ(IoOk, LastLiveIndex(last));
         EXPECT_EQ(newLast, last);
-        CloseBaseFile();
+        EXPECT_EQ(IoOk, CloseBaseFile());
 
         const std::string after = ReadFile(BaseFileName);
         ASSERT_EQ(before.size(), after.size());
@@ -164,13 +167,13 @@ TEST_F(BaseFileTest, DeletionMovesLaterRecordsDownAndFreesTheLastSlot) {
 
 TEST_F(BaseFileTest, AfterDeletingTheOnlyRecordTheNextStoreWritesAtZero) {
     WriteFile(BaseFileName, BaseImage(1, 0));
-    ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
     int16_t last = 0;
     ASSERT_EQ(IoOk, DeleteBaseRecord(0, 0, last));
     EXPECT_EQ(-1, last);
     PrepareExamination();
     // The browser left the file open: the store uses it and closes it.
-    EXPECT_TRUE(AppendBaseRecord());
+    EXPECT_TRUE(StoreCurrentExamination());
     EXPECT_FALSE(ExamState.DatabaseOpen);
     EXPECT_EQ(Bytes(StoredExamination()), ReadFile(BaseFileName));
 }
@@ -178,12 +181,12 @@ TEST_F(BaseFileTest, AfterDeletingTheOnlyRecordTheNextStoreWritesAtZero) {
 TEST_F(BaseFileTest, LoadAndRewriteInPlace) {
     const std::string before = BaseImage(3, 1);
     WriteFile(BaseFileName, before);
-    ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
     ASSERT_EQ(IoOk, LoadBaseRecord(1));
     EXPECT_EQ(Bytes(LiveRecord(1)), Bytes(ExamState.Current));
 
     ASSERT_EQ(IoOk, RewriteBaseInfo(2, std::string(100, 'n')));
-    CloseBaseFile();
+    EXPECT_EQ(IoOk, CloseBaseFile());
     const std::string after = ReadFile(BaseFileName);
     BaseRecord expected = LiveRecord(2);
     expected.info.Assign(std::string(80, 'n'));
@@ -196,22 +199,22 @@ TEST_F(BaseFileTest, OperationsRefuseIndicesWithoutARecord) {
     WriteFile(BaseFileName, BaseImage(2, 0, 30));
     BaseRecord record;
     int16_t last = 0;
-    EXPECT_EQ(EBADF, ReadBaseRecord(0, record));
-    EXPECT_EQ(EBADF, LastLiveIndex(last));
-    ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    EXPECT_EQ(IoNotOpen, ReadBaseRecord(0, record));
+    EXPECT_EQ(IoNotOpen, LastLiveIndex(last));
+    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
     EXPECT_EQ(IoReadPastEnd, ReadBaseRecord(2, record)); // the trailing bytes
     EXPECT_EQ(IoReadPastEnd, ReadBaseRecord(-1, record));
-    EXPECT_EQ(EINVAL, WriteBaseRecord(3, record)); // would leave a gap
-    EXPECT_EQ(EINVAL, DeleteBaseRecord(2, 1, last));
-    EXPECT_EQ(EINVAL, DeleteBaseRecord(0, 2, last)); // last beyond the file
-    CloseBaseFile();
+    EXPECT_EQ(IoBadArgument, WriteBaseRecord(3, record)); // would leave a gap
+    EXPECT_EQ(IoBadArgument, DeleteBaseRecord(2, 1, last));
+    EXPECT_EQ(IoBadArgument, DeleteBaseRecord(0, 2, last)); // last beyond the file
+    EXPECT_EQ(IoOk, CloseBaseFile());
     EXPECT_EQ(BaseImage(2, 0, 30), ReadFile(BaseFileName));
 }
 
 TEST_F(BaseFileTest, ScansVisitRecordsInOrderAcrossBlocksAndStopWhenAsked) {
     const std::string image = BaseImage(700, 0, 40);
     WriteFile(BaseFileName, image);
-    ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
     struct Case {
         int first;
         int last;
@@ -247,7 +250,7 @@ TEST_F(BaseFileTest, RecordsOfAnyBytesAreReadWhole) {
     for (char& c : image)
         c = char(random());
     WriteFile(BaseFileName, image);
-    ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
     int16_t last = 0;
     ASSERT_EQ(IoOk, LastLiveIndex(last));
     EXPECT_EQ(4, last);
@@ -263,7 +266,7 @@ TEST_F(BaseFileTest, AFreeSlotBetweenLiveRecordsCountsAsARecord) {
     WriteFile(BaseFileName, image);
     EXPECT_EQ(2, ScanLastLive());
     PrepareExamination();
-    ASSERT_TRUE(AppendBaseRecord());
+    ASSERT_TRUE(StoreCurrentExamination());
     EXPECT_EQ(image + Bytes(StoredExamination()), ReadFile(BaseFileName));
 }
 
@@ -302,7 +305,7 @@ TEST_F(BaseFileTest, ADamagedRecordWhoseDateStartsWithTheMarkIsNeverOverwritten)
     WriteFile(BaseFileName, image);
     EXPECT_EQ(1, ScanLastLive());
     PrepareExamination();
-    ASSERT_TRUE(AppendBaseRecord());
+    ASSERT_TRUE(StoreCurrentExamination());
     EXPECT_EQ(image + Bytes(StoredExamination()), ReadFile(BaseFileName));
 }
 
@@ -311,16 +314,16 @@ TEST_F(BaseFileTest, RecordsBeyondTheLastIndexAreNeverTouched) {
     std::string image = BaseImage(0, MaxBaseRecords) + BaseImage(3, 0);
     WriteFile(BaseFileName, image);
     EXPECT_EQ(-1, ScanLastLive());
-    ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
     int visited = 0;
     EXPECT_EQ(IoOk, ScanBaseRecords(MaxBaseRecords - 7, MaxBaseRecords, [&](int16_t, auto) {
                   ++visited;
                   return true;
               }));
     EXPECT_EQ(7, visited);
-    CloseBaseFile();
+    EXPECT_EQ(IoOk, CloseBaseFile());
     PrepareExamination();
-    ASSERT_TRUE(AppendBaseRecord());
+    ASSERT_TRUE(StoreCurrentExamination());
     const std::string after = ReadFile(BaseFileName);
     ASSERT_EQ(image.size(), after.size());
     EXPECT_EQ(Bytes(StoredExamination()), RecordAt(after, 0));
@@ -332,7 +335,7 @@ TEST_F(BaseFileTest, AFullBaseRefusesTheStoreAndKeepsTheExamination) {
     WriteFile(BaseFileName, image);
     PrepareExamination();
     HeadlessType(" ");
-    EXPECT_FALSE(AppendBaseRecord());
+    EXPECT_FALSE(StoreCurrentExamination());
     ExpectExaminationKept();
     EXPECT_NE(std::string::npos, LastWaitRow().find("БАЗА ЗАПОЛНЕНА"));
     EXPECT_EQ(image, ReadFile(BaseFileName));
@@ -382,7 +385,7 @@ TEST_F(BaseFileTest, AFailedStoreIsShownWithItsCodeAndTheExaminationStaysUnsaved
         std::string keys(c.keys, c.keys[0] == 0 ? 4 : 1);
         for (char k : keys)
             HeadlessType(std::string(1, k));
-        EXPECT_FALSE(AppendBaseRecord());
+        EXPECT_FALSE(StoreCurrentExamination());
         setrlimit(RLIMIT_FSIZE, &savedSizeLimit);
         signal(SIGXFSZ, SIG_DFL);
         ExpectExaminationKept();
@@ -397,24 +400,22 @@ TEST_F(BaseFileTest, AFailedStoreIsShownWithItsCodeAndTheExaminationStaysUnsaved
         // Once the cause is gone the same examination is stored.
         fs::remove_all(BaseFileName);
         WriteFile(BaseFileName, "");
-        EXPECT_TRUE(AppendBaseRecord());
+        EXPECT_TRUE(StoreCurrentExamination());
         EXPECT_EQ(Bytes(StoredExamination()), ReadFile(BaseFileName));
     }
 }
 
-TEST_F(BaseFileTest, TheBrowsersOpenShowsAFailureWithItsCode) {
+TEST_F(BaseFileTest, AnOpenThatFailsGivesItsCode) {
     fs::create_directory(BaseFileName);
-    HeadlessType(" ");
-    EXPECT_FALSE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    EXPECT_EQ(IoNotRegularFile, OpenBaseFile(BaseCreation::WhenMissing));
     EXPECT_FALSE(ExamState.DatabaseOpen);
-    EXPECT_NE(std::string::npos, LastWaitRow().find("ОШИБКА ФАЙЛА tav.BAZ, КОД 21"));
 }
 
 // The operations a clean store of the prepared examination takes, its last one the close.
 int StoreOperations() {
     const std::string image = ReadFile(BaseFileName);
     InjectFileFault(0, IoOk);
-    EXPECT_TRUE(AppendBaseRecord());
+    EXPECT_TRUE(StoreCurrentExamination());
     int count = FileOperationsCounted();
     WriteFile(BaseFileName, image);
     PrepareExamination();
@@ -430,22 +431,23 @@ TEST_F(BaseFileTest, AStoreWhoseCloseFailsAfterTheWriteIsReportedStoredAndNotSto
     // The record is in the file: the examination is stored, and the examiner hears of the
     // failure with its code.
     HeadlessType(" ");
-    InjectFileFault(close, EIO);
-    EXPECT_TRUE(AppendBaseRecord());
+    InjectFileFault(close, IoResult{EIO});
+    EXPECT_TRUE(StoreCurrentExamination());
     EXPECT_FALSE(ExamState.ResultsUnsaved);
     EXPECT_EQ(stored, ReadFile(BaseFileName));
     EXPECT_NE(std::string::npos, LastWaitRow().find("ЗАПИСАНО, НО ОШИБКА ФАЙЛА tav.BAZ, КОД 5"));
 
-    // The close fails and so does the look back at the slot: not known to be stored, so the
-    // results stay unsaved; the retry finds its record in place and writes nothing more.
+    // The close fails and so does the look back at the slot: not known to be stored, and
+    // said so, the results stay unsaved; the retry finds its record and writes nothing more.
     WriteFile(BaseFileName, BaseImage(2, 1));
     PrepareExamination();
     HeadlessType(" ");
-    InjectFileFault(close, EIO, 2);
-    EXPECT_FALSE(AppendBaseRecord());
+    InjectFileFault(close, IoResult{EIO}, 2);
+    EXPECT_FALSE(StoreCurrentExamination());
     EXPECT_TRUE(ExamState.ResultsUnsaved);
-    EXPECT_NE(std::string::npos, LastWaitRow().find("НЕ ЗАПИСАНО! ОШИБКА ФАЙЛА tav.BAZ, КОД 5"));
-    EXPECT_TRUE(AppendBaseRecord());
+    EXPECT_NE(std::string::npos,
+              LastWaitRow().find("НЕ УДАЛОСЬ ПРОВЕРИТЬ, ЗАПИСАНО ЛИ! ОШИБКА ФАЙЛА tav.BAZ, КОД 5"));
+    EXPECT_TRUE(StoreCurrentExamination());
     EXPECT_FALSE(ExamState.ResultsUnsaved);
     EXPECT_EQ(stored, ReadFile(BaseFileName)) << "stored once";
 }
@@ -454,8 +456,8 @@ TEST_F(BaseFileTest, AFailedFlushIsSettledByReadingTheSlotBack) {
     WriteFile(BaseFileName, BaseImage(3, 0));
     PrepareExamination();
     HeadlessType(" ");
-    InjectFileFaultOn(FileOperation::Flush, 1, EIO);
-    EXPECT_TRUE(AppendBaseRecord());
+    InjectFileFaultOn(FileOperation::Flush, 1, IoResult{EIO});
+    EXPECT_TRUE(StoreCurrentExamination());
     EXPECT_FALSE(ExamState.ResultsUnsaved);
     EXPECT_EQ(BaseImage(3, 0) + Bytes(StoredExamination()), ReadFile(BaseFileName));
 }
@@ -469,8 +471,8 @@ TEST_F(BaseFileTest, AStoreCutShortIsTakenBackByteForByte) {
         WriteFile(BaseFileName, image);
         PrepareExamination();
         HeadlessType(" ");
-        InjectFileFaultOn(FileOperation::Write, 1, ENOSPC);
-        EXPECT_FALSE(AppendBaseRecord());
+        InjectFileFaultOn(FileOperation::Write, 1, IoResult{ENOSPC});
+        EXPECT_FALSE(StoreCurrentExamination());
         ExpectExaminationKept();
         EXPECT_EQ(image, ReadFile(BaseFileName));
         EXPECT_NE(std::string::npos, LastWaitRow().find("КОД 28"));
@@ -481,11 +483,11 @@ TEST_F(BaseFileTest, AReplacedFileKeepsItsLinkAndALinkedFileIsReplaced) {
     fs::create_directory("elsewhere");
     WriteFile("elsewhere/tav.BAZ", BaseImage(3, 0));
     fs::create_symlink("elsewhere/tav.BAZ", BaseFileName);
-    ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
     int16_t last = 0;
     ASSERT_EQ(IoOk, DeleteBaseRecord(0, 2, last));
     ASSERT_EQ(IoOk, RewriteBaseInfo(0, "x"));
-    CloseBaseFile();
+    EXPECT_EQ(IoOk, CloseBaseFile());
     EXPECT_TRUE(fs::is_symlink(BaseFileName));
     const std::string after = ReadFile("elsewhere/tav.BAZ");
     EXPECT_EQ(3u * 177, after.size());
@@ -494,3 +496,177 @@ TEST_F(BaseFileTest, AReplacedFileKeepsItsLinkAndALinkedFileIsReplaced) {
 }
 
 } // namespace
+
+namespace shared_use {
+
+using namespace base_fixture;
+namespace fs = std::filesystem;
+
+// Another program's replacement of the whole file, as an import or a deletion makes it.
+void ReplaceBehindTheBack(const std::string& image) {
+    WriteFile("replacing", image);
+    fs::rename("replacing", BaseFileName);
+}
+
+TEST_F(BaseFileTest, AHandleKeptOpenNeverWritesIntoAReplacedFile) {
+    // The browser left the file open; an import replaced it meanwhile.
+    WriteFile(BaseFileName, BaseImage(2, 0));
+    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
+    ReplaceBehindTheBack(BaseImage(5, 0));
+    PrepareExamination();
+    EXPECT_TRUE(StoreCurrentExamination());
+    EXPECT_EQ(BaseImage(5, 0) + Bytes(StoredExamination()), ReadFile(BaseFileName));
+
+    // A deletion through a kept handle deletes from the file the name stands for, and keeps
+    // what the import added.
+    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
+    ReplaceBehindTheBack(BaseImage(4, 0));
+    int16_t last = 0;
+    ASSERT_EQ(IoOk, DeleteBaseRecord(0, 3, last));
+    const std::string after = ReadFile(BaseFileName);
+    EXPECT_EQ(BaseImage(4, 0).substr(177, 3 * 177), after.substr(0, 3 * 177));
+    EXPECT_TRUE(FreeAt(after, 3));
+
+    // An edit too; and a name that leads nowhere any more stores nothing anywhere.
+    ReplaceBehindTheBack(BaseImage(3, 0));
+    ASSERT_EQ(IoOk, RewriteBaseInfo(2, "x"));
+    BaseRecord edited = LiveRecord(2);
+    edited.info.Assign("x");
+    EXPECT_EQ(Bytes(edited), RecordAt(ReadFile(BaseFileName), 2));
+    fs::remove(BaseFileName);
+    EXPECT_EQ(IoFileMissing, RewriteBaseInfo(0, "y"));
+    EXPECT_FALSE(fs::exists(BaseFileName));
+}
+
+// The waits of the headless clock, counted, with row 12 as each showed it; the lock held
+// meanwhile is let go at the given one.
+BaseLock* heldLock = nullptr;
+int sleepsUntilRelease = 0;
+int waits = 0;
+std::string waitRow;
+
+void (*plainSleep)(int) = nullptr;
+
+void SleepWatched(int ms) {
+    if (ms == 100) {
+        ++waits;
+        waitRow = ScreenRowText(12);
+        if (heldLock != nullptr && --sleepsUntilRelease == 0)
+            UnlockBase(*heldLock);
+    }
+    plainSleep(ms);
+}
+
+void WatchWaits() {
+    if (Machine.sleep != SleepWatched) {
+        plainSleep = Machine.sleep;
+        Machine.sleep = SleepWatched;
+    }
+    waits = 0;
+}
+
+TEST_F(BaseFileTest, AStoreWaitsForAnotherProgramsLockAndGivesUpWithNothingChanged) {
+    const std::string image = BaseImage(2, 1);
+    WriteFile(BaseFileName, image);
+    BaseLock other;
+    ASSERT_EQ(IoOk, LockBase(other, BaseFileName, FileLockKind::Exclusive));
+    BaseLock reader;
+    EXPECT_EQ(IoLocked, LockBase(reader, BaseFileName, FileLockKind::Shared));
+
+    PrepareExamination();
+    HeadlessType(" ");
+    WatchWaits();
+    EXPECT_FALSE(StoreCurrentExamination());
+    ExpectExaminationKept();
+    EXPECT_EQ(image, ReadFile(BaseFileName));
+    // Five seconds of the notice, then the store is given up.
+    EXPECT_EQ(50, waits);
+    EXPECT_NE(std::string::npos, waitRow.find("БАЗА ЗАНЯТА ДРУГОЙ ПРОГРАММОЙ, ЖДУ..."));
+    EXPECT_NE(std::string::npos, LastWaitRow().find("НЕ ЗАПИСАНО! БАЗА ЗАНЯТА ДРУГОЙ ПРОГРАММОЙ"));
+    EXPECT_EQ(std::string::npos, ScreenText().find("ЖДУ")) << "the notice is gone";
+
+    // The other program is done while the shell waits: the store goes through.
+    heldLock = &other;
+    sleepsUntilRelease = 3;
+    WatchWaits();
+    EXPECT_TRUE(StoreCurrentExamination());
+    heldLock = nullptr;
+    EXPECT_EQ(3, waits);
+    EXPECT_EQ(BaseImage(2, 0) + Bytes(StoredExamination()), ReadFile(BaseFileName));
+}
+
+TEST_F(BaseFileTest, AStoreOfUnknownOutcomeIsSaidSoAndItsRetryFindsTheRecordAfterADeletion) {
+    WriteFile(BaseFileName, BaseImage(2, 1));
+    PrepareExamination();
+    const int close = StoreOperations();
+    // The close fails, and so does the look back: the record is there, unconfirmed.
+    HeadlessType(" ");
+    InjectFileFault(close, IoResult{EIO}, 2);
+    EXPECT_FALSE(StoreCurrentExamination());
+    EXPECT_TRUE(ExamState.ResultsUnsaved);
+    EXPECT_NE(std::string::npos, LastWaitRow().find("НЕ УДАЛОСЬ ПРОВЕРИТЬ, ЗАПИСАНО ЛИ!"));
+
+    // A deletion moves it down; the retry finds it there and stores nothing.
+    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::Never));
+    int16_t last = 0;
+    ASSERT_EQ(IoOk, DeleteBaseRecord(0, 2, last));
+    EXPECT_TRUE(StoreCurrentExamination());
+    EXPECT_FALSE(ExamState.ResultsUnsaved);
+    const std::string after = ReadFile(BaseFileName);
+    EXPECT_EQ(Bytes(StoredExamination()), RecordAt(after, 1));
+    EXPECT_EQ(3u * 177, after.size()) << "stored once";
+}
+
+TEST_F(BaseFileTest, AFileLargerThanAnyDatabaseIsNeverReadWhole) {
+    // 40 GB, sparse: a deletion and an edit refuse it, nothing of it is held in memory.
+    WriteFile(BaseFileName, BaseImage(3, 0));
+    constexpr uintmax_t Huge = 40ull << 30;
+    fs::resize_file(BaseFileName, Huge);
+    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::Never));
+    BaseRecordBytes shown = EncodeBaseRecord(LiveRecord(0));
+    EXPECT_EQ(ChangeResult::TooLarge, DeleteShownRecord(0, shown).result);
+    EXPECT_EQ(ChangeResult::TooLarge, RewriteShownInfo(0, shown, "x").result);
+    EXPECT_EQ(IoOk, CloseBaseFile());
+    EXPECT_EQ(Huge, fs::file_size(BaseFileName));
+    std::ifstream in(BaseFileName, std::ios::binary);
+    std::string start(3 * 177, '\0');
+    in.read(start.data(), std::streamsize(start.size()));
+    EXPECT_EQ(BaseImage(3, 0), start);
+    fs::remove(BaseFileName);
+}
+
+TEST_F(BaseFileTest, NewFilesAreTheOwnersAndTheGroupsOnlyInASharedFolder) {
+    const auto mode = [](const char* name) {
+        return fs::status(name).permissions() & fs::perms::all;
+    };
+    PrepareExamination();
+    HeadlessType(Down + "\r");
+    ASSERT_TRUE(StoreCurrentExamination());
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write, mode(BaseFileName));
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write, mode("tav.BAZ.lock"));
+
+    // An existing file keeps its permissions through a replacement.
+    fs::permissions(BaseFileName, fs::perms::owner_read | fs::perms::owner_write |
+                                      fs::perms::group_read | fs::perms::others_read);
+    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::Never));
+    ASSERT_EQ(IoOk, RewriteBaseInfo(0, "x"));
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read,
+              mode(BaseFileName));
+    ASSERT_EQ(IoOk, CloseBaseFile());
+
+    // In a set-group-id folder the group shares the new files.
+    fs::create_directory("shared");
+    fs::permissions("shared", fs::perms::set_gid, fs::perm_options::add);
+    if ((fs::status("shared").permissions() & fs::perms::set_gid) == fs::perms::none)
+        GTEST_SKIP() << "this file system keeps no set-group-id bit";
+    FileHandle file;
+    ASSERT_EQ(IoOk, OpenFile(file, "shared/tav.RAB", FileAccess::MakeEmpty));
+    ASSERT_EQ(IoOk, CloseFile(file));
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::group_write,
+              mode("shared/tav.RAB") & ~fs::perms::others_all);
+    EXPECT_EQ(fs::perms::none, mode("shared/tav.RAB") & fs::perms::others_all);
+}
+
+} // namespace shared_use

@@ -14,6 +14,7 @@
 #include "database/base_file.h"
 #include "platform/file_faults.h"
 #include "platform/headless/headless.h"
+#include "scoring/results_screen.h"
 
 int main(int argc, char** argv) {
     if (argc != 4)
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
     ExamState.Counts.fill(2);
     ExamState.ResultsUnsaved = ExamState.SubjectEntered = ExamState.ResultsReady = true;
     const bool store = std::strcmp(argv[2], "store") == 0;
-    if (!store && !OpenBaseFile(MissingBasePolicy::CreateAndAnnounce))
+    if (!store && OpenBaseFile(BaseCreation::WhenMissing) != IoOk)
         return 1;
     int16_t last = 0;
     if (!store && LastLiveIndex(last) != IoOk)
@@ -36,11 +37,11 @@ int main(int argc, char** argv) {
     KillAtFileOperation(int(std::strtol(argv[3], nullptr, 10)));
     bool done = false;
     if (store) {
-        done = AppendBaseRecord();
+        done = StoreCurrentExamination();
     } else {
         int16_t newLast = 0;
         done = DeleteBaseRecord(0, last, newLast) == IoOk;
-        CloseBaseFile();
+        [[maybe_unused]] IoResult closed = CloseBaseFile();
     }
     char said[32];
     int length = std::snprintf(said, sizeof said, "done %d", FileOperationsCounted());

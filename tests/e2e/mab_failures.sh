@@ -17,8 +17,8 @@ RunMab() {
     MAB_PID=
 }
 Expect() { # folder, console text, exit code
-    # Byte for byte: the message has no line end after it.
-    printf '%s' "$2" | cmp -s - "$1/stdout" ||
+    # Byte for byte: the message and its line end.
+    printf '%s\n' "$2" | cmp -s - "$1/stdout" ||
         Fail "$1: console shows '$(od -An -c "$1/stdout")', not '$2'"
     [ "$EXIT_CODE" = "$3" ] || Fail "$1: exit code $EXIT_CODE, not $3"
 }
@@ -42,6 +42,8 @@ xdotool key space Right space space Right space Right space space End
 WaitForExit "$MAB_PID" 20 || Fail "mab did not stop at series 2"
 MAB_PID=
 Expect "$WORK/missing" " Нет файла" 0
+printf 'ФАЙЛ ПОРТРЕТА r21.pcx: НЕТ ФАЙЛА\n' | cmp -s - "$WORK/missing/stderr" ||
+    Fail "the missing portrait named as '$(cat "$WORK/missing/stderr")'"
 [ -f "$WORK/missing/tav.dat" ] && [ ! -s "$WORK/missing/tav.dat" ] || Fail "tav.dat is not empty"
 
 # tav.dat that cannot be created: the run-time's report with the system's code.

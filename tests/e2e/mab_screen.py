@@ -1,7 +1,7 @@
 """Reads the presenter's window on an X display back as 640x350 EGA colour indices.
 
 Used by the mab_*.sh tests: `wait DISPLAY WINDOW SCREEN TIMEOUT [PNG]` takes screenshots
-until the window shows SCREEN (see SCREENS), saving the last one as PNG when asked, and
+until the window shows SCREEN (see matches), saving the last one as PNG when asked, and
 exits 1 with a description of what was seen when the timeout passes first.
 The stand-in portraits carry their series as the colour of a band on top (8 + series)
 and their position as the colour of the rest.
@@ -62,22 +62,49 @@ def picture(screen, x, y):
     return screen.at(x + 75, y + 4) - 8, screen.at(x + 75, y + 80)
 
 
+MAIN_PLACES = [((i % 4) * 160, (i // 4) * 170) for i in range(8)]
+COMPARATIVE_PLACES = [(k * 160, 0) for k in range(4)]
+
+
 def label_ok(screen, x, y, cursor):
     bx, by = x + 130, y + 140
     strip = screen.at(bx + 1, by + 10)
     return screen.at(bx + 15, by + 18) == YELLOW and strip == (LIGHT_BLUE if cursor else YELLOW)
 
 
-def main_series(screen, series):
-    places = [((i % 4) * 160, (i // 4) * 170) for i in range(8)]
-    return (all(picture(screen, x, y) == (series, i + 1) for i, (x, y) in enumerate(places))
-            and all(label_ok(screen, x, y, i == 0) for i, (x, y) in enumerate(places))
-            and screen.at(5, 345) == WHITE and screen.any_in(BLACK, 10, 332, 600, 349))
+def mark(screen, x, y):
+    """The label of the picture at (x, y): "D" for НЕТ (ink in its first character), "L"
+    for ДА (ink from the second), "-" for none (ink in the third only)."""
+    bx, by = x + 135, y + 145
+
+    def ink(k):
+        return screen.any_in(BLACK, bx + 8 * k, by, bx + 8 * k + 8, by + 8, step=1)
+    return "D" if ink(0) else "L" if ink(1) else "-"
 
 
-def comparative_series(screen, series, positions=(5, 6, 7, 8)):
-    return (all(picture(screen, k * 160, 0) == (series, p) for k, p in enumerate(positions))
-            and all(label_ok(screen, k * 160, 0, k == 0) for k in range(4))
+def next_button(screen, top):
+    """The ДАЛЕЕ button, yellow with black text, at the right end of the strip from top."""
+    return (screen.at(589, top + 4) == YELLOW and screen.at(637, top + 4) == YELLOW
+            and screen.any_in(BLACK, 594, top + 1, 634, top + 9, step=1))
+
+
+def series_shown(screen, places, pictures, marks, cursor, top, button):
+    return (all(picture(screen, x, y) == p for (x, y), p in zip(places, pictures))
+            and all(label_ok(screen, x, y, i == cursor) for i, (x, y) in enumerate(places))
+            and (marks is None or "".join(mark(screen, x, y) for x, y in places) == marks)
+            and next_button(screen, top) == button)
+
+
+def main_series(screen, series, marks=None, cursor=0, button=False):
+    return (series_shown(screen, MAIN_PLACES, [(series, i + 1) for i in range(8)], marks, cursor,
+                         332, button)
+            and screen.at(5, 345) == WHITE and screen.any_in(BLACK, 10, 332, 580, 349))
+
+
+def comparative_series(screen, series, marks=None, cursor=0, button=False,
+                       positions=(5, 6, 7, 8)):
+    return (series_shown(screen, COMPARATIVE_PLACES, [(series, p) for p in positions], marks,
+                         cursor, 162, button)
             and screen.at(320, 300) == BLACK and screen.at(5, 185) == WHITE)
 
 
@@ -87,18 +114,28 @@ def error_screen(screen):
 
 
 def describe(screen):
-    return "main %s, comparative %s, corner colours %s" % (
-        [picture(screen, (i % 4) * 160, (i // 4) * 170) for i in range(8)],
-        [picture(screen, k * 160, 0) for k in range(4)],
+    return "main %s marks %s, comparative %s marks %s, buttons %s, corner colours %s" % (
+        [picture(screen, x, y) for x, y in MAIN_PLACES],
+        "".join(mark(screen, x, y) for x, y in MAIN_PLACES),
+        [picture(screen, x, y) for x, y in COMPARATIVE_PLACES],
+        "".join(mark(screen, x, y) for x, y in COMPARATIVE_PLACES),
+        [next_button(screen, 332), next_button(screen, 162)],
         [screen.at(5, 5), screen.at(635, 345)])
 
 
 def matches(screen, name):
-    kind, _, number = name.partition(":")
-    if kind == "main":
-        return main_series(screen, int(number))
-    if kind == "comparative":
-        return comparative_series(screen, int(number))
+    """main:S or comparative:S, series S as it is first shown: labels "-", the cursor on
+    the first, no button. main:S:MARKS:CURSOR, and the same with "+next" after it: the
+    labels read MARKS ("L" ДА, "D" НЕТ, "-" none), the cursor on CURSOR, and the ДАЛЕЕ
+    button there or not. error: the error screen."""
+    base, plus, _ = name.partition("+next")
+    kind, *fields = base.split(":")
+    if kind in ("main", "comparative"):
+        series = int(fields[0])
+        marks = fields[1] if len(fields) > 1 else None
+        cursor = int(fields[2]) if len(fields) > 2 else 0
+        shown = main_series if kind == "main" else comparative_series
+        return shown(screen, series, marks, cursor, bool(plus))
     if kind == "error":
         return error_screen(screen)
     raise SystemExit("unknown screen " + name)

@@ -104,6 +104,8 @@ def default_directories():
             wait_main_menu(launch.tmux)
             leave_menu(launch)
         expect_shipped_files(expected)
+        mode = stat.S_IMODE(os.stat(expected).st_mode)
+        assert mode == 0o700, "the working directory is its owner's only: %o" % mode
     # The same through the link, which must find the programs and files of the root.
     status = run([link, "--version"]).returncode
     assert status == 0, status

@@ -3,7 +3,8 @@
 # window on a private Xvfb and is driven through both rounds; the shell's screen comes back
 # as it was with item 5 highlighted and "  +" on item 6, and "tav.dat" holds the choices.
 # A run that gives no results says why and leaves the examination as it was: no display,
-# a portrait that cannot be read, mab killed in the comparative round.
+# a portrait that cannot be read, mab killed in the comparative round, the examiner's stop
+# in either round.
 # Then, with mab missing, item 2 raises the alarm with error 2 and the shell ends.
 # Arguments: the stand-in portrait writer. Environment: TAV_STAGE_DIR, TAV_LSAN_SUPP.
 set -u
@@ -24,8 +25,8 @@ import time
 WRITER, HERE = sys.argv[1], sys.argv[2]
 sys.path.insert(0, HERE)
 import tmuxlib  # noqa: E402
-from mab_drive import (EXPECTED, through_comparative_round, through_main_round,  # noqa: E402
-                       wait_screen)
+from mab_drive import (EXPECTED, MARK_FOUR, STOP, mab_window, through_comparative_round,  # noqa: E402
+                       through_main_round, wait_screen, xdotool)
 from shell_steps import (MENU_ROW, REPEAT, choose, enter_subject, item_text,  # noqa: E402
                          move_to, start_shell, wait_item)
 
@@ -145,13 +146,37 @@ def killed_in_comparative_round(cwd):
     os.kill(int(pid), signal.SIGKILL)
 
 
+def stopped_in_main_round(cwd):
+    window = mab_window()
+    xdotool("windowmove", window, "0", "0", "windowsize", window, "1024", "768",
+            "windowfocus", window)
+    wait_screen(window, "main:1")
+    xdotool("key", *MARK_FOUR)
+    wait_screen(window, "main:2")
+    # The window goes with the stop; xdotool may find it gone.
+    subprocess.run(["xdotool", "key", STOP], stderr=subprocess.DEVNULL)
+
+
+def stopped_in_comparative_round(cwd):
+    window = through_main_round()
+    wait_screen(window, "comparative:1")
+    with open(os.path.join(cwd, "tav.dat"), "rb") as f:
+        assert len(f.read()) == 32, "the main round on disk before the stop"
+    subprocess.run(["xdotool", "key", STOP], stderr=subprocess.DEVNULL)
+
+
 run_through_presenter()
 failed_run("no display", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 ./tavmain",
-           "ТЕСТ НЕ ПРОВЕДЕН: НЕТ ГРАФИЧЕСКОГО ЭКРАНА (no grsuccess)")
-failed_run("missing portrait", "./tavmain", "ТЕСТ ПРЕРВАН: НЕ ПРОЧИТАН ФАЙЛ ПОРТРЕТА (Нет файла)",
+           "║ ТЕСТ НЕ ПРОВЕДЕН: НЕТ ГРАФИЧЕСКОГО ЭКРАНА ║")
+failed_run("missing portrait", "./tavmain",
+           "║ ТЕСТ ПРЕРВАН: НЕ ПРОЧИТАН ФАЙЛ ПОРТРЕТА r11.pcx: НЕТ ФАЙЛА ║",
            missing=["r11.pcx"])
 failed_run("killed", "./tavmain", "ТЕСТ ПРЕРВАН: mab ОСТАНОВЛЕН, СИГНАЛ 9",
            act=killed_in_comparative_round)
+# Told alone in its box: nothing went wrong.
+for name, act in [("stopped in the main round", stopped_in_main_round),
+                  ("stopped in the comparative round", stopped_in_comparative_round)]:
+    failed_run(name, "./tavmain", "║ ТЕСТ ПРЕРВАН ЭКЗАМЕНАТОРОМ ║", act=act)
 run_without_presenter()
 print("PASS")
 PY

@@ -97,8 +97,8 @@ TEST(ChoiceCountFile, LongerFileIsReadAsItsFirstThirtyTwoRecords) {
 TEST(ChoiceCountFile, DirectoryInPlaceOfTheFileGivesTheSystemsCode) {
     std::filesystem::create_directory("tav.dat");
     ChoiceCounts counts = {};
-    EXPECT_EQ(ReadChoiceCountFile(counts), EISDIR);
-    EXPECT_EQ(WriteChoiceCountFile(counts), EISDIR);
+    EXPECT_EQ(ReadChoiceCountFile(counts), IoNotRegularFile);
+    EXPECT_EQ(WriteChoiceCountFile(counts), IoNotRegularFile);
 }
 
 TEST(ChoiceCountFile, WholeWriteReplacesALongerOldFile) {
@@ -123,7 +123,7 @@ TEST(ChoiceCountFile, BurstsLeaveEmptyThenHalfThenWholeFile) {
     ASSERT_EQ(WriteComparativeCounts(file, MixedCounts()), IoOk);
     EXPECT_FALSE(FileIsOpen(file.file)) << "closed after record 31";
     EXPECT_EQ(ReadFileBytes("tav.dat"), std::string(image.begin(), image.end()));
-    EXPECT_EQ(WriteComparativeCounts(file, MixedCounts()), EBADF);
+    EXPECT_EQ(WriteComparativeCounts(file, MixedCounts()), IoNotOpen);
 }
 
 TEST(ChoiceCountFile, RunStoppedInTheMainRoundLeavesAnEmptyFile) {

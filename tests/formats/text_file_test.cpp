@@ -41,8 +41,9 @@ TEST(TextReader, SplitsLinesAsTheSystemsTextFilesDo) {
         {"CR LF ends", "ab\r\ncd\r\n", {"ab", "cd"}},
         {"no end on the last line", "ab\r\ncd", {"ab", "cd"}},
         {"CR alone ends a line", "ab\rcd\r", {"ab", "cd"}},
-        {"LF alone is a character", "ab\ncd\r\n", {"ab\ncd"}},
-        {"only the LF right after CR is skipped", "ab\r\n\ncd\r\n", {"ab", "\ncd"}},
+        {"LF alone ends a line, as editors save text", "ab\ncd\n", {"ab", "cd"}},
+        {"only the LF right after CR is skipped", "ab\r\n\ncd\r\n", {"ab", "", "cd"}},
+        {"CR, LF and CR LF mixed", "a\rb\nc\r\nd", {"a", "b", "c", "d"}},
         {"empty lines", "\r\n\r\nx\r\n", {"", "", "x"}},
         {"character 26 ends the text",
          "ab\r\ncd\x1A"
@@ -52,6 +53,11 @@ TEST(TextReader, SplitsLinesAsTheSystemsTextFilesDo) {
         {"CP866 bytes pass unchanged",
          "\x8F\xE0\xA8\r\n\xDB\xB0\r\n",
          {"\x8F\xE0\xA8", "\xDB\xB0"}},
+        {"UTF-8 with Cyrillic is read as CP866", "*h+.\nДа ё №\n", {"*h+.", "\x84\xA0 \xF1 \xFC"}},
+        {"UTF-8 with its byte-order mark", "\xEF\xBB\xBF" "ab\r\nЯ\r\n", {"ab", "\x9F"}},
+        {"a character CP866 lacks", "Я€\n", {"\x9F?"}},
+        {"UTF-8 without Cyrillic is bytes as they are", "caf\xC3\xA9\r\n", {"caf\xC3\xA9"}},
+        {"Cyrillic that is not valid UTF-8 stays CP866", "\xD0\xD0\r\n", {"\xD0\xD0"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LinesOf(c.bytes), c.lines) << c.name;
@@ -106,13 +112,13 @@ TEST(TextReader, ReadErrorEndsTheTextAndIsKept) {
     WriteFileBytes("text", "one\r\ntwo\r\n");
     TextReader reader;
     ASSERT_EQ(OpenTextFile(reader, "text"), IoOk);
-    InjectFileFaultOn(FileOperation::Read, 1, EIO);
+    InjectFileFaultOn(FileOperation::Read, 1, IoResult{EIO});
     std::string line;
     EXPECT_FALSE(ReadTextLine(reader, line));
     InjectFileFault(0, IoOk);
-    EXPECT_EQ(reader.error, EIO);
+    EXPECT_EQ(reader.error, IoResult{EIO});
     // A rewind does not hide the failure: the text stays ended.
-    EXPECT_EQ(RewindTextFile(reader), EIO);
+    EXPECT_EQ(RewindTextFile(reader), IoResult{EIO});
     EXPECT_FALSE(ReadTextLine(reader, line));
 }
 
@@ -191,7 +197,7 @@ TEST(TextReader, SkippingToMarkedLinesHoldingANeedleFindsWhatReadingEveryLineFin
                 if (marked && line.find(needle) != std::string::npos)
                     expected.push_back(line);
             }
-            ASSERT_EQ(expected.size(), marks.prefix != 0 ? 4u : 3u); // the pattern is as meant
+            ASSERT_EQ(expected.size(), marks.prefix != 0 ? 5u : 4u); // the pattern is as meant
             ASSERT_EQ(RewindTextFile(reader), IoOk);
             Lines found;
             std::string_view view;

@@ -12,6 +12,7 @@
 #include "common/exam_state.h"
 #include "database/base_file.h"
 #include "platform/headless/headless.h"
+#include "scoring/results_screen.h"
 #include "tests/fuzz/fuzz_files.h"
 
 namespace {
@@ -85,7 +86,7 @@ void CheckStore(const Image& image, int last) {
     ExamState.Current.surname.Assign("FUZZ");
     ExamState.Counts.fill(3);
     ExamState.ResultsUnsaved = ExamState.SubjectEntered = ExamState.ResultsReady = true;
-    Require(AppendBaseRecord());
+    Require(StoreCurrentExamination());
     Require(!ExamState.ResultsUnsaved && !ExamState.DatabaseOpen);
     Image after = ReadWholeFile(BaseFileName);
     BaseRecord stored = ExamState.Current;
@@ -108,7 +109,7 @@ void CheckDelete(const Image& image, int last) {
     expected[std::size_t(last) * BaseRecordSize] = 8;
     int16_t newLast = 0;
     Require(DeleteBaseRecord(0, int16_t(last), newLast) == IoOk && newLast == last - 1);
-    CloseBaseFile();
+    [[maybe_unused]] IoResult closed = CloseBaseFile();
     Require(ReadWholeFile(BaseFileName) == expected);
 }
 
@@ -121,19 +122,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const Image image(reinterpret_cast<const char*>(data), size);
     WriteInputFile(BaseFileName, data, size);
 
-    Require(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+    Require(OpenBaseFile(BaseCreation::WhenMissing) == IoOk);
     int16_t last = 99;
     Require(LastLiveIndex(last) == IoOk);
     Require(last == ExpectedLastLive(image));
     CheckReads(image, last);
     if (last >= 0)
         CheckBrowserReads(image, last);
-    CloseBaseFile();
+    [[maybe_unused]] IoResult closed = CloseBaseFile();
 
     CheckStore(image, last);
     if (last >= 0) {
         WriteInputFile(BaseFileName, data, size);
-        Require(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+        Require(OpenBaseFile(BaseCreation::WhenMissing) == IoOk);
         CheckDelete(image, last);
     }
     return 0;

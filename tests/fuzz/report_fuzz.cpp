@@ -46,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     ExamState.SecondPlan = (flags & 2) != 0;
     const char* base = ExamState.ProfessionMode ? "tav1.txt" : "tav.txt";
     WriteInputFile(base, data + SettingsBytes, size - SettingsBytes);
+    // A base that lacks a text the profile calls for says so in a box that waits for a key.
+    HeadlessType(" ");
     Require(BuildReport());
     CheckReport();
     return 0;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/cp866.h"
 #include "formats/text_reader.h"
 #include "tests/fuzz/fuzz_files.h"
 
@@ -12,18 +13,28 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// The rules read plainly: a line ends at CR (a LF right after it is skipped), the text at
-// its end or at the first character 26; a line keeps its first width characters.
+// The text as the reader is to see it: a UTF-8 file converted to CP866, its mark dropped.
+std::string ReadAs(std::string_view file) {
+    if (!LooksLikeUtf8(file.substr(0, TextBlockBytes), file.size() > TextBlockBytes))
+        return std::string(file);
+    if (file.starts_with("\xEF\xBB\xBF"))
+        file.remove_prefix(3);
+    return Utf8ToCp866(file);
+}
+
+// The rules read plainly: a line ends at CR (a LF right after it is skipped) or at a LF,
+// the text at its end or at the first character 26; a line keeps its first width characters.
 Lines PlainLines(std::string_view text, std::size_t width) {
     text = text.substr(0, text.find('\x1A'));
     Lines lines;
     std::size_t at = 0;
     while (at < text.size()) {
-        std::size_t end = text.find('\r', at);
+        std::size_t end = text.find_first_of("\r\n", at);
         std::size_t stop = end == std::string_view::npos ? text.size() : end;
         lines.emplace_back(text.substr(at, std::min(stop - at, width)));
         at = stop + 1;
-        if (end != std::string_view::npos && at < text.size() && text[at] == '\n')
+        if (end != std::string_view::npos && text[end] == '\r' && at < text.size() &&
+            text[at] == '\n')
             ++at;
     }
     return lines;
@@ -51,7 +62,8 @@ bool Marked(std::string_view line, const LineMarks& marks) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     EnterFuzzFolder();
     WriteInputFile("text", data, size);
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string read = ReadAs(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view text(read);
     TextReader reader;
     Require(OpenTextFile(reader, "text") == IoOk);
     for (std::size_t width : {std::size_t(80), TextLineMax}) {

@@ -79,7 +79,7 @@ TEST(FileLayer, AReplacementThatFailsAnywhereLeavesTheOldFile) {
     int steps = 0;
     for (int n = 1;; ++n) {
         WriteFileBytes("data", "old");
-        InjectFileFault(n, EIO);
+        InjectFileFault(n, IoResult{EIO});
         ReplacementFile replacement;
         IoResult result = BeginReplacement(replacement, "data");
         if (result == IoOk)
@@ -90,17 +90,89 @@ TEST(FileLayer, AReplacementThatFailsAnywhereLeavesTheOldFile) {
             AbandonReplacement(replacement);
         bool taken = FileFaultTaken();
         InjectFileFault(0, IoOk);
-        EXPECT_FALSE(fs::exists("data.new")) << n;
+        for (const auto& entry : fs::directory_iterator("."))
+            EXPECT_NE(".new", entry.path().extension()) << n << " " << entry.path();
         if (!taken) {
             EXPECT_EQ(IoOk, result);
             EXPECT_EQ("new content", ReadFileBytes("data"));
             break;
         }
         ++steps;
-        EXPECT_EQ(EIO, result) << n;
-        EXPECT_EQ("old", ReadFileBytes("data")) << n;
+        EXPECT_EQ(IoResult{EIO}, result) << n;
+        // Once renamed, only the directory's flush is left to fail: the new content stands.
+        EXPECT_EQ(replacement.renamed ? "new content" : "old", ReadFileBytes("data")) << n;
     }
-    EXPECT_EQ(8, steps) << "check, its close, new file, its mode, write, flush, close, rename";
+    EXPECT_EQ(9, steps)
+        << "check, its close, new file, its mode, write, flush, close, rename, directory";
+}
+
+} // namespace
+
+namespace {
+
+// A symbolic link and a hard link planted at the names a replacement tries first: both are
+// passed over, the files they lead to keep their bytes and modes, and the name replaced is
+// a plain file afterwards.
+TEST(FileLayer, LinksPlantedAtTheTemporaryNamesChangeNoOtherFile) {
+    WriteFileBytes("victim", "someone else's");
+    ASSERT_EQ(0, chmod("victim", 0644));
+    WriteFileBytes("data", "old");
+    ASSERT_EQ(0, chmod("data", 0600));
+    fs::create_symlink("victim", "data.aaaaaaaa.new");
+    fs::create_hard_link("victim", "data.bbbbbbbb.new");
+    fs::create_symlink("nowhere", "data.cccccccc.new");
+    ForceTemporarySuffixes({"aaaaaaaa", "bbbbbbbb", "cccccccc", "dddddddd"});
+    ASSERT_EQ(IoOk, ReplaceWholeFile("data", "new", 3));
+    ForceTemporarySuffixes({});
+    EXPECT_EQ("new", ReadFileBytes("data"));
+    EXPECT_FALSE(fs::is_symlink("data"));
+    EXPECT_EQ(1u, fs::hard_link_count("data"));
+    EXPECT_EQ("someone else's", ReadFileBytes("victim"));
+    EXPECT_EQ(2u, fs::hard_link_count("victim"));
+    struct stat status = {};
+    ASSERT_EQ(0, stat("victim", &status));
+    EXPECT_EQ(0644u, status.st_mode & 07777);
+    ASSERT_EQ(0, stat("data", &status));
+    EXPECT_EQ(0600u, status.st_mode & 07777);
+    EXPECT_FALSE(fs::exists("nowhere"));
+    EXPECT_FALSE(fs::exists("data.dddddddd.new"));
+    // Only the replacement's own name was ever removed: the planted ones stand.
+    EXPECT_TRUE(fs::is_symlink("data.aaaaaaaa.new"));
+    EXPECT_TRUE(fs::exists("data.bbbbbbbb.new"));
+}
+
+TEST(FileLayer, TwoReplacementsAtOnceNeverShareATemporaryFile) {
+    WriteFileBytes("data", "old");
+    ReplacementFile first, second;
+    ASSERT_EQ(IoOk, BeginReplacement(first, "data"));
+    ASSERT_EQ(IoOk, BeginReplacement(second, "data"));
+    EXPECT_NE(first.temporary, second.temporary);
+    ASSERT_EQ(IoOk, WriteFileAt(first.file, 0, "first", 5));
+    ASSERT_EQ(IoOk, WriteFileAt(second.file, 0, "second", 6));
+    ASSERT_EQ(IoOk, CommitReplacement(first));
+    ASSERT_EQ(IoOk, CommitReplacement(second));
+    EXPECT_EQ("second", ReadFileBytes("data")) << "the later one, whole";
+}
+
+// Locks exclude each other between handles of one program too, as between programs.
+TEST(FileLayer, AnExclusiveLockKeepsEveryOtherHandleOut) {
+    WriteFileBytes("lock", "");
+    FileHandle a, b;
+    ASSERT_EQ(IoOk, OpenFile(a, "lock", FileAccess::OpenHere));
+    ASSERT_EQ(IoOk, OpenFile(b, "lock", FileAccess::OpenHere));
+    ASSERT_EQ(IoOk, LockFile(a, FileLockKind::Shared));
+    EXPECT_EQ(IoOk, LockFile(b, FileLockKind::Shared));
+    EXPECT_EQ(IoLocked, LockFile(b, FileLockKind::Exclusive));
+    ASSERT_EQ(IoOk, UnlockFile(a));
+    EXPECT_EQ(IoOk, LockFile(b, FileLockKind::Exclusive));
+    EXPECT_EQ(IoLocked, LockFile(a, FileLockKind::Shared));
+    ASSERT_EQ(IoOk, CloseFile(b));
+    EXPECT_EQ(IoOk, LockFile(a, FileLockKind::Exclusive)) << "released with its handle";
+    fs::create_symlink("lock", "link");
+    FileHandle c;
+    EXPECT_EQ(IoNotRegularFile, OpenFile(c, "link", FileAccess::OpenHere));
+    EXPECT_EQ(IoExists, OpenFile(c, "link", FileAccess::MakeNew)) << "taken, never followed";
+    EXPECT_EQ(IoExists, OpenFile(c, "lock", FileAccess::MakeNew));
 }
 
 } // namespace

@@ -234,7 +234,7 @@ TEST_F(PcxTest, MissingOrUnreadableFiles) {
     ASSERT_TRUE(MakeFifo("r12.pcx"));
     EXPECT_EQ(DisplayPcxFile("r12.pcx", 0, 0), PcxResult::CannotOpen);
     WriteBytes("r13.pcx", std::vector<uint8_t>(200, 0x0A));
-    InjectFileFaultOn(FileOperation::Read, 1, EIO);
+    InjectFileFaultOn(FileOperation::Read, 1, IoResult{EIO});
     EXPECT_EQ(DisplayPcxFile("r13.pcx", 0, 0), PcxResult::CannotRead);
     InjectFileFault(0, IoOk);
 }

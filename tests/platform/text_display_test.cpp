@@ -60,7 +60,10 @@ class TextDisplayTest : public testing::Test {
         fake = {};
         ExitRequest = {.asksFirst = AsksFirst, .leave = Leave};
     }
-    void TearDown() override { ExitRequest = {}; }
+    void TearDown() override {
+        Attach(80, 25);
+        ExitRequest = {};
+    }
     static void Attach(int columns, int rows) {
         fake.columns = columns;
         fake.rows = rows;
@@ -124,10 +127,14 @@ TEST_F(TextDisplayTest, TooSmallShowsTheNoticeAndTakesOnlyEsc) {
     EXPECT_TRUE(KeyQueueEmpty());
     EXPECT_EQ(fake.questionsAsked, 0);
 
-    // No question to ask: Esc leaves at once.
+    // No question to ask: Esc leaves as soon as the backend has collected the keys, and
+    // its wait for keys ends for that.
     TakeTypedKey(CharacterKey(KeyCode::Esc));
+    EXPECT_TRUE(ExitRequestDue());
+    EXPECT_EQ(fake.questionsAsked, 0);
+    EXPECT_FALSE(KeyPressed());
     EXPECT_EQ(fake.questionsAsked, 1);
-    EXPECT_TRUE(KeyQueueEmpty());
+    EXPECT_FALSE(ExitRequestDue());
 }
 
 TEST_F(TextDisplayTest, TheQuestionAboutLeavingWaitsUntilTheDisplayFits) {
@@ -147,8 +154,10 @@ TEST_F(TextDisplayTest, TheQuestionAboutLeavingWaitsUntilTheDisplayFits) {
     fake.rows = 25;
     FollowTextDisplaySize();
     EXPECT_EQ(fake.restores, 1);
-    EXPECT_EQ(fake.questionsAsked, 1);
     EXPECT_EQ(fake.paints.size(), size_t(ScreenRows)); // the whole screen before the question
+    EXPECT_TRUE(ExitRequestDue());
+    EXPECT_FALSE(KeyPressed());
+    EXPECT_EQ(fake.questionsAsked, 1);
 
     // Large enough from then on: keys are taken and the question is not asked again.
     FollowTextDisplaySize();

@@ -1,6 +1,9 @@
-// The portrait procedure driven by scripted keys: both rounds, the checks, the cursor,
-// the pause, missing and damaged pictures, and what reaches "tav.dat".
+// The portrait procedure driven by scripted keys and presses: both rounds, the checks, the
+// cursor, the pause, the ДАЛЕЕ button, the examiner's stop, missing and damaged pictures,
+// and what reaches "tav.dat".
 #include <gtest/gtest.h>
+
+#include "common/cp866.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,12 +14,14 @@
 #include <random>
 
 #include "common/choice_counts.h"
+#include "common/presenter_messages.h"
 #include "platform/file_faults.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_graphics.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/window_events.h"
 #include "presenter/presenter.h"
 #include "presenter/screens.h"
 #include "tests/presenter/portrait_fixture.h"
@@ -40,16 +45,18 @@ const std::vector<uint8_t> FirstFourMarkedFile = {
     1, 0, 2, 0, 1, 0, 2, 0, 2, 0, 1, 0, 2, 0, 1, 0, 2, 0, 1, 0, 2, 0, 1, 0, 1, 0, 2, 0, 1, 0, 2, 0,
     2, 0, 1, 0, 2, 0, 1, 0, 1, 0, 2, 0, 1, 0, 2, 0, 1, 0, 2, 0, 1, 0, 2, 0, 2, 0, 1, 0, 2, 0, 1, 0};
 
-// The surface each time the presenter showed it (before every key wait and every pause),
-// with an optional action run at a given frame.
+// The surface each time the presenter showed it (before every key wait and every pause)
+// and whether the pointer was shown then, with an optional action run at a given frame.
 struct {
     std::vector<SurfaceRows> frames;
+    std::vector<bool> pointerShown;
     void (*present)() = nullptr;
     std::function<void(std::size_t)> onFrame;
 } film = {};
 
 void RecordFrame() {
     film.frames.push_back(GraphicsSurface());
+    film.pointerShown.push_back(PointerShown());
     if (film.onFrame)
         film.onFrame(film.frames.size() - 1);
     if (film.present)
@@ -143,6 +150,15 @@ class PresenterRun : public testing::Test {
     }
     void TearDown() override { film = {}; }
 
+    // A second run in the same test: the backends anew, the film emptied.
+    static void StartAfresh() {
+        InstallHeadless();
+        InstallHeadlessGraphics();
+        film.frames.clear();
+        film.pointerShown.clear();
+        film.present = Machine.present;
+        Machine.present = RecordFrame;
+    }
     static void TypeSeries(int count, const std::string& keys = FirstFourMarked) {
         for (int i = 0; i < count; ++i)
             HeadlessType(keys);
@@ -391,6 +407,7 @@ TEST_F(PresenterRun, MissingPictureStopsAfterTheOthersOfItsScreenAreDrawn) {
     PresenterOutcome outcome = RunPortraitTest();
 
     EXPECT_EQ(outcome.end, PresenterEnd::MissingPortrait);
+    EXPECT_EQ(Cp866ToUtf8(PortraitDetail(outcome)), "ФАЙЛ ПОРТРЕТА r35.pcx: НЕТ ФАЙЛА");
     EXPECT_TRUE(HeadlessScriptExhausted());
     EXPECT_TRUE(std::filesystem::exists("tav.dat"));
     EXPECT_EQ(std::filesystem::file_size("tav.dat"), 0u);
@@ -414,7 +431,7 @@ TEST_F(PresenterRun, PictureLostBeforeTheComparativeRoundLeavesTheMainRoundOnly)
     EXPECT_EQ(FileBytes("tav.dat"), mainRound);
 }
 
-TEST_F(PresenterRun, DamagedPictureFilesStopTheRunAsMissingOnes) {
+TEST_F(PresenterRun, DamagedPictureFilesStopTheRunAndAreNamedAsDamaged) {
     std::vector<uint8_t> good = EncodeBandedPcx(FixtureSize, FixtureSize, 9, 1);
     auto with = [&](auto change) {
         std::vector<uint8_t> bytes = good;
@@ -453,13 +470,21 @@ TEST_F(PresenterRun, DamagedPictureFilesStopTheRunAsMissingOnes) {
         InstallHeadless();
         InstallHeadlessGraphics();
         ASSERT_EQ(WriteFileBytes("r13.pcx", c.bytes), 0);
-        EXPECT_EQ(RunPortraitTest().end, PresenterEnd::MissingPortrait);
+        PresenterOutcome outcome = RunPortraitTest();
+        EXPECT_EQ(outcome.end, PresenterEnd::MissingPortrait);
         EXPECT_EQ(std::filesystem::file_size("tav.dat"), 0u);
+        // Named as damaged, not as missing.
+        const std::string detail = Cp866ToUtf8(PortraitDetail(outcome));
+        EXPECT_TRUE(detail == "ФАЙЛ ПОРТРЕТА r13.pcx: ПОВРЕЖДЕН ИЛИ НЕ PCX" ||
+                    detail == "ФАЙЛ ПОРТРЕТА r13.pcx: НЕ ЧИТАЕТСЯ ИЛИ ОБРЕЗАН")
+            << detail;
     }
     // A directory in the picture's place cannot be read either.
     std::filesystem::remove("r13.pcx");
     std::filesystem::create_directory("r13.pcx");
-    EXPECT_EQ(RunPortraitTest().end, PresenterEnd::MissingPortrait);
+    PresenterOutcome outcome = RunPortraitTest();
+    EXPECT_EQ(outcome.end, PresenterEnd::MissingPortrait);
+    EXPECT_EQ(Cp866ToUtf8(PortraitDetail(outcome)), "ФАЙЛ ПОРТРЕТА r13.pcx: НЕ ОБЫЧНЫЙ ФАЙЛ");
 }
 
 TEST_F(PresenterRun, StartUpFailuresLeaveAnEarlierFileAsItWas) {
@@ -480,23 +505,218 @@ TEST_F(PresenterRun, ChoiceCountFileThatCannotBeCreatedEndsTheRunBeforeAnyPictur
     PresenterOutcome outcome = RunPortraitTest();
 
     EXPECT_EQ(outcome.end, PresenterEnd::FileError);
-    EXPECT_EQ(outcome.fileError, EISDIR);
-    EXPECT_EQ(PresenterExitCode(outcome), EISDIR);
+    EXPECT_EQ(outcome.fileError, IoNotRegularFile);
+    EXPECT_EQ(PresenterExitCode(outcome), IoCode(IoNotRegularFile));
     EXPECT_EQ(Pixel(GraphicsSurface(), 20, 50), ScreenColor::Black);
 }
 
 TEST_F(PresenterRun, MainRoundCountsThatCannotBeWrittenEndTheRunBeforeTheComparativeRound) {
     TypeSeries(2 * SeriesCount);
-    InjectFileFaultOn(FileOperation::Write, 1, ENOSPC);
+    InjectFileFaultOn(FileOperation::Write, 1, IoResult{ENOSPC});
 
     PresenterOutcome outcome = RunPortraitTest();
     InjectFileFault(0, IoOk);
 
     EXPECT_EQ(outcome.end, PresenterEnd::FileError);
-    EXPECT_EQ(outcome.fileError, ENOSPC);
+    EXPECT_EQ(outcome.fileError, IoResult{ENOSPC});
     EXPECT_EQ(PresenterExitCode(outcome), ENOSPC);
     EXPECT_EQ(film.frames.size(), std::size_t(SeriesCount)) << "no comparative screen shown";
     EXPECT_TRUE(FileBytes("tav.dat").empty()) << "the part written is taken back";
+}
+
+// Presses in the middle of a portrait of the main (k of 0 to 7) or comparative (0 to 3)
+// round, and on the ДАЛЕЕ button.
+ScriptStep MainPress(int k) {
+    ScreenPoint place = MainPicturePlace(k);
+    return ScriptedPress{place.x + 80, place.y + 80};
+}
+ScriptStep ComparativePress(int k) {
+    ScreenPoint place = ComparativePicturePlace(k);
+    return ScriptedPress{place.x + 80, place.y + 80};
+}
+const ScriptStep MainNext = ScriptedPress{610, 336};
+const ScriptStep ComparativeNext = ScriptedPress{610, 166};
+
+// FirstFourMarked by pointer: liked, disliked, liked, disliked along the first row.
+std::vector<ScriptStep> FirstFourClicked(ScriptStep (*press)(int), const ScriptStep& next) {
+    return {press(0), press(1), press(1), press(2), press(3), press(3), next};
+}
+
+// The smallest rectangle holding every pixel in which two frames differ, as
+// {left, top, right, bottom}, or {} when they are the same.
+std::vector<int> DifferingBox(const SurfaceRows& a, const SurfaceRows& b) {
+    std::vector<int> box;
+    for (int y = 0; y < SurfaceHeight; ++y)
+        for (int x = 0; x < SurfaceWidth; ++x) {
+            if (a[y][x] == b[y][x])
+                continue;
+            if (box.empty())
+                box = {x, y, x, y};
+            box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x),
+                   std::max(box[3], y)};
+        }
+    return box;
+}
+
+const std::vector<int> MainButtonBox = {588, 332, 639, 341};
+const std::vector<int> ComparativeButtonBox = {588, 162, 639, 171};
+
+TEST_F(PresenterRun, ClicksAloneWriteTheFileTheSameChoicesByKeysWrite) {
+    // Series 1 goes the long way: position 6 chosen, chosen again and taken back, and the
+    // cursor left on position 8 by a press on its label.
+    std::vector<ScriptStep> longWay = {MainPress(5), MainPress(5), MainPress(5),
+                                       ScriptedPress{LabelPlace(MainPicturePlace(7)).x + 10,
+                                                     LabelPlace(MainPicturePlace(7)).y + 10},
+                                       ScriptedPress{LabelPlace(MainPicturePlace(7)).x + 10,
+                                                     LabelPlace(MainPicturePlace(7)).y + 10}};
+    std::vector<ScriptStep> series1 = FirstFourClicked(MainPress, MainNext);
+    longWay.insert(longWay.end(), series1.begin(), series1.end());
+    // Position 8 went none, liked, disliked: one press more takes it back.
+    longWay.insert(longWay.end() - 1, MainPress(7));
+    HeadlessInput(longWay);
+    for (int series = 2; series <= SeriesCount; ++series)
+        HeadlessInput(FirstFourClicked(MainPress, MainNext));
+    for (int series = 1; series <= SeriesCount; ++series)
+        HeadlessInput(FirstFourClicked(ComparativePress, ComparativeNext));
+
+    EXPECT_EQ(RunPortraitTest().end, PresenterEnd::Finished);
+
+    EXPECT_TRUE(HeadlessScriptExhausted());
+    EXPECT_EQ(FileBytes("tav.dat"), FirstFourMarkedFile);
+    // Every series waited with the pointer shown; it went away with the last one.
+    for (std::size_t i = 0; i < film.frames.size(); ++i)
+        EXPECT_TRUE(film.pointerShown[i]) << "frame " << i;
+    EXPECT_FALSE(PointerShown());
+}
+
+TEST_F(PresenterRun, ScreensStayAsTheyWereUntilTheFirstPressThenCarryTheButton) {
+    // The same run twice: by keys alone, and with a press on the strip's blank middle, which
+    // chooses nothing, before the keys of the second series.
+    TypeSeries(2 * SeriesCount);
+    ASSERT_EQ(RunPortraitTest().end, PresenterEnd::Finished);
+    std::vector<SurfaceRows> byKeys = film.frames;
+    std::vector<uint8_t> keysFile = FileBytes("tav.dat");
+    EXPECT_EQ(film.pointerShown, std::vector<bool>(2 * SeriesCount, true));
+
+    StartAfresh();
+    HeadlessType(FirstFourMarked);
+    HeadlessInput({ScriptedPress{300, 345}});
+    TypeSeries(2 * SeriesCount - 1);
+    ASSERT_EQ(RunPortraitTest().end, PresenterEnd::Finished);
+
+    EXPECT_EQ(FileBytes("tav.dat"), keysFile);
+    ASSERT_EQ(film.frames.size(), byKeys.size() + 1);
+    EXPECT_EQ(DifferingBox(film.frames[0], byKeys[0]), std::vector<int>{});
+    EXPECT_EQ(DifferingBox(film.frames[1], byKeys[1]), std::vector<int>{});
+    // From the press on, each screen is the keys' one with the button added.
+    for (std::size_t i = 2; i < film.frames.size(); ++i) {
+        bool comparative = i > SeriesCount;
+        EXPECT_EQ(DifferingBox(film.frames[i], byKeys[i - 1]),
+                  comparative ? ComparativeButtonBox : MainButtonBox)
+            << "frame " << i;
+    }
+}
+
+TEST_F(PresenterRun, TheButtonEndsASeriesAsEndDoesOnceItIsShown) {
+    // The first press is on the button's place before the button is there: it does
+    // nothing. Then the button with nothing marked: the error screen; then "End" of the
+    // second line, which is the button's too, after four clicked marks.
+    HeadlessInput({MainNext});
+    HeadlessInput({MainNext});
+    std::vector<ScriptStep> marks = FirstFourClicked(MainPress, ScriptedPress{595, 346});
+    HeadlessInput(marks);
+    TypeSeries(SeriesCount - 1);
+    TypeSeries(SeriesCount - 1);
+    HeadlessInput({ComparativePress(0), ComparativeNext});
+    HeadlessInput(FirstFourClicked(ComparativePress, ScriptedPress{595, 176}));
+
+    ASSERT_EQ(RunPortraitTest().end, PresenterEnd::Finished);
+
+    EXPECT_TRUE(HeadlessScriptExhausted());
+    EXPECT_FALSE(IsErrorScreen(film.frames[1]));
+    EXPECT_EQ(DifferingBox(film.frames[0], film.frames[1]), MainButtonBox);
+    EXPECT_TRUE(IsErrorScreen(film.frames[2]));
+    EXPECT_FALSE(film.pointerShown[2]) << "no pointer over the error screen";
+    EXPECT_EQ(PictureAt(film.frames[3], MainPicturePlace(0)), (Shown{1, 1}));
+    std::size_t last = film.frames.size();
+    EXPECT_TRUE(IsErrorScreen(film.frames[last - 2])) << "one mark is no choice";
+    EXPECT_EQ(FileBytes("tav.dat"), FirstFourMarkedFile);
+}
+
+TEST_F(PresenterRun, KeysAndPressesActInTheOrderTheyCame) {
+    // Position 3 liked by a press, the cursor moved on by key, position 4 disliked by
+    // keys, then position 1 by a press and 2 by keys from there: FirstFourMarked's marks.
+    HeadlessInput({MainPress(2), Right + Space + Space, MainPress(0), Right + Space + Space + End});
+    TypeSeries(2 * SeriesCount - 1);
+
+    ASSERT_EQ(RunPortraitTest().end, PresenterEnd::Finished);
+
+    EXPECT_EQ(FileBytes("tav.dat"), FirstFourMarkedFile);
+}
+
+TEST_F(PresenterRun, PressesBetweenPortraitsOrWhileNothingIsOfferedChangeNothing) {
+    // On the grid, between the rows, on the strip: nothing chosen, the cursor where it was.
+    HeadlessInput({Right, ScriptedPress{160, 80}, ScriptedPress{80, 165}, ScriptedPress{319, 250},
+                   ScriptedPress{100, 340}});
+    // A click on the error screen, in the middle of where the first portrait comes back.
+    HeadlessType(End);
+    HeadlessInputAt(1500, {MainPress(0)});
+    TypeSeries(2 * SeriesCount);
+
+    ASSERT_EQ(RunPortraitTest().end, PresenterEnd::Finished);
+
+    EXPECT_EQ(MainMarksShown(film.frames[1]), std::vector<PortraitMark>(8, N));
+    EXPECT_EQ(CursorOn(film.frames[1], false), 1);
+    EXPECT_TRUE(IsErrorScreen(film.frames[2]));
+    EXPECT_EQ(MainMarksShown(film.frames[3]), std::vector<PortraitMark>(8, N));
+    EXPECT_EQ(FileBytes("tav.dat"), FirstFourMarkedFile);
+}
+
+TEST_F(PresenterRun, TheExaminersStopEndsEitherRoundAtOnceWritingNothingMore) {
+    std::vector<uint8_t> mainRound(FirstFourMarkedFile.begin(), FirstFourMarkedFile.begin() + 32);
+    struct Case {
+        const char* what;
+        std::function<void()> script;
+        std::size_t frames;
+        std::vector<uint8_t> file;
+    };
+    const Case cases[] = {
+        {"first series, ahead of the keys typed before it",
+         [] {
+             HeadlessInput({FirstFourMarked + FirstFourMarked, ScriptedStop{}});
+         },
+         1,
+         {}},
+        {"during the error pause",
+         [] {
+             HeadlessType(End);
+             HeadlessInputAt(1000, {ScriptedStop{}});
+         },
+         2,
+         {}},
+        {"third series of the comparative round",
+         [] {
+             TypeSeries(SeriesCount + 2);
+             HeadlessInput({ComparativePress(1), ScriptedStop{}});
+         },
+         SeriesCount + 3, mainRound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartAfresh();
+        c.script();
+
+        PresenterOutcome outcome = RunPortraitTest();
+
+        EXPECT_EQ(outcome.end, PresenterEnd::ExaminerStop);
+        EXPECT_EQ(PresenterEndMessage(outcome), MessageExaminerStop);
+        EXPECT_EQ(PresenterExitCode(outcome), 0);
+        EXPECT_EQ(film.frames.size(), c.frames);
+        EXPECT_EQ(FileBytes("tav.dat"), c.file);
+        // Nothing was acted on after the stop: the screen is the one it came over.
+        ASSERT_FALSE(film.frames.empty());
+        EXPECT_EQ(DifferingBox(GraphicsSurface(), film.frames.back()), std::vector<int>{});
+    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The presenter's screens at their pixels: pictures, grid, instructions, labels with the
-// cursor strip, and the error screen.
+// cursor strip, the ДАЛЕЕ button, the error screen, and what a press lands on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -152,6 +152,76 @@ TEST_F(PresenterScreen, SeriesScreenWithAMissingPictureStillDrawsTheOthers) {
     EXPECT_EQ(PixelAt(180, 50), ScreenColor::White);
     EXPECT_EQ(PixelAt(500, 220), PositionColor(8));
     EXPECT_EQ(PixelAt(639, 160), ScreenColor::White) << "no grid for an incomplete screen";
+}
+
+TEST_F(PresenterScreen, APressLandsOnThePortraitWhoseCellItIsInAndNowhereElse) {
+    struct Case {
+        Round round;
+        int x, y;
+        int portrait;
+    };
+    const Case cases[] = {
+        {Round::Main, 0, 0, 0},
+        {Round::Main, 80, 80, 0},
+        {Round::Main, 158, 158, 0},
+        {Round::Main, 159, 80, -1}, // the grid line between the first two
+        {Round::Main, 161, 80, -1},
+        {Round::Main, 162, 80, 1},
+        {Round::Main, 479, 20, -1},
+        {Round::Main, 482, 20, 3},
+        {Round::Main, 80, 162, -1}, // between the rows
+        {Round::Main, 80, 169, -1},
+        {Round::Main, 80, 170, 4},
+        {Round::Main, 625, 315, 7}, // the label box of the last portrait
+        {Round::Main, 639, 328, 7},
+        {Round::Main, 639, 329, -1}, // the line above the instructions
+        {Round::Main, 300, 340, -1},
+        {Round::Comparative, 80, 80, 0},
+        {Round::Comparative, 600, 100, 3},
+        {Round::Comparative, 320, 100, -1},
+        {Round::Comparative, 80, 159, -1},
+        {Round::Comparative, 80, 250, -1}, // the black lower part
+        {Round::Comparative, 80, 175, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PortraitAt(c.round, c.x, c.y), c.portrait)
+            << (c.round == Round::Main ? "main " : "comparative ") << c.x << ", " << c.y;
+    }
+}
+
+TEST_F(PresenterScreen, NextButtonSitsBesideTheFirstLineAndLeavesTheInstructionsWhole) {
+    struct Case {
+        Round round;
+        int top, bottom;
+    };
+    for (const Case& c : {Case{Round::Main, 332, 349}, Case{Round::Comparative, 162, 190}}) {
+        SCOPED_TRACE(c.top);
+        ASSERT_TRUE(c.round == Round::Main ? DrawMainSeries(1)
+                                           : DrawComparativeSeries(1, {4, 5, 6, 7}));
+        SurfaceRows before = GraphicsSurface();
+
+        DrawNextButton(c.round);
+
+        EXPECT_EQ("", CheckTextArea(NextButtonLabel, 594, c.top + 1, 1, 588, c.top, 639, c.top + 9,
+                                    0, 14));
+        // Nothing else changed: not the first line, not the second, not the pictures.
+        for (int y = 0; y < SurfaceHeight; ++y)
+            for (int x = 0; x < SurfaceWidth; ++x) {
+                bool inButton = x >= 588 && y >= c.top && y <= c.top + 9;
+                ASSERT_EQ(PixelAt(x, y), inButton ? PixelAt(x, y) : before[y][x]) << x << ", " << y;
+            }
+        EXPECT_EQ("", CheckTextArea(InstructionLine2, 10, c.top + 10, 1, 0, c.top + 10, 639,
+                                    c.top + 17, 0, 15));
+
+        // The button answers over the strip's right end, the second line's "End" included.
+        for (int y = c.top - 2; y <= c.bottom + 2; ++y)
+            for (int x : {561, 562, 600, 639}) {
+                EXPECT_EQ(OnNextButton(c.round, x, y), x >= 562 && y >= c.top && y <= c.bottom)
+                    << x << ", " << y;
+            }
+    }
+    EXPECT_FALSE(OnNextButton(Round::Comparative, 600, 340));
+    EXPECT_FALSE(OnNextButton(Round::Main, 600, 170));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "common/exam_state.h"
 #include "formats/choice_count_file.h"
 #include "platform/headless/headless.h"
+#include "platform/keyboard.h"
 #include "scoring/profile_chart.h"
 #include "scoring/report.h"
 #include "tests/common/test_files.h"
@@ -56,6 +57,9 @@ std::string ReportHeader() {
               "   Дополнительная инфоpмация:\r\n"
               "проба пера\r\n");
 }
+
+// Said before texts chosen by the second plan.
+const char* const PlanNote = "   Тексты подобраны по второму плану (сумме выборов обоих туров).";
 
 // The lines of a report after its header; "<main>" and "<second>" stand for the charts.
 std::string Expected(const ChoiceCounts& counts, const std::vector<std::string>& lines) {
@@ -135,17 +139,17 @@ TEST_F(ReportTest, ProfessionMethodWithSecondPlanSelectsOnTheSums) {
     // Sums h 5/1, p 5/1, m 1/5: the rule for one opposite choice, liked before disliked.
     EXPECT_EQ(
         Report(counts, true, true),
-        Expected(counts, {"<main>", "<second>", "h+ or k- always", "h+ or k- full", "h+ again",
-                          "h+ again full", "   А также:", "p+ always", "m- always"}));
+        Expected(counts, {"<main>", "<second>", PlanNote, "h+ or k- always", "h+ or k- full",
+                          "h+ again", "h+ again full", "   А также:", "p+ always", "m- always"}));
     EXPECT_EQ(ExamState.ProfileCodes[0], "h+!!.") << "codes of the last chart";
 }
 
 TEST_F(ReportTest, NoStrongReactionWritesZeroTextThenTheSecondPlan) {
     ChoiceCounts counts = CountsOf(WeakMain, WeakComparative);
     EXPECT_EQ(Report(counts, true, false),
-              Expected(counts, {"<main>", "zero always", "zero full", "<second>", "h+ or k- always",
-                                "h+ or k- full", "   А также:", "h+ or k- always", "h+ again",
-                                "s- always"}));
+              Expected(counts, {"<main>", "zero always", "zero full", "<second>", PlanNote,
+                                "h+ or k- always", "h+ or k- full",
+                                "   А также:", "h+ or k- always", "h+ again", "s- always"}));
 }
 
 TEST_F(ReportTest, ZeroTextIsWrittenOnceWhenTheSumsAreWeakToo) {
@@ -183,6 +187,46 @@ TEST_F(ReportTest, OneKeyHasNoFurtherHeadingAndAmbivalenceAloneHasNoText) {
     }
 }
 
+// An ambivalent reaction read by its side of four says which side; a key without a text in
+// the base is named in the report and on the screen.
+TEST_F(ReportTest, TheReportSaysWhichSideAndWhichTextIsMissing) {
+    struct Case {
+        const char* name;
+        Pairs main;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"p+-! read as p+",
+         {{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {4, 2}, {1, 1}, {1, 1}},
+         {"<main>", "   Реакция p+-! прочитана по знаку +.", "p+ always", "p+ full"}},
+        {"h+ then d+, which the base lacks",
+         {{4, 0}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {3, 0}, {1, 1}},
+         {"<main>", "h+ or k- always", "h+ or k- full", "h+ again", "h+ again full",
+          "   А также:", "   В БАЗЕ tav1.txt НЕТ ТЕКСТА ДЛЯ d+."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageCapture capture;
+        HeadlessType(" ");
+        ChoiceCounts counts = CountsOf(c.main, None);
+        EXPECT_EQ(Report(counts, true, false), Expected(counts, c.lines));
+        const bool missing = c.lines.back().find("НЕТ ТЕКСТА") != std::string::npos;
+        EXPECT_EQ(missing ? std::vector<std::string>{"В БАЗЕ tav1.txt НЕТ ТЕКСТА ДЛЯ d+."}
+                          : std::vector<std::string>{},
+                  capture.messages);
+        ClearKeyQueue();
+    }
+}
+
+TEST_F(ReportTest, APsychoanalysisProfileThatMatchesNothingIsNamed) {
+    WriteFileBytes("tav.txt", "notes\r\n*h-.s-.\r\nnever\r\n");
+    ChoiceCounts counts = CountsOf(AnalysisMain, AnalysisComparative);
+    HeadlessType(" ");
+    EXPECT_EQ(Report(counts, false, false),
+              Expected(counts, {"<main>", "   В БАЗЕ tav.txt НЕТ ТЕКСТА ДЛЯ ПРОФИЛЯ "
+                                          "h+!.s-.e0.hy+-.k-.p+.d0.m-."}));
+}
+
 TEST_F(ReportTest, PsychoanalysisMatchesTheMainProfileWithOrWithoutSecondPlan) {
     ChoiceCounts counts = CountsOf(AnalysisMain, AnalysisComparative);
     std::string expected = Expected(
@@ -216,6 +260,35 @@ TEST_F(ReportTest, BadTotalsLeaveOnlyTheHeader) {
         EXPECT_EQ(Report(counts, c.profession, true), ReportHeader()) << c.name;
         EXPECT_EQ(capture.messages, c.messages) << c.name;
     }
+}
+
+TEST_F(ReportTest, WriteReportTakesItsInputAndTouchesNoGlobalState) {
+    ReportInput input{ExamState.Current, CountsOf(StrongMain, StrongComparative), true, true};
+    ExamState = ExamStateRecord{};
+    MarkState();
+    MessageCapture capture;
+    std::string text = "kept\r\n";
+    ReportOutcome outcome = WriteReport(input, text);
+    EXPECT_EQ(outcome.failure, ReportFailure::None);
+    EXPECT_EQ(text, "kept\r\n" +
+                        Expected(input.counts, {"<main>", "<second>", PlanNote, "h+ or k- always",
+                                                "h+ or k- full", "h+ again", "h+ again full",
+                                                "   А также:", "p+ always", "m- always"}));
+    EXPECT_TRUE(outcome.charted);
+    EXPECT_EQ(outcome.profileCodes, ProfileCodesOf(SecondPlanCounts(input.counts)));
+    EXPECT_EQ(outcome.wrongTotals, FactorFlags{});
+    ExpectStateMarked();
+    EXPECT_TRUE(capture.messages.empty());
+    EXPECT_FALSE(std::filesystem::exists("tav.RAB"));
+
+    --input.counts[ComparativeLikedIndex(6)];
+    text.clear();
+    outcome = WriteReport(input, text);
+    EXPECT_EQ(text, ReportHeader()) << "wrong totals end the report after its header";
+    EXPECT_EQ(outcome.wrongTotals,
+              (FactorFlags{false, false, false, false, false, false, true, false}));
+    EXPECT_FALSE(outcome.charted);
+    EXPECT_TRUE(capture.messages.empty()) << "the caller tells of the totals";
 }
 
 TEST_F(ReportTest, DamagedCountsAreChartedAsTheyStand) {
@@ -304,7 +377,9 @@ TEST_F(ReportTest, AHundredMegabyteBaseWithAMegabyteLineIsReadToItsEnd) {
     WriteFileBytes("tav1.txt", base);
     base = {};
     ChoiceCounts counts = CountsOf(StrongMain, StrongComparative);
+    HeadlessType(" "); // the base has no text for p+.: the screen says so
     std::string report = Report(counts, true, false);
+    EXPECT_NE(report.find(Cp("   В БАЗЕ tav1.txt НЕТ ТЕКСТА ДЛЯ p+.\r\n")), std::string::npos);
     EXPECT_NE(report.find("\r\n" + std::string(255, 'w') + "\r\n"), std::string::npos);
     EXPECT_EQ(report.find(std::string(256, 'w')), std::string::npos);
     EXPECT_NE(report.find("the end of the base\r\n"), std::string::npos);
@@ -318,7 +393,9 @@ TEST_F(ReportTest, ReportThatCannotBeCreatedIsReportedWithTheSystemsCode) {
     MarkState();
     HeadlessType(" ");
     EXPECT_FALSE(BuildReport());
-    EXPECT_EQ(capture.messages, std::vector<std::string>{"ОШИБКА ЗАПИСИ tav.RAB, КОД 21"});
+    // 21 on Linux; the code of the system's own table elsewhere.
+    EXPECT_EQ(capture.messages, std::vector<std::string>{"ОШИБКА ЗАПИСИ tav.RAB, КОД " +
+                                                         std::to_string(IoCode(IoNotRegularFile))});
     ExpectStateMarked();
 }
 
@@ -332,9 +409,9 @@ TEST(TextBaseFailureTest, OnlyAMissingBaseRaisesTheAlarmAndEveryOtherFailureName
     const Case cases[] = {
         {"tav1.txt", IoFileMissing, true, "НЕТ ФАЙЛА tav*.txt"},
         {"tav.txt", IoFileMissing, true, "НЕТ ФАЙЛА tav*.txt"},
-        {"tav1.txt", EIO, false, "ОШИБКА ЧТЕНИЯ tav1.txt, КОД 5"},
-        {"tav.txt", EACCES, false, "ОШИБКА ЧТЕНИЯ tav.txt, КОД 13"},
-        {"tav.txt", EISDIR, false, "ОШИБКА ЧТЕНИЯ tav.txt, КОД 21"},
+        {"tav1.txt", IoResult{EIO}, false, "ОШИБКА ЧТЕНИЯ tav1.txt, КОД 5"},
+        {"tav.txt", IoResult{EACCES}, false, "ОШИБКА ЧТЕНИЯ tav.txt, КОД 13"},
+        {"tav.txt", IoResult{EISDIR}, false, "ОШИБКА ЧТЕНИЯ tav.txt, КОД 21"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

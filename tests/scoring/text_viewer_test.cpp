@@ -168,7 +168,7 @@ TEST(TextViewerTest, AFileThatCannotBeReadIsShownWithItsCode) {
         {"a failing disk",
          [] {
              WriteFile("tav.doc", "text\r\n");
-             InjectFileFaultOn(FileOperation::Read, 1, EIO);
+             InjectFileFaultOn(FileOperation::Read, 1, IoResult{EIO});
          },
          "КОД 5"},
     };

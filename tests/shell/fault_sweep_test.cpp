@@ -21,6 +21,7 @@
 #include "platform/keyboard.h"
 #include "presenter/presenter.h"
 #include "scoring/report.h"
+#include "scoring/results_screen.h"
 #include "shell/manual_entry.h"
 #include "tests/presenter/portrait_fixture.h"
 #include "tests/scoring/message_capture.h"
@@ -88,7 +89,7 @@ Outcome Store() {
     MessageCapture capture;
     HeadlessType(" ");
     Outcome outcome;
-    outcome.succeeded = AppendBaseRecord();
+    outcome.succeeded = StoreCurrentExamination();
     // The flags tell the truth: stored exactly when the examination is no longer unsaved.
     EXPECT_EQ(outcome.succeeded, !ExamState.ResultsUnsaved);
     EXPECT_EQ(outcome.succeeded, !ExamState.SubjectEntered);
@@ -102,14 +103,16 @@ Outcome WithOpenBase(IoResult (*operation)()) {
     MessageCapture capture;
     HeadlessType(" ");
     Outcome outcome;
-    if (!OpenBaseFile(MissingBasePolicy::CreateAndAnnounce)) {
+    if (IoResult opened = OpenBaseFile(BaseCreation::WhenMissing); opened != IoOk) {
+        ShowBaseError(opened);
         outcome.told = Shown(capture);
         return outcome;
     }
     IoResult result = operation();
     outcome.succeeded = result == IoOk;
-    CloseBaseFile();
-    outcome.told = Shown(capture) + "КОД " + std::to_string(result);
+    if (IoResult closed = CloseBaseFile(); closed != IoOk)
+        ShowBaseError(closed);
+    outcome.told = Shown(capture) + "КОД " + std::to_string(IoCode(result));
     return outcome;
 }
 
@@ -171,7 +174,7 @@ void PrepareFormula() {
 
 Outcome Formula() {
     IoResult result = WriteFormulaFile({"   line one", "", "  line three"});
-    return {result == IoOk, "КОД " + std::to_string(result)};
+    return {result == IoOk, "КОД " + std::to_string(IoCode(result))};
 }
 
 // From the first portrait: liked, disliked, liked, disliked along the row, then End.
@@ -247,7 +250,7 @@ TEST_F(FaultSweepTest, EveryFileOperationFailedInTurnLeavesFilesAsBeforeOrAfterA
         for (int n = 1;; ++n) {
             SCOPED_TRACE("operation " + std::to_string(n));
             // Both the disk that fails and the disk that is full, in turn.
-            const IoResult code = n % 2 == 1 ? EIO : ENOSPC;
+            const IoResult code = n % 2 == 1 ? IoResult{EIO} : IoResult{ENOSPC};
             Fresh(action);
             ASSERT_EQ(Take(action.files), before);
             InjectFileFault(n, code);
@@ -265,7 +268,7 @@ TEST_F(FaultSweepTest, EveryFileOperationFailedInTurnLeavesFilesAsBeforeOrAfterA
             const bool stopped = std::find(stops.begin(), stops.end(), left) != stops.end();
             EXPECT_TRUE(left == before || left == after || stopped);
             EXPECT_FALSE(outcome.told.empty());
-            EXPECT_TRUE(outcome.told.find(std::to_string(code)) != std::string::npos ||
+            EXPECT_TRUE(outcome.told.find(std::to_string(IoCode(code))) != std::string::npos ||
                         outcome.toldWithoutCode)
                 << "told: " << outcome.told;
             // Success is claimed only with the new content in place, failure only without it.

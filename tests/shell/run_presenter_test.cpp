@@ -108,24 +108,37 @@ TEST_F(RunPresenterTest, ARunWithoutBothRoundsSaysWhyAndLeavesTheExaminationAsIt
         const char* message;
     };
     const Case cases[] = {
-        {"no graphics", "printf ' no grsuccess'",
-         "ТЕСТ НЕ ПРОВЕДЕН: НЕТ ГРАФИЧЕСКОГО ЭКРАНА (no grsuccess)"},
-        {"no picture kit", "printf ' no pcxsuccess'",
-         "ТЕСТ НЕ ПРОВЕДЕН: НЕТ ГРАФИЧЕСКОГО ЭКРАНА (no pcxsuccess)"},
-        {"portrait missing", ": > tav.dat; printf ' Нет файла'",
-         "ТЕСТ ПРЕРВАН: НЕ ПРОЧИТАН ФАЙЛ ПОРТРЕТА (Нет файла)"},
-        {"tav.dat not written", "printf 'Runtime error 21'; exit 21",
-         "ТЕСТ ПРЕРВАН: НЕ ЗАПИСАН tav.dat (Runtime error 21), КОД 21"},
+        {"no graphics", "printf ' no grsuccess\\n'", "ТЕСТ НЕ ПРОВЕДЕН: НЕТ ГРАФИЧЕСКОГО ЭКРАНА"},
+        {"no picture kit", "printf ' no pcxsuccess\\n'",
+         "ТЕСТ НЕ ПРОВЕДЕН: НЕТ ГРАФИЧЕСКОГО ЭКРАНА"},
+        {"portrait missing",
+         ": > tav.dat; printf ' Нет файла\\n'; echo 'ФАЙЛ ПОРТРЕТА r35.pcx: НЕТ ФАЙЛА' >&2",
+         "ТЕСТ ПРЕРВАН: НЕ ПРОЧИТАН ФАЙЛ ПОРТРЕТА r35.pcx: НЕТ ФАЙЛА"},
+        {"portrait damaged",
+         ": > tav.dat; printf ' Нет файла\\n'; echo 'ФАЙЛ ПОРТРЕТА r11.pcx: ПОВРЕЖДЕН ИЛИ НЕ PCX' "
+         ">&2",
+         "ТЕСТ ПРЕРВАН: НЕ ПРОЧИТАН ФАЙЛ ПОРТРЕТА r11.pcx: ПОВРЕЖДЕН ИЛИ НЕ PCX"},
+        {"a portrait not named", ": > tav.dat; printf ' Нет файла'",
+         "ТЕСТ ПРЕРВАН: НЕ ПРОЧИТАН ФАЙЛ ПОРТРЕТА"},
+        {"tav.dat not written", "printf 'Runtime error 21\\n'; exit 21",
+         "ТЕСТ ПРЕРВАН: НЕ ЗАПИСАН tav.dat, КОД 21"},
+        {"tav.dat not written with a code past a byte", "printf 'Runtime error 1006\\n'; exit 1",
+         "ТЕСТ ПРЕРВАН: НЕ ЗАПИСАН tav.dat, КОД 1006"},
         {"killed in the comparative round", "head -c 32 /dev/zero > tav.dat; kill -9 $$",
          "ТЕСТ ПРЕРВАН: mab ОСТАНОВЛЕН, СИГНАЛ 9"},
+        {"stopped by the examiner in the main round",
+         ": > tav.dat; printf ' Тест прерван экзаменатором'", "ТЕСТ ПРЕРВАН ЭКЗАМЕНАТОРОМ"},
+        {"stopped by the examiner in the comparative round",
+         "head -c 32 /dev/zero > tav.dat; printf ' Тест прерван экзаменатором'",
+         "ТЕСТ ПРЕРВАН ЭКЗАМЕНАТОРОМ"},
         {"main round only", "head -c 32 /dev/zero > tav.dat",
          "ТЕСТ ПРЕРВАН: РЕЗУЛЬТАТЫ НЕ ЗАПИСАНЫ"},
         {"both rounds but an error exit",
          "head -c 64 /dev/zero > tav.dat; echo 'первая' >&2; "
          "echo 'вторая строка' >&2; exit 3",
-         "ТЕСТ ПРЕРВАН: РЕЗУЛЬТАТЫ НЕ ЗАПИСАНЫ (вторая строка), КОД 3"},
-        {"a long message", "printf ' no grsuccess %080d' 0",
-         "ТЕСТ НЕ ПРОВЕДЕН: НЕТ ГРАФИЧЕСКОГО ЭКРАНА (no grsuccess 00000000000000000)"},
+         "ТЕСТ ПРЕРВАН: РЕЗУЛЬТАТЫ НЕ ЗАПИСАНЫ, КОД 3"},
+        {"a sanitizer's report is not shown", "echo 'ERROR: AddressSanitizer: x' >&2; exit 1",
+         "ТЕСТ ПРЕРВАН: РЕЗУЛЬТАТЫ НЕ ЗАПИСАНЫ, КОД 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

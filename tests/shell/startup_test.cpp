@@ -1,6 +1,8 @@
 // Start-up: the title screen and the examination date from the clock or the date window.
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "common/cp866.h"
 #include "common/exam_state.h"
 #include "platform/headless/headless.h"
@@ -102,5 +104,37 @@ TEST_F(StartupTest, StartShellDrawsTheTitleScreenAndSetsTheState) {
     EXPECT_EQ(0x10, AttrAt(1, 8));
     EXPECT_EQ(0x10, AttrAt(80, 25));
 }
+
+} // namespace
+
+namespace {
+
+#ifndef _WIN32
+// As an allocation that fails throws (the sanitizers' allocator would abort on an
+// impossible size instead), somewhere no handler stands.
+void FailToAllocate() {
+    throw std::bad_alloc();
+}
+
+void FailToAllocateWhereNothingCatches() noexcept {
+    FailToAllocate();
+}
+
+// An allocation that fails anywhere ends the shell through the terminate handler: the
+// screen handed back, the unsaved examination named as lost.
+TEST(ShellFailureTest, AnExceptionNothingCatchesEndsTheShellAndNamesTheLostResults) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto failWith = [](bool unsaved) {
+        StartShell();
+        ExamState.ResultsUnsaved = unsaved;
+        FailToAllocateWhereNothingCatches();
+    };
+    EXPECT_EXIT(failWith(true), testing::ExitedWithCode(FailureExitCode),
+                "работа прервана; результаты обследования не были записаны в базу и потеряны");
+    EXPECT_EXIT(failWith(false), testing::ExitedWithCode(FailureExitCode),
+                "внутренняя ошибка программы, работа прервана\n$");
+}
+
+#endif
 
 } // namespace

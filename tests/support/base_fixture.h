@@ -124,11 +124,11 @@ inline bool SeenOnAnyScreen(const std::string& text) {
 class BaseFileTest : public testing::Test {
   protected:
     void SetUp() override {
-        CloseBaseFile();
+        [[maybe_unused]] IoResult closed = CloseBaseFile();
         ExamState = ExamStateRecord{};
         WatchTimedMessages();
     }
-    void TearDown() override { CloseBaseFile(); }
+    void TearDown() override { EXPECT_EQ(IoOk, CloseBaseFile()); }
 };
 
 } // namespace base_fixture

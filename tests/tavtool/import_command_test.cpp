@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <set>
 #include <sys/resource.h>
 
 #include "database/base_file.h"
@@ -173,10 +174,11 @@ TEST(ImportCommand, AFailedWriteLeavesTheFileAsItWas) {
     EXPECT_EQ(code, ExitTrouble);
     EXPECT_EQ(c.Err(), "tavtool: cannot write tav.BAZ: File too large (code 27)\n");
     EXPECT_EQ(ReadFileBytes("tav.BAZ"), before);
-    int entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("."))
-        ++entries;
-    EXPECT_EQ(entries, 2) << "only tav.BAZ and the table";
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"tav.BAZ", "tav.BAZ.lock", "table"}))
+        << "nothing left beside the file but its lock";
 }
 
 TEST(ImportCommand, AFullFileTakesNothing) {

@@ -7,7 +7,7 @@ import sys
 
 TAVTOOL = os.path.join(os.environ["TAV_STAGE_DIR"], "tavtool")
 PAGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "package", "man")
-COMMANDS = ["export", "import", "series", "check", "stats", "report"]
+COMMANDS = ["export", "import", "series", "check", "stats", "report", "sheet"]
 
 
 def render(page):

@@ -90,10 +90,10 @@ TEST(SeriesCommand, FormulaIsWhatTheBrowsersF1Writes) {
     const int16_t last = 5;
     for (int16_t cursor = 0; cursor <= last; ++cursor) {
         ExamState = ExamStateRecord{};
-        ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+        ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
         HeadlessType("\x1b");
         ShowFormula(cursor, last);
-        CloseBaseFile();
+        EXPECT_EQ(IoOk, CloseBaseFile());
         std::string formula = Cp866ToUtf8(ReadFileBytes("tav.frm"));
         std::erase(formula, '\r');
         ASSERT_FALSE(formula.empty()) << cursor;

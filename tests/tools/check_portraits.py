@@ -21,7 +21,7 @@ GREY_LEVEL = {0: 0, 8: 85, 7: 170, 15: 255}
 FACE_BOX = (32, 10, 128, 120)
 FACE_GRID = (24, 28)
 # Mean grey difference (0 to 255) below which two faces count as one face repeated.
-MIN_FACE_DISTANCE = 14
+MIN_FACE_DISTANCE = 16.5
 failures = []
 
 
@@ -82,8 +82,8 @@ def check_distinct(pictures):
         for second in names[i + 1:]:
             a, b = pictures[first], pictures[second]
             differ = sum(x != y for x, y in zip(a, b))
-            # Two faces, not one face with other noise: a fifth of the pixels at least.
-            if differ < len(a) // 5:
+            # Two faces, not one face with other noise: a third of the pixels at least.
+            if differ < len(a) // 3:
                 fail(first, f"only {differ} pixels differ from {second}")
 
 

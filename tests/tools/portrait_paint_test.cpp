@@ -115,6 +115,31 @@ std::vector<FaceTraits> AllFaces() {
     return faces;
 }
 
+// The head's outline as the screen shows it: its greatest width against its height.
+double OutlineWidthToHeight(const FaceTraits& face) {
+    double widest = 0;
+    for (double y = -1; y <= 1; y += 0.001)
+        widest = std::max(widest, HeadHalfWidthAt(face, y));
+    return widest * face.headHalfWidth / face.headHalfHeight;
+}
+
+// Round, square and heavy heads beside long and narrow ones, each kind several times over, not
+// one head shape throughout with small changes.
+TEST(PortraitFaces, HeadOutlinesRangeFromLongToBroad) {
+    std::vector<double> ratios;
+    for (const FaceTraits& face : AllFaces())
+        ratios.push_back(OutlineWidthToHeight(face));
+    auto [narrowest, broadest] = std::minmax_element(ratios.begin(), ratios.end());
+    EXPECT_GE(*broadest / *narrowest, 1.45) << *narrowest << " to " << *broadest;
+    auto count = [&](double lo, double hi) {
+        return std::count_if(ratios.begin(), ratios.end(),
+                             [&](double r) { return r >= lo && r < hi; });
+    };
+    EXPECT_GE(count(0, 0.66), 6) << "long and narrow heads";
+    EXPECT_GE(count(0.68, 0.8), 6) << "oval heads";
+    EXPECT_GE(count(0.84, 2), 6) << "round, square and heavy heads";
+}
+
 // Where the face's shaded edge meets a dark backdrop the outline is hard to see: spectacles that
 // reach it seem to stand out into the backdrop.
 TEST(PortraitLayers, SpectaclesEndWellInsideTheHeadsOutline) {
@@ -123,7 +148,7 @@ TEST(PortraitLayers, SpectaclesEndWellInsideTheHeadsOutline) {
         if (face.glasses == GlassesStyle::None)
             continue;
         ++withGlasses;
-        double clearance = 2.0 / face.headHalfWidth; // two display units
+        double clearance = 3.0 / face.headHalfWidth; // three display units
         for (double y = -0.3; y <= 0.3; y += 0.004)
             for (double x = -1.3; x <= 1.3; x += 0.004)
                 if (PaintGlasses(face, x, y).cover > 0) {
@@ -179,7 +204,7 @@ TEST(PortraitLayers, HangingHairHasNoStepsInTone) {
         for (double x = -1.3; x <= 1.3; x += 0.05)
             for (double y = -0.6; y < 1.4; y += Step)
                 if (onlyHair(x, y) && onlyHair(x, y + Step)) {
-                    ASSERT_NEAR(tone(x, y), tone(x, y + Step), 0.03)
+                    ASSERT_NEAR(tone(x, y), tone(x, y + Step), 0.025)
                         << "seed " << face.seed << " at " << x << ", " << y;
                 }
     }

@@ -1,5 +1,6 @@
 // The SDL2 backend on SDL's dummy video driver: the picture in the window, key events as
-// PC key codes, keys typed during a delay, and a clean failure without a display.
+// PC key codes, mouse buttons and fingers as presses on the screen, the examiner's stop,
+// keys typed during a delay, and a clean failure without a display.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -14,6 +15,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/speaker.h"
+#include "platform/window_events.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ class SdlBackendTest : public testing::Test {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         InstallGraphicsWindow();
         ClearKeyQueue();
+        ClearWindowEvents();
     }
     // The backend keeps SDL's video loaded until the process ends; each test starts afresh.
     void TearDown() override {
@@ -141,6 +144,130 @@ TEST_F(SdlBackendTest, KeyEventsBecomePcKeyCodes) {
         ASSERT_EQ(SDL_PushEvent(&c.event), 1);
         EXPECT_EQ(ReadAllKeys(), c.codes);
     }
+}
+
+TEST(CrtView, AWindowPointFindsTheScreenPixelItShows) {
+    // 1920 x 1080: the picture is 1440 x 1080 from x = 240, each pixel 2.25 x 3.09 wide.
+    ViewRect view = CrtViewRect(1920, 1080);
+    struct Case {
+        int x, y;
+        SurfacePoint expected;
+    };
+    for (Case c : {Case{240, 0, {0, 0, true}}, Case{1679, 1079, {639, 349, true}},
+                   Case{960, 540, {320, 175, true}}, Case{242, 4, {0, 1, true}}, Case{239, 500, {}},
+                   Case{1680, 500, {}}, Case{500, -1, {}}, Case{500, 1080, {}}}) {
+        SurfacePoint p = SurfacePointAt(view, c.x, c.y);
+        EXPECT_EQ((std::vector<int>{p.x, p.y, p.inside}),
+                  (std::vector<int>{c.expected.x, c.expected.y, c.expected.inside}))
+            << c.x << ", " << c.y;
+    }
+    EXPECT_FALSE(SurfacePointAt(CrtViewRect(0, 0), 0, 0).inside);
+}
+
+SDL_Event MouseDown(int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event event = {};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.state = SDL_PRESSED;
+    event.button.button = button;
+    event.button.which = which;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+}
+
+SDL_Event FingerDown(float x, float y, SDL_TouchID device = 1) {
+    SDL_Event event = {};
+    event.type = SDL_FINGERDOWN;
+    event.tfinger.touchId = device;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    return event;
+}
+
+std::vector<std::vector<int>> TakeAllPresses() {
+    SDL_PumpEvents();
+    Machine.collectKeys(0);
+    std::vector<std::vector<int>> presses;
+    PointerPress press;
+    while (TakePointerPress(press))
+        presses.push_back({press.x, press.y});
+    return presses;
+}
+
+TEST_F(SdlBackendTest, MouseButtonsAndFingersPressTheScreenPixelUnderThem) {
+    ASSERT_EQ(InitGraphics(), 0);
+    SDL_Window* window = OpenWindow();
+    ASSERT_NE(window, nullptr);
+    // A window wider than 4:3: the picture between two bars, 640 x 480 from x = 180.
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowSize(window, 1000, 480);
+    Machine.present();
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(SDL_GetRenderer(window), &width, &height);
+    ASSERT_EQ(width, 1000);
+    ASSERT_EQ(height, 480);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE) << "no pointer until choices are offered";
+    ShowPointer(true);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    struct Case {
+        const char* what;
+        SDL_Event event;
+        std::vector<std::vector<int>> presses;
+    };
+    std::vector<Case> cases = {
+        {"left button", MouseDown(180, 0), {{0, 0}}},
+        {"right button", MouseDown(819, 479, 0, SDL_BUTTON_RIGHT), {{639, 349}}},
+        {"middle of the picture", MouseDown(500, 240), {{320, 175}}},
+        {"on the left bar", MouseDown(179, 240), {}},
+        {"on the right bar", MouseDown(820, 240), {}},
+        {"SDL's mouse copy of a finger", MouseDown(500, 240, SDL_TOUCH_MOUSEID), {}},
+        {"finger", FingerDown(0.5f, 0.25f), {{320, 87}}},
+        {"finger on a bar", FingerDown(0.1f, 0.5f), {}},
+        {"SDL's finger copy of a click", FingerDown(0.5f, 0.5f, SDL_MOUSE_TOUCHID), {}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(SDL_PushEvent(&c.event), 1);
+        EXPECT_EQ(TakeAllPresses(), c.presses);
+    }
+    // With the pointer hidden nothing is offered to point at: the click is no press.
+    ShowPointer(false);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    SDL_Event click = MouseDown(500, 240);
+    ASSERT_EQ(SDL_PushEvent(&click), 1);
+    EXPECT_TRUE(TakeAllPresses().empty());
+    EXPECT_TRUE(KeyQueueEmpty());
+}
+
+TEST_F(SdlBackendTest, CtrlAltEndIsTheExaminersStopAndNoKey) {
+    ASSERT_EQ(InitGraphics(), 0);
+    Machine.present();
+    struct Case {
+        SDL_Event event;
+        bool stop;
+        std::vector<int> codes;
+    };
+    std::vector<Case> cases = {
+        {KeyDown(SDLK_END, KMOD_LCTRL), false, {0, 79}},
+        {KeyDown(SDLK_END, KMOD_LALT), false, {0, 79}},
+        {KeyDown(SDLK_KP_1, KMOD_RCTRL | KMOD_LALT | KMOD_NUM), false, {}},
+        {KeyDown(SDLK_HOME, KMOD_LCTRL | KMOD_LALT), false, {0, 71}},
+        {KeyDown(SDLK_END, KMOD_LCTRL | KMOD_LALT), true, {}},
+        {KeyDown(SDLK_KP_1, KMOD_RCTRL | KMOD_RALT), true, {}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << SDL_GetKeyName(c.event.key.keysym.sym) << " mod "
+                                        << c.event.key.keysym.mod);
+        ClearWindowEvents();
+        ASSERT_EQ(SDL_PushEvent(&c.event), 1);
+        EXPECT_EQ(ReadAllKeys(), c.codes);
+        EXPECT_EQ(ExaminerStopRequested(), c.stop);
+    }
+    // The stop ends a delay at once.
+    RequestExaminerStop();
+    Uint64 start = SDL_GetTicks64();
+    Delay(5000);
+    EXPECT_LT(SDL_GetTicks64() - start, 1000u);
 }
 
 TEST_F(SdlBackendTest, KeysTypedDuringADelayWaitInOrder) {

@@ -1,0 +1,321 @@
+// The canvas on cairo and pango: recordings of the pages, and their rendering to a format.
+#include "documents/cairo_canvas.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+#include <cmath>
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <vector>
+
+struct CairoState {
+    PangoFontMap* fonts = nullptr;
+    PangoContext* context = nullptr;
+    PangoFontDescription* sans = nullptr;
+    PangoFontDescription* mono = nullptr;
+    // PDF is drawn straight onto its surface, page after page; PNG and SVG keep each page
+    // as a recording until all are known, to set them one under the other.
+    cairo_surface_t* pdf = nullptr;
+    std::string pdfBytes;
+    int pdfPages = 0;
+    std::vector<cairo_surface_t*> pages;
+    cairo_t* page = nullptr;
+    bool pageOpen = false;
+};
+
+void CairoStateRelease::operator()(CairoState* state) const {
+    if (state->page != nullptr)
+        cairo_destroy(state->page);
+    if (state->pdf != nullptr)
+        cairo_surface_destroy(state->pdf);
+    for (cairo_surface_t* page : state->pages)
+        cairo_surface_destroy(page);
+    pango_font_description_free(state->sans);
+    pango_font_description_free(state->mono);
+    g_object_unref(state->context);
+    delete state;
+}
+
+namespace {
+
+bool FamilyInstalled(const char* family) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* found = FcFontList(nullptr, pattern, objects);
+    bool installed = found != nullptr && found->nfont > 0;
+    if (found != nullptr)
+        FcFontSetDestroy(found);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return installed;
+}
+
+CairoState& StateOf(void* backend) {
+    return *static_cast<CairoState*>(backend);
+}
+
+void SetColour(cairo_t* cr, const Colour& colour) {
+    cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
+}
+
+void BeginCairoPage(void* backend) {
+    CairoState& state = StateOf(backend);
+    state.pageOpen = true;
+    if (state.pdf != nullptr) {
+        if (state.page == nullptr)
+            state.page = cairo_create(state.pdf);
+        ++state.pdfPages;
+        return;
+    }
+    // Unbounded: the page's size is the canvas's, known when it is rendered.
+    cairo_surface_t* page = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    state.pages.push_back(page);
+    state.page = cairo_create(page);
+}
+
+void EndCairoPage(void* backend) {
+    CairoState& state = StateOf(backend);
+    if (!state.pageOpen)
+        return;
+    state.pageOpen = false;
+    if (state.pdf != nullptr) {
+        cairo_show_page(state.page);
+        return;
+    }
+    cairo_destroy(state.page);
+    state.page = nullptr;
+}
+
+void CairoLine(void* backend, double x1, double y1, double x2, double y2, double widthPt,
+               const Colour& colour) {
+    cairo_t* cr = StateOf(backend).page;
+    SetColour(cr, colour);
+    cairo_set_line_width(cr, widthPt);
+    cairo_move_to(cr, x1, y1);
+    cairo_line_to(cr, x2, y2);
+    cairo_stroke(cr);
+}
+
+void CairoFillBoxes(void* backend, std::span<const Box> boxes, const Colour& colour) {
+    cairo_t* cr = StateOf(backend).page;
+    SetColour(cr, colour);
+    for (const Box& box : boxes)
+        cairo_rectangle(cr, box.x, box.y, box.w, box.h);
+    cairo_fill(cr);
+}
+
+void CairoOutlineBoxes(void* backend, std::span<const Box> boxes, double widthPt,
+                       const Colour& colour) {
+    cairo_t* cr = StateOf(backend).page;
+    SetColour(cr, colour);
+    cairo_set_line_width(cr, widthPt);
+    for (const Box& box : boxes)
+        cairo_rectangle(cr, box.x + widthPt / 2, box.y + widthPt / 2, box.w - widthPt,
+                        box.h - widthPt);
+    cairo_stroke(cr);
+}
+
+PangoAlignment PangoAlignmentOf(TextAlign align) {
+    switch (align) {
+    case TextAlign::Centre:
+        return PANGO_ALIGN_CENTER;
+    case TextAlign::Right:
+        return PANGO_ALIGN_RIGHT;
+    case TextAlign::Left:
+        break;
+    }
+    return PANGO_ALIGN_LEFT;
+}
+
+TextExtent CairoText(void* backend, double x, double y, std::string_view utf8,
+                     const TextStyle& style, bool draw) {
+    CairoState& state = StateOf(backend);
+    PangoLayout* layout = pango_layout_new(state.context);
+    PangoFontDescription* font =
+        pango_font_description_copy(style.family == TextFamily::Mono ? state.mono : state.sans);
+    pango_font_description_set_absolute_size(font, style.sizePt * PANGO_SCALE);
+    pango_font_description_set_weight(font, style.weight == TextWeight::Bold ? PANGO_WEIGHT_BOLD
+                                                                             : PANGO_WEIGHT_NORMAL);
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+    if (style.wrapPt > 0) {
+        pango_layout_set_width(layout, int(style.wrapPt * PANGO_SCALE));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_alignment(layout, PangoAlignmentOf(style.align));
+    }
+    pango_layout_set_text(layout, utf8.data(), int(utf8.size()));
+    int width = 0, height = 0;
+    pango_layout_get_size(layout, &width, &height);
+    TextExtent extent = {double(width) / PANGO_SCALE, double(height) / PANGO_SCALE};
+    if (draw && state.page != nullptr) {
+        double left = x;
+        if (style.wrapPt <= 0 && style.align == TextAlign::Centre)
+            left -= extent.widthPt / 2;
+        else if (style.wrapPt <= 0 && style.align == TextAlign::Right)
+            left -= extent.widthPt;
+        SetColour(state.page, style.colour);
+        cairo_move_to(state.page, left, y);
+        pango_cairo_show_layout(state.page, layout);
+    }
+    g_object_unref(layout);
+    return extent;
+}
+
+constexpr CanvasOps CairoOps = {BeginCairoPage, EndCairoPage,      CairoLine,
+                                CairoFillBoxes, CairoOutlineBoxes, CairoText};
+
+cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// Every page painted on target, one under the other, gap apart, at scale.
+void PaintPages(cairo_t* cr, const CairoState& state, double pageHeight, double gap, double scale) {
+    for (std::size_t i = 0; i < state.pages.size(); ++i) {
+        cairo_save(cr);
+        cairo_scale(cr, scale, scale);
+        cairo_translate(cr, 0, double(i) * (pageHeight + gap));
+        cairo_set_source_surface(cr, state.pages[i], 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+}
+
+std::string StatusText(cairo_status_t status) {
+    return cairo_status_to_string(status);
+}
+
+std::string RenderPdf(CairoState& state, std::string& bytes) {
+    cairo_status_t status = state.page != nullptr ? cairo_status(state.page) : CAIRO_STATUS_SUCCESS;
+    if (state.page != nullptr)
+        cairo_destroy(state.page);
+    state.page = nullptr;
+    cairo_surface_finish(state.pdf);
+    if (status == CAIRO_STATUS_SUCCESS)
+        status = cairo_surface_status(state.pdf);
+    bytes = std::move(state.pdfBytes);
+    return status == CAIRO_STATUS_SUCCESS ? std::string() : StatusText(status);
+}
+
+// Pages one under the other are parted by a grey band of this height.
+constexpr double PageGapPt = 6;
+
+std::string RenderSvg(const CairoDocument& document, std::string& bytes) {
+    const CairoState& state = *document.state;
+    const double pages = double(state.pages.size());
+    const double height = pages * document.canvas.heightPt + (pages - 1) * PageGapPt;
+    cairo_surface_t* surface = cairo_svg_surface_create_for_stream(AppendToString, &bytes,
+                                                                   document.canvas.widthPt, height);
+    cairo_t* cr = cairo_create(surface);
+    SetColour(cr, {0.8, 0.8, 0.8});
+    cairo_paint(cr);
+    for (std::size_t i = 0; i < state.pages.size(); ++i) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_rectangle(cr, 0, double(i) * (document.canvas.heightPt + PageGapPt),
+                        document.canvas.widthPt, document.canvas.heightPt);
+        cairo_fill(cr);
+    }
+    PaintPages(cr, state, document.canvas.heightPt, PageGapPt, 1);
+    cairo_status_t status = cairo_status(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    if (status == CAIRO_STATUS_SUCCESS)
+        status = cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    return status == CAIRO_STATUS_SUCCESS ? std::string() : StatusText(status);
+}
+
+std::string RenderPng(const CairoDocument& document, int dpi, std::string& bytes) {
+    const CairoState& state = *document.state;
+    const double scale = double(dpi) / 72;
+    const double pages = double(state.pages.size());
+    const double heightPt = pages * document.canvas.heightPt + (pages - 1) * PageGapPt;
+    const double width = std::ceil(document.canvas.widthPt * scale);
+    const double height = std::ceil(heightPt * scale);
+    if (width > MaxPicturePixels || height > MaxPicturePixels || width * height > MaxPictureArea)
+        return "the picture would be " + std::to_string(long(width)) + " by " +
+               std::to_string(long(height)) + " pixels, more than can be made; take a lower " +
+               "--dpi or PDF";
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(width), int(height));
+    cairo_t* cr = cairo_create(surface);
+    SetColour(cr, {0.8, 0.8, 0.8});
+    cairo_paint(cr);
+    cairo_save(cr);
+    cairo_scale(cr, scale, scale);
+    for (std::size_t i = 0; i < state.pages.size(); ++i) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_rectangle(cr, 0, double(i) * (document.canvas.heightPt + PageGapPt),
+                        document.canvas.widthPt, document.canvas.heightPt);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+    PaintPages(cr, state, document.canvas.heightPt, PageGapPt, scale);
+    cairo_status_t status = cairo_status(cr);
+    cairo_destroy(cr);
+    if (status == CAIRO_STATUS_SUCCESS)
+        status = cairo_surface_write_to_png_stream(surface, AppendToString, &bytes);
+    cairo_surface_destroy(surface);
+    return status == CAIRO_STATUS_SUCCESS ? std::string() : StatusText(status);
+}
+
+} // namespace
+
+std::string MissingDocumentFont() {
+    if (!FcInit())
+        return SansFamily;
+    for (const char* family : {SansFamily, MonoFamily})
+        if (!FamilyInstalled(family))
+            return family;
+    return {};
+}
+
+void OpenCairoDocument(CairoDocument& document, double widthPt, double heightPt,
+                       DocumentFormat format) {
+    auto* state = new CairoState;
+    document.state.reset(state);
+    if (format == DocumentFormat::Pdf) {
+        state->pdf = cairo_pdf_surface_create_for_stream(AppendToString, &state->pdfBytes, widthPt,
+                                                         heightPt);
+        cairo_pdf_surface_set_metadata(state->pdf, CAIRO_PDF_METADATA_CREATOR, "tav");
+    }
+    // The one font map of the process, with its caches, kept from one document to the next.
+    state->fonts = pango_cairo_font_map_get_default();
+    state->context = pango_font_map_create_context(state->fonts);
+    // Outlines as the font has them, at positions that do not depend on the output's
+    // resolution, so every format sets a line the same way.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(state->context, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(state->context, FALSE);
+    state->sans = pango_font_description_from_string(SansFamily);
+    state->mono = pango_font_description_from_string(MonoFamily);
+    document.canvas = {&CairoOps, state, widthPt, heightPt};
+}
+
+int CairoPageCount(const CairoDocument& document) {
+    return document.state->pdf != nullptr ? document.state->pdfPages
+                                          : int(document.state->pages.size());
+}
+
+std::string RenderCairoDocument(CairoDocument& document, DocumentFormat format, int dpi,
+                                std::string& bytes) {
+    EndCairoPage(document.state.get());
+    if (CairoPageCount(document) == 0)
+        return "nothing was drawn";
+    if (document.state->pdf != nullptr)
+        return RenderPdf(*document.state, bytes);
+    switch (format) {
+    case DocumentFormat::Pdf:
+        return "the document was opened for another format";
+    case DocumentFormat::Svg:
+        return RenderSvg(document, bytes);
+    case DocumentFormat::Png:
+        break;
+    }
+    return RenderPng(document, dpi, bytes);
+}

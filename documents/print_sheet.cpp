@@ -1,0 +1,35 @@
+// The formula window's sheet: gathered, drawn as PDF, written as "tav.pdf" and spooled.
+#include "documents/print_sheet.h"
+
+#include <string>
+#include <vector>
+
+#include "database/base_file.h"
+#include "documents/document_file.h"
+#include "documents/sheet_document.h"
+#include "platform/printer.h"
+
+SheetOutcome PrintSubjectSheet(int16_t cursor, int16_t last) {
+    if (!MissingDocumentFont().empty())
+        return {SheetFailure::Font, 0};
+    BaseRecord selected;
+    if (IoResult read = ReadBaseRecord(cursor, selected); read != IoOk)
+        return {SheetFailure::Base, read};
+    std::vector<SheetExamination> series;
+    if (IoResult read = GatherSeries(last, selected.surname.View(), series); read != IoOk)
+        return {SheetFailure::Base, read};
+    std::string bytes;
+    if (!MakeProfileSheet(series, {.comparative = false, .printedOn = TodayShown()},
+                          DocumentFormat::Pdf, 72, bytes)
+             .empty())
+        return {SheetFailure::Drawing, 0};
+    if (IoResult written = WriteDocumentFile(SheetFileName, bytes); written != IoOk)
+        return {SheetFailure::File, written};
+    if (PrintOutcome printed = PrintBytes(bytes); printed.code != 0)
+        return {SheetFailure::Printer, printed.code, printed};
+    return {};
+}
+
+void InstallSheetPrinting() {
+    SheetPrinterHook = PrintSubjectSheet;
+}

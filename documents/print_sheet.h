@@ -1,0 +1,11 @@
+// "2" in the formula window: the subject's profile sheet as "tav.pdf", sent to the printer.
+#pragma once
+
+#include <cstdint>
+
+#include "browser/show_formula.h"
+
+// The sheet of record cursor's subject over the live records 0..last of the open database.
+SheetOutcome PrintSubjectSheet(int16_t cursor, int16_t last);
+// Makes "2" in the formula window print the sheet.
+void InstallSheetPrinting();

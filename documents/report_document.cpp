@@ -1,0 +1,364 @@
+// The report document: the writer's text in blocks, laid out on A4 pages with drawn profiles.
+#include "documents/report_document.h"
+
+#include <algorithm>
+
+#include "common/cp866.h"
+#include "documents/document_texts.h"
+#include "documents/profile_drawing.h"
+#include "scoring/profile.h"
+#include "scoring/texts.h"
+
+namespace {
+
+// The header the writer puts before the interpretation: title, empty line, subject, the
+// information's label and the information.
+constexpr std::size_t ReportHeaderLines = 5;
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+// A bar line: the level in three characters, then only cells and spaces.
+bool IsChartRow(std::string_view line) {
+    if (line.size() < 4)
+        return false;
+    bool cells = false;
+    for (char c : line.substr(3)) {
+        if (c == FullBlock || c == LightShade)
+            cells = true;
+        else if (c != ' ')
+            return false;
+    }
+    return cells;
+}
+
+bool IsChartLabels(std::string_view line) {
+    return line.starts_with(ChartLabels);
+}
+
+bool StartsChart(std::string_view line) {
+    return line == ChartAxis || IsChartRow(line) || IsChartLabels(line);
+}
+
+std::string_view FirstWord(std::string_view line) {
+    line = Trimmed(line);
+    return line.substr(0, line.find(' '));
+}
+
+std::size_t Indent(std::string_view line) {
+    return std::min(line.find_first_not_of(' '), line.size());
+}
+
+// The texts' prose is indented by three columns; lists go deeper, an item's further lines
+// deeper still.
+constexpr std::size_t ProseIndent = 3;
+// A shorter line ending in a colon heads what follows.
+constexpr std::size_t HeadingColumns = 60;
+
+bool EndsSentence(std::string_view text, std::size_t columns) {
+    if (text.empty())
+        return false;
+    return std::string_view(".!?").find(text.back()) != std::string_view::npos ||
+           (text.back() == ':' && columns <= HeadingColumns);
+}
+
+constexpr std::size_t ShortColumns = 45;
+
+bool StartsWithCapital(std::string_view text) {
+    while (!text.empty() && text.front() == '"')
+        text.remove_prefix(1);
+    if (text.empty())
+        return false;
+    auto first = uint8_t(text.front());
+    return (first >= 'A' && first <= 'Z') || (first >= 0x80 && first <= 0x9F) || first == 0xF0;
+}
+
+// A short line without closing punctuation before a line that begins a sentence: a title of
+// what follows, such as a vector's name and signs.
+bool IsTitle(std::string_view line, std::string_view next) {
+    std::string_view text = Trimmed(line);
+    if (text.empty() || line.size() > ShortColumns || !StartsWithCapital(Trimmed(next)))
+        return false;
+    // A dash after a space goes on to the next line; the minus of a sign (s-) ends a title.
+    if (text.ends_with(" -"))
+        return false;
+    return std::string_view(".,;:!?").find(text.back()) == std::string_view::npos;
+}
+
+// The text bases break their lines before 76 columns by hand. A line ends its paragraph when
+// the indentation changes the way a list does, or when it ends a sentence although the next
+// line's first word would still have fitted on it.
+bool EndsParagraph(std::string_view line, std::string_view next) {
+    if (Trimmed(next).empty() || StartsChart(next) || next == SecondPlanHeading ||
+        next == FurtherTextsHeading)
+        return true;
+    const std::size_t indent = Indent(line), nextIndent = Indent(next);
+    const std::string_view text = Trimmed(line);
+    if (nextIndent < indent)
+        return true;
+    if (nextIndent > indent)
+        return indent <= ProseIndent;
+    if (indent > ProseIndent)
+        return !text.empty() &&
+               std::string_view(".;:!?").find(text.back()) != std::string_view::npos;
+    return EndsSentence(text, line.size()) &&
+           line.size() + 1 + FirstWord(next).size() <= TextBaseColumns;
+}
+
+std::string CollapsedSpaces(std::string_view text) {
+    std::string collapsed;
+    for (char c : text)
+        if (c != ' ' || (!collapsed.empty() && collapsed.back() != ' '))
+            collapsed += c;
+    return collapsed;
+}
+
+} // namespace
+
+std::vector<ReportBlock> ReportBlocks(std::string_view report) {
+    const std::vector<std::string_view> lines = SplitLines(report);
+    std::vector<ReportBlock> blocks;
+    int charts = 0;
+    ReportBlock paragraph;
+    std::string joined;
+    for (std::size_t i = ReportHeaderLines; i < lines.size(); ++i) {
+        std::string_view line = lines[i];
+        if (StartsChart(line)) {
+            while (i < lines.size() && !IsChartLabels(lines[i]))
+                ++i;
+            std::string_view codes = i < lines.size() ? lines[i].substr(ChartLabels.size()) : "";
+            blocks.push_back({ReportPart::Chart, Cp866ToUtf8(Trimmed(codes)), charts++, {}});
+            if (i + 1 < lines.size() && lines[i + 1].empty())
+                ++i;
+            continue;
+        }
+        if (line == SecondPlanHeading)
+            continue;
+        if (line == FurtherTextsHeading) {
+            blocks.push_back({ReportPart::Heading, Cp866ToUtf8(Trimmed(line)), 0, {}});
+            continue;
+        }
+        if (Trimmed(line).empty())
+            continue;
+        std::string_view next = i + 1 < lines.size() ? lines[i + 1] : std::string_view();
+        if (joined.empty() && IsTitle(line, next)) {
+            blocks.push_back(
+                {ReportPart::Heading, Cp866ToUtf8(CollapsedSpaces(Trimmed(line))), 0, {}});
+            continue;
+        }
+        if (joined.empty())
+            paragraph.indent = int(Indent(line) > ProseIndent ? Indent(line) - ProseIndent : 0);
+        if (!joined.empty())
+            joined += ' ';
+        joined += Trimmed(line);
+        paragraph.lines.push_back(Cp866ToUtf8(Trimmed(line)));
+        if (EndsParagraph(line, next) || IsTitle(next, i + 2 < lines.size() ? lines[i + 2] : "")) {
+            paragraph.text = Cp866ToUtf8(CollapsedSpaces(joined));
+            blocks.push_back(std::move(paragraph));
+            paragraph = ReportBlock{};
+            joined.clear();
+        }
+    }
+    return blocks;
+}
+
+namespace {
+
+constexpr double SideMarginPt = 56;
+constexpr double TopMarginPt = 48;
+constexpr double BottomMarginPt = 56;
+constexpr Colour Ink = {0.10, 0.10, 0.16};
+constexpr Colour Grey = {0.40, 0.40, 0.45};
+constexpr ChartGeometry ReportChart = {.pitchPt = 12, .squarePt = 10, .groupGapPt = 4};
+
+const TextStyle BodyStyle = {.sizePt = 10.5, .colour = Ink};
+const TextStyle HeadingStyle = {.sizePt = 11.5, .weight = TextWeight::Bold, .colour = Ink};
+const TextStyle CaptionStyle = {.sizePt = 9, .colour = Grey};
+
+// Where the layout stands: the page being drawn and the height used on it.
+struct Pen {
+    Canvas& canvas;
+    const ReportDocumentInput& input;
+    int page = 0, pages = 0;
+    double y = 0;
+};
+
+double ContentWidth(const Canvas& canvas) {
+    return canvas.widthPt - 2 * SideMarginPt;
+}
+double ContentBottom(const Canvas& canvas) {
+    return canvas.heightPt - BottomMarginPt;
+}
+
+void DrawFooter(Pen& pen) {
+    Canvas& canvas = pen.canvas;
+    const double y = canvas.heightPt - BottomMarginPt + 18;
+    TextStyle style = {.sizePt = 8, .colour = Grey};
+    const BaseRecord& subject = pen.input.subject;
+    DrawText(canvas, SideMarginPt, y,
+             Cp866ToUtf8(subject.surname.View()) + ", " + Cp866ToUtf8(subject.date.View()) +
+                 "     " + std::string(PrintedOnLabel) + pen.input.printedOn,
+             style);
+    style.align = TextAlign::Right;
+    DrawText(canvas, canvas.widthPt - SideMarginPt, y, PageNumberText(pen.page, pen.pages), style);
+}
+
+void NextPage(Pen& pen) {
+    if (pen.page > 0) {
+        DrawFooter(pen);
+        EndPage(pen.canvas);
+    }
+    BeginPage(pen.canvas);
+    ++pen.page;
+    pen.y = TopMarginPt;
+}
+
+// A new page unless height still fits on this one.
+void MakeRoom(Pen& pen, double height) {
+    if (pen.y + height > ContentBottom(pen.canvas))
+        NextPage(pen);
+}
+
+void DrawTitle(Pen& pen, std::string_view title) {
+    Canvas& canvas = pen.canvas;
+    DrawText(canvas, SideMarginPt, pen.y, title,
+             {.sizePt = 20, .weight = TextWeight::Bold, .colour = Ink});
+    pen.y += 27;
+    std::string subtitle(ReportSubtitle);
+    subtitle += ", ";
+    subtitle += pen.input.profession ? ProfessionMethodText : PsychoanalysisMethodText;
+    DrawText(canvas, SideMarginPt, pen.y, subtitle, {.sizePt = 11, .colour = Grey});
+    pen.y += 20;
+    DrawLine(canvas, SideMarginPt, pen.y, canvas.widthPt - SideMarginPt, pen.y, 0.7, Grey);
+    pen.y += 12;
+}
+
+void DrawSubjectRow(Pen& pen, std::string_view caption, const std::string& value) {
+    constexpr double ValueColumnPt = 165;
+    DrawText(pen.canvas, SideMarginPt, pen.y + 1.5, caption, CaptionStyle);
+    TextStyle style = BodyStyle;
+    style.wrapPt = ContentWidth(pen.canvas) - ValueColumnPt;
+    TextExtent extent = DrawText(pen.canvas, SideMarginPt + ValueColumnPt, pen.y,
+                                 value.empty() ? std::string("—") : value, style);
+    pen.y += std::max(extent.heightPt, 12.0) + 3;
+}
+
+void DrawSubject(Pen& pen) {
+    const BaseRecord& subject = pen.input.subject;
+    DrawSubjectRow(pen, DateCaption, Cp866ToUtf8(subject.date.View()));
+    DrawSubjectRow(pen, SurnameCaption, Cp866ToUtf8(subject.surname.View()));
+    DrawSubjectRow(pen, SexCaption, Cp866ToUtf8(std::string(1, char(subject.sex))));
+    DrawSubjectRow(pen, AgeCaption, std::to_string(subject.age));
+    DrawSubjectRow(pen, InfoCaption, Cp866ToUtf8(subject.info.View()));
+    pen.y += 8;
+}
+
+void DrawChartBlock(Pen& pen, const ReportBlock& block) {
+    const Profile profile =
+        block.chart == 0 ? MainProfile(pen.input.counts) : SecondPlanCounts(pen.input.counts);
+    const ChartParts parts = {.labels = true, .signs = &profile};
+    MakeRoom(pen, 20 + ProfileChartHeight(ReportChart, parts) + 26);
+    Canvas& canvas = pen.canvas;
+    DrawText(canvas, SideMarginPt, pen.y, block.chart == 0 ? MainProfileTitle : SecondPlanTitle,
+             HeadingStyle);
+    pen.y += 20;
+    const double left = SideMarginPt + 12;
+    const double height = DrawProfileChart(canvas, left, pen.y, profile, ReportChart, parts);
+    TextStyle legend = CaptionStyle;
+    legend.wrapPt = ContentWidth(canvas) - ChartWidth(ReportChart) - 40;
+    DrawText(canvas, left + ChartWidth(ReportChart) + 28, pen.y + 30, ChartLegend, legend);
+    pen.y += height + 2;
+    DrawText(canvas, left, pen.y, block.text,
+             {.sizePt = 10, .family = TextFamily::Mono, .colour = Ink});
+    pen.y += 24;
+}
+
+// A list's items stand in by this much a column of the text base.
+constexpr double IndentPt = 5;
+
+void DrawParagraph(Pen& pen, const std::string& text, int indent) {
+    TextStyle style = BodyStyle;
+    style.wrapPt = ContentWidth(pen.canvas) - indent * IndentPt;
+    const double height = MeasureText(pen.canvas, text, style).heightPt;
+    MakeRoom(pen, height);
+    DrawText(pen.canvas, SideMarginPt + indent * IndentPt, pen.y, text, style);
+    pen.y += height + 5;
+}
+
+void DrawBlock(Pen& pen, const ReportBlock& block) {
+    switch (block.part) {
+    case ReportPart::Chart:
+        DrawChartBlock(pen, block);
+        return;
+    case ReportPart::Heading:
+        // A heading keeps a few lines of what it heads with it.
+        MakeRoom(pen, 60);
+        pen.y += 4;
+        DrawText(pen.canvas, SideMarginPt, pen.y, block.text, HeadingStyle);
+        pen.y += 19;
+        return;
+    case ReportPart::Paragraph:
+        break;
+    }
+    TextStyle style = BodyStyle;
+    style.wrapPt = ContentWidth(pen.canvas);
+    const double pageHeight = ContentBottom(pen.canvas) - TopMarginPt;
+    if (MeasureText(pen.canvas, block.text, style).heightPt <= pageHeight) {
+        DrawParagraph(pen, block.text, block.indent);
+        return;
+    }
+    // Taller than a page: its lines as they were, so it can break anywhere.
+    for (const std::string& line : block.lines)
+        DrawParagraph(pen, line, block.indent);
+}
+
+// Lays the document out on canvas; gives the number of pages.
+int LayOutReport(Canvas& canvas, const ReportDocumentInput& input, int pages) {
+    const std::vector<ReportBlock> blocks = ReportBlocks(input.report);
+    Pen pen = {canvas, input, 0, pages, 0};
+    NextPage(pen);
+    const std::vector<std::string_view> lines = SplitLines(input.report);
+    DrawTitle(pen, Cp866ToUtf8(Trimmed(lines.empty() ? ReportTitle : lines.front())));
+    DrawSubject(pen);
+    for (const ReportBlock& block : blocks)
+        DrawBlock(pen, block);
+    DrawFooter(pen);
+    EndPage(canvas);
+    return pen.page;
+}
+
+} // namespace
+
+void DrawReportDocument(Canvas& canvas, const ReportDocumentInput& input) {
+    Canvas measuring = MeasuringCanvas(canvas);
+    const int pages = LayOutReport(measuring, input, 0);
+    LayOutReport(canvas, input, pages);
+}
+
+std::string MakeReportDocument(const ReportDocumentInput& input, DocumentFormat format, int dpi,
+                               std::string& bytes) {
+    CairoDocument document;
+    OpenCairoDocument(document, A4ShortPt, A4LongPt, format);
+    DrawReportDocument(document.canvas, input);
+    return RenderCairoDocument(document, format, dpi, bytes);
+}

@@ -1,0 +1,39 @@
+// tavtool report --pdf: the document made from the report writer's text, to a file or stdout.
+#include "tavtool/report_document_output.h"
+
+#include "documents/document_file.h"
+#include "documents/report_document.h"
+#include "tavtool/exit_codes.h"
+#include "tavtool/messages.h"
+
+std::string CheckReportOutput(const ReportRequest& request, bool outputIsTerminal) {
+    if (!request.pdf)
+        return request.outputPath.empty() ? std::string() : "-o is the file of --pdf";
+    if (request.outputPath.empty() && outputIsTerminal)
+        return "a document is not written to a terminal: give -o FILE or redirect the output";
+    if (request.cp866)
+        return "--cp866 and --pdf exclude each other";
+    if (std::string family = MissingDocumentFont(); !family.empty())
+        return "the font " + family + " is missing: install the package " + FontPackage;
+    return {};
+}
+
+int PutReportDocument(const ReportRequest& request, const BaseRecord& subject,
+                      const ChoiceCounts& counts, std::string_view report, Output& out,
+                      Output& err) {
+    ReportDocumentInput input = {subject, counts, request.profession, std::string(report),
+                                 TodayShown()};
+    std::string bytes;
+    if (std::string failed = MakeReportDocument(input, DocumentFormat::Pdf, 72, bytes);
+        !failed.empty()) {
+        SayProblem(err, "the report document was not drawn: " + failed);
+        return ExitTrouble;
+    }
+    if (request.outputPath.empty()) {
+        out.Put(bytes);
+        return FinishOutput(out, err, ExitOk);
+    }
+    if (IoResult written = WriteDocumentFile(request.outputPath, bytes); written != IoOk)
+        return SayFileError(err, "cannot write", request.outputPath, written);
+    return ExitOk;
+}

@@ -1,0 +1,15 @@
+// tavtool report --pdf: the report writer's text as a drawn document.
+#pragma once
+
+#include <string_view>
+
+#include "common/base_record.h"
+#include "tavtool/commands.h"
+#include "tavtool/output.h"
+
+// What is wrong with the request's output before anything is written; empty when none.
+std::string CheckReportOutput(const ReportRequest& request, bool outputIsTerminal);
+// The document of report (the writer's CP866 text) to request.outputPath, or out when empty.
+int PutReportDocument(const ReportRequest& request, const BaseRecord& subject,
+                      const ChoiceCounts& counts, std::string_view report, Output& out,
+                      Output& err);

@@ -1,0 +1,90 @@
+// tavtool sheet: the subject's series from the database, drawn as the profile sheet.
+#include "tavtool/sheet_command.h"
+
+#include <vector>
+
+#include "common/cp866.h"
+#include "database/base_file.h"
+#include "documents/document_file.h"
+#include "documents/sheet_document.h"
+#include "tavtool/base_pass.h"
+#include "tavtool/exit_codes.h"
+#include "tavtool/messages.h"
+#include "tavtool/record_text.h"
+
+namespace {
+
+// The format asked for; empty when it is clear, else what is wrong.
+std::string TakeFormat(const SheetRequest& request, DocumentFormat& format) {
+    format = DocumentFormat::Pdf;
+    if (request.outputPath.empty())
+        return request.outputIsTerminal
+                   ? "a document is not written to a terminal: give -o FILE or redirect the output"
+                   : std::string();
+    if (!FormatOfName(request.outputPath, format))
+        return "-o " + request.outputPath + ": the name must end in .pdf, .png or .svg";
+    return {};
+}
+
+// The subject's surname in CP866: the one given, or that of the record asked for.
+int TakeSurname(const SheetRequest& request, const OpenedBase& base, std::string& surname,
+                Output& err) {
+    if (request.record < 0) {
+        if (Utf8ToCp866Exact(request.surname, surname))
+            return ExitOk;
+        SayProblem(err, "the surname has a character outside code page 866");
+        return ExitTrouble;
+    }
+    if (request.record > base.last) {
+        SayProblem(err, "no live record " + std::to_string(request.record) + " in " +
+                            request.basePath + " (" + std::to_string(base.last + 1) +
+                            " live records, numbered from 0)");
+        return ExitFindings;
+    }
+    BaseRecord record;
+    if (IoResult read = ReadBaseRecord(int16_t(request.record), record); read != IoOk)
+        return SayFileError(err, "cannot read", request.basePath, read);
+    surname = record.surname.View();
+    return ExitOk;
+}
+
+} // namespace
+
+int MakeSheet(const SheetRequest& request, Output& out, Output& err) {
+    DocumentFormat format = DocumentFormat::Pdf;
+    if (std::string wrong = TakeFormat(request, format); !wrong.empty()) {
+        SayProblem(err, wrong);
+        return ExitTrouble;
+    }
+    if (std::string family = MissingDocumentFont(); !family.empty()) {
+        SayProblem(err, "the font " + family + " is missing: install the package " + FontPackage);
+        return ExitTrouble;
+    }
+    OpenedBase base(request.basePath);
+    if (base.result != IoOk)
+        return SayFileError(err, "cannot read", request.basePath, base.result);
+    std::string surname;
+    if (int taken = TakeSurname(request, base, surname, err); taken != ExitOk)
+        return taken;
+    std::vector<SheetExamination> series;
+    if (IoResult read = GatherSeries(base.last, surname, series); read != IoOk)
+        return SayFileError(err, "cannot read", request.basePath, read);
+    if (series.empty()) {
+        SayProblem(err, "no examination of \"" + request.surname + "\" in " + request.basePath);
+        return ExitFindings;
+    }
+    std::string bytes;
+    const SheetOptions options = {.comparative = request.comparative, .printedOn = TodayShown()};
+    if (std::string failed = MakeProfileSheet(series, options, format, request.dpi, bytes);
+        !failed.empty()) {
+        SayProblem(err, "the sheet was not drawn: " + failed);
+        return ExitTrouble;
+    }
+    if (request.outputPath.empty()) {
+        out.Put(bytes);
+        return FinishOutput(out, err, ExitOk);
+    }
+    if (IoResult written = WriteDocumentFile(request.outputPath, bytes); written != IoOk)
+        return SayFileError(err, "cannot write", request.outputPath, written);
+    return ExitOk;
+}

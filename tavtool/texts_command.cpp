@@ -1,0 +1,126 @@
+// tavtool texts: what to fix in a text base edited by hand, one line per finding.
+#include <string>
+#include <vector>
+
+#include "common/cp866.h"
+#include "formats/text_reader.h"
+#include "scoring/report.h"
+#include "scoring/text_base_check.h"
+#include "tavtool/commands.h"
+#include "tavtool/exit_codes.h"
+#include "tavtool/messages.h"
+
+namespace {
+
+constexpr const char* VectorNames[] = {"S", "P", "Sch", "C"};
+
+// CP866 text as UTF-8 for the terminal, its control codes written as \xNN.
+std::string Shown(std::string_view cp866) {
+    std::string text;
+    for (char c : cp866) {
+        auto byte = uint8_t(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            constexpr char hex[] = "0123456789ABCDEF";
+            text.append("\\x").append(1, hex[byte >> 4]).append(1, hex[byte & 15]);
+        } else {
+            AppendUtf8(text, Cp866ToUnicode(byte));
+        }
+    }
+    return text;
+}
+
+// The vector a pair of codes belongs to, from its first factor's name.
+std::string VectorOf(const std::string& codes) {
+    static const std::string firsts[] = {"h", "e", "k", "d"};
+    for (int v = 0; v < 4; ++v)
+        if (codes.starts_with(firsts[v]) && !(v == 0 && codes.starts_with("hy")))
+            return VectorNames[v];
+    return "?";
+}
+
+std::string Explain(const TextBaseFinding& f, bool profession) {
+    const std::string subject = Shown(f.subject);
+    switch (f.fault) {
+    case TextBaseFault::KeyDoesNotParse:
+        return profession ? "the key line \"" + subject +
+                                "\" holds something that is no key: the keys are h+. h-. s+. s-. "
+                                "e+. e-. hy+. hy-. k+. k-. p+. p-. d+. d-. m+. m-. and 00."
+                          : "the key line \"" + subject +
+                                "\" holds something that is no profile code: codes are written "
+                                "as under the profile, e.g. *h+!.s-.";
+    case TextBaseFault::LineTooLong:
+        return "a line of " + subject +
+               " characters: the report and the viewer show 76 (and keep at most 255)";
+    case TextBaseFault::NoText:
+        if (profession)
+            return "no text for the key " + subject + ": add a section under a key line holding " +
+                   subject;
+        return "no text for the vector " + VectorOf(f.subject) + " when the profile shows " +
+               subject + ": add a section under the key line *" +
+               std::string(subject).erase(subject.find(' '), 1);
+    case TextBaseFault::NeverReached:
+        return "the section of the key line \"" + subject +
+               "\" is never reached: no profile matches it";
+    case TextBaseFault::EmptySection:
+        return "the key line \"" + subject +
+               "\" has no text of its own: only the last of consecutive key lines gets the "
+               "text below them";
+    }
+    return {};
+}
+
+// Which method a base serves, from its name; false when the name does not tell.
+bool MethodOfName(const std::string& path, bool& profession) {
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    if (name == ProfessionBaseName)
+        profession = true;
+    else if (name == PsychoanalysisBaseName)
+        profession = false;
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+int CheckTexts(const std::vector<std::string>& paths, const std::string& method, Output& out,
+               Output& err) {
+    std::vector<std::string> bases = paths;
+    if (bases.empty())
+        bases = {ProfessionBaseName, PsychoanalysisBaseName};
+    int code = ExitOk;
+    for (const std::string& path : bases) {
+        bool profession = method == "profession";
+        if (method.empty() && !MethodOfName(path, profession)) {
+            SayProblem(err, path + ": say which method it serves: --method profession or "
+                                   "--method psychoanalysis");
+            return FinishOutput(out, err, ExitTrouble);
+        }
+        TextReader base;
+        if (IoResult opened = OpenTextFile(base, path); opened != IoOk)
+            return FinishOutput(out, err, SayFileError(err, "read", path, opened));
+        std::vector<TextBaseFinding> findings = CheckTextBase(base, profession);
+        if (base.error != IoOk)
+            return FinishOutput(out, err, SayFileError(err, "read", path, base.error));
+        for (const TextBaseFinding& f : findings) {
+            out.Put(path);
+            if (f.line > 0) {
+                out.Put(':');
+                out.PutNumber(f.line);
+            }
+            out.Put(": ");
+            out.Put(Explain(f, profession));
+            out.Put('\n');
+        }
+        out.Put(path);
+        if (findings.empty()) {
+            out.Put(": nothing to fix\n");
+        } else {
+            out.Put(": ");
+            out.PutNumber(static_cast<long long>(findings.size()));
+            out.Put(findings.size() == 1 ? " finding\n" : " findings\n");
+            code = ExitFindings;
+        }
+    }
+    return FinishOutput(out, err, code);
+}

@@ -1,0 +1,151 @@
+// The documents' parts: the report text in blocks, the signs as printed, the whole-file write.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/cp866.h"
+#include "documents/document_file.h"
+#include "documents/profile_drawing.h"
+#include "documents/report_document.h"
+#include "platform/file_faults.h"
+#include "tests/support/base_fixture.h"
+
+namespace {
+
+using namespace base_fixture;
+
+std::string Cp866Lines(const std::vector<std::string>& utf8) {
+    std::string text;
+    for (const std::string& line : utf8)
+        text += Utf8ToCp866(line) + "\r\n";
+    return text;
+}
+
+// A report as the writer makes it: header, a chart, the "00." text, the second plan whose
+// liked counts are all 0 (its chart starts at the axis), a keyed text and "А также:".
+const std::vector<std::string> Report = {
+    "   Велартон",
+    "",
+    " Дата 94/03/11   Фамилия:ИВАНОВ А Н    Пол М   Возpаст 34",
+    "   Дополнительная инфоpмация:",
+    "проба",
+    "",
+    " 2 █  ░  ░  █  ░  ░  █  ░  ",
+    "   -----------------------",
+    "-1 █  █  █  ░  █  ░  █  █  ",
+    "   h  s  e  hy k  p  d  m      h+.s-.  e0.hy+.  k-.p0.  d+-.m0.",
+    "",
+    "   00   В первом плане нет выраженных реакций.",
+    "   Ни один фактор не получил трех и более выборов одного знака без",
+    "   оговорок и сомнений.",
+    "   Строка, доходящая почти до самого края и кончающаяся точкой в конце.",
+    "   продолжение.",
+    "   ВЕКТОРЫ",
+    "   Профиль читается по векторам:",
+    "     S   (h, s)  - сексуальный;",
+    "     P   (e, hy) - пароксизмальный;",
+    "     +    нравились: потребность принимается и",
+    "          ищет удовлетворения;",
+    "   Снова проза.",
+    "",
+    "  Второй план:",
+    "   -----------------------",
+    "-1 █  █  █  █  █  █  █  █  ",
+    "   h  s  e  hy k  p  d  m      h-.s-.  e-.hy-.  k-.p-.  d-.m-.",
+    "",
+    "   k-   Приспособление.",
+    "   А также:",
+    "   h+   Нежность.",
+};
+
+TEST(ReportBlocks, ChartsHeadingsAndParagraphsOfTheWritersText) {
+    const std::vector<ReportBlock> blocks = ReportBlocks(Cp866Lines(Report));
+    struct Expected {
+        ReportPart part;
+        int chart;
+        std::string text;
+        int indent = 0;
+    };
+    const std::vector<Expected> expected = {
+        {ReportPart::Chart, 0, "h+.s-.  e0.hy+.  k-.p0.  d+-.m0."},
+        // A sentence ended where the next word would have fitted ends the paragraph.
+        {ReportPart::Paragraph, 0, "00 В первом плане нет выраженных реакций."},
+        // A short line without a full stop is joined to the next.
+        {ReportPart::Paragraph, 0,
+         "Ни один фактор не получил трех и более выборов одного знака без оговорок и сомнений."},
+        // A full stop at the line's end, the next word too long for it: one paragraph.
+        {ReportPart::Paragraph, 0,
+         "Строка, доходящая почти до самого края и кончающаяся точкой в конце. продолжение."},
+        // A short line without a stop before a sentence is a heading; a list's items are
+        // paragraphs of their own, an item's deeper lines joined to it.
+        {ReportPart::Heading, 0, "ВЕКТОРЫ"},
+        {ReportPart::Paragraph, 0, "Профиль читается по векторам:"},
+        {ReportPart::Paragraph, 0, "S (h, s) - сексуальный;", 2},
+        {ReportPart::Paragraph, 0, "P (e, hy) - пароксизмальный;", 2},
+        {ReportPart::Paragraph, 0, "+ нравились: потребность принимается и ищет удовлетворения;",
+         2},
+        {ReportPart::Paragraph, 0, "Снова проза."},
+        {ReportPart::Chart, 1, "h-.s-.  e-.hy-.  k-.p-.  d-.m-."},
+        {ReportPart::Paragraph, 0, "k- Приспособление."},
+        {ReportPart::Heading, 0, "А также:"},
+        {ReportPart::Paragraph, 0, "h+ Нежность."},
+    };
+    ASSERT_EQ(expected.size(), blocks.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(expected[i].part, blocks[i].part) << i;
+        EXPECT_EQ(expected[i].text, blocks[i].text) << i;
+        EXPECT_EQ(expected[i].indent, blocks[i].indent) << i;
+        if (expected[i].part == ReportPart::Chart) {
+            EXPECT_EQ(expected[i].chart, blocks[i].chart) << i;
+        }
+    }
+}
+
+TEST(ReportBlocks, AReportOfTheHeaderAloneHasNoBlocks) {
+    std::vector<std::string> header(Report.begin(), Report.begin() + 5);
+    EXPECT_TRUE(ReportBlocks(Cp866Lines(header)).empty());
+    EXPECT_TRUE(ReportBlocks("").empty());
+}
+
+TEST(ShownSign, SymbolsAndMarksAsPrinted) {
+    struct Case {
+        int liked, disliked;
+        std::string symbol, marks;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, "0", ""},  {1, 1, "0", ""},    {3, 0, "+", ""},   {0, 2, "−", ""}, {2, 3, "±", ""},
+        {4, 2, "±", "!"}, {6, 0, "+", "!!!"}, {1, 5, "−", "!!"}, {3, 4, "", ""},  {-1, 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        ShownSign sign = ShowSign(c.liked, c.disliked);
+        EXPECT_EQ(c.symbol, sign.symbol) << c.liked << "/" << c.disliked;
+        EXPECT_EQ(c.marks, sign.marks) << c.liked << "/" << c.disliked;
+    }
+}
+
+TEST(DocumentFile, AFullDiskLeavesTheOldDocument) {
+    WriteFile("sheet.pdf", "old document");
+    InjectFileFaultOn(FileOperation::Write, 1, ENOSPC);
+    EXPECT_EQ(ENOSPC, WriteDocumentFile("sheet.pdf", std::string(100000, 'x')));
+    EXPECT_EQ("old document", ReadFile("sheet.pdf"));
+    EXPECT_FALSE(std::filesystem::exists("sheet.pdf.new"));
+
+    EXPECT_EQ(IoOk, WriteDocumentFile("sheet.pdf", "new"));
+    EXPECT_EQ("new", ReadFile("sheet.pdf"));
+    std::filesystem::create_directory("folder.pdf");
+    EXPECT_EQ(IoNotRegularFile, WriteDocumentFile("folder.pdf", "new"));
+}
+
+TEST(DocumentFile, TheFormatComesFromTheNamesEnd) {
+    DocumentFormat format = DocumentFormat::Pdf;
+    EXPECT_TRUE(FormatOfName("a.PNG", format));
+    EXPECT_EQ(DocumentFormat::Png, format);
+    EXPECT_TRUE(FormatOfName("dir.x/b.svg", format));
+    EXPECT_EQ(DocumentFormat::Svg, format);
+    EXPECT_TRUE(FormatOfName("c.Pdf", format));
+    EXPECT_EQ(DocumentFormat::Pdf, format);
+    for (const char* name : {"pdf", "a.pdf.txt", "a.jpeg", ""})
+        EXPECT_FALSE(FormatOfName(name, format)) << name;
+}
+
+} // namespace
