@@ -65,7 +65,7 @@ void PrintSheet(int16_t cursor, int16_t last) {
         break;
     }
     case SheetFailure::Base:
-        ShowBaseError(outcome.code);
+        ShowBaseError(IoResult(outcome.code));
         break;
     case SheetFailure::Drawing: {
         uint8_t key = 0;

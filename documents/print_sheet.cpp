@@ -14,17 +14,17 @@ SheetOutcome PrintSubjectSheet(int16_t cursor, int16_t last) {
         return {SheetFailure::Font, 0};
     BaseRecord selected;
     if (IoResult read = ReadBaseRecord(cursor, selected); read != IoOk)
-        return {SheetFailure::Base, read};
+        return {SheetFailure::Base, IoCode(read)};
     std::vector<SheetExamination> series;
     if (IoResult read = GatherSeries(last, selected.surname.View(), series); read != IoOk)
-        return {SheetFailure::Base, read};
+        return {SheetFailure::Base, IoCode(read)};
     std::string bytes;
     if (!MakeProfileSheet(series, {.comparative = false, .printedOn = TodayShown()},
                           DocumentFormat::Pdf, 72, bytes)
              .empty())
         return {SheetFailure::Drawing, 0};
     if (IoResult written = WriteDocumentFile(SheetFileName, bytes); written != IoOk)
-        return {SheetFailure::File, written};
+        return {SheetFailure::File, IoCode(written)};
     if (PrintOutcome printed = PrintBytes(bytes); printed.code != 0)
         return {SheetFailure::Printer, printed.code, printed};
     return {};

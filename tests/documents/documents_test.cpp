@@ -125,8 +125,8 @@ TEST(ShownSign, SymbolsAndMarksAsPrinted) {
 
 TEST(DocumentFile, AFullDiskLeavesTheOldDocument) {
     WriteFile("sheet.pdf", "old document");
-    InjectFileFaultOn(FileOperation::Write, 1, ENOSPC);
-    EXPECT_EQ(ENOSPC, WriteDocumentFile("sheet.pdf", std::string(100000, 'x')));
+    InjectFileFaultOn(FileOperation::Write, 1, IoResult(ENOSPC));
+    EXPECT_EQ(IoResult(ENOSPC), WriteDocumentFile("sheet.pdf", std::string(100000, 'x')));
     EXPECT_EQ("old document", ReadFile("sheet.pdf"));
     EXPECT_FALSE(std::filesystem::exists("sheet.pdf.new"));
 

@@ -24,7 +24,7 @@ class PrintSheetTest : public BaseFileTest {
         BaseRecord first = LiveRecord(0), second = LiveRecord(0);
         second.date.Assign("95/04/01");
         WriteFile(BaseFileName, Bytes(first) + Bytes(other) + Bytes(second));
-        ASSERT_TRUE(OpenBaseFile(MissingBasePolicy::CreateAndAnnounce));
+        ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
         fs::create_directory("bin");
         WriteFile("bin/lp", "#!/bin/sh\ncat >> lp-received\necho job >> lp-jobs\n");
         fs::permissions("bin/lp", fs::perms::owner_all);
@@ -47,7 +47,7 @@ TEST_F(PrintSheetTest, WritesThePdfAndHandsTheSameBytesToTheSpooler) {
 
 TEST_F(PrintSheetTest, AFullDiskKeepsTheOldFileAndPrintsNothing) {
     WriteFile(SheetFileName, "old sheet");
-    InjectFileFaultOn(FileOperation::Write, 1, ENOSPC);
+    InjectFileFaultOn(FileOperation::Write, 1, IoResult(ENOSPC));
     SheetOutcome outcome = PrintSubjectSheet(0, 2);
     EXPECT_EQ(SheetFailure::File, outcome.failure);
     EXPECT_EQ(ENOSPC, outcome.code);
