@@ -27,19 +27,12 @@ bench: deps
 	cmake --build --preset bench -j $(JOBS)
 	scripts/run-benchmarks.sh build/bench
 
-# The Debian package tav_VERSION_ARCH.deb in this directory, built with Debian's hardening flags.
-package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
-# Every file of the package dated by the last commit, so the same commit gives the same package.
-package: export SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
+# The Debian package tav_VERSION_ARCH.deb in this directory, built by dpkg-buildpackage from
+# debian/ in a copy of the tree under build/deb.
 package: deps
-	cmake --preset package \
-	    -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
-	    -DCMAKE_C_FLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
-	    -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-	cmake --build --preset package -j $(JOBS)
-	rm -f build/package/tav_*.deb
-	cd build/package && cpack -G DEB
-	cp build/package/tav_*.deb .
+	rm -f tav_*.deb
+	DEB_BUILD_OPTIONS="parallel=$(JOBS)" package/build-deb.sh build/deb
+	cp build/deb/tav_*.deb .
 
 contact-sheet: deps
 	cmake --preset release >/dev/null
@@ -61,7 +54,8 @@ lint: deps
 
 windows: deps
 	cmake --preset windows >/dev/null
-	cmake --build --preset windows -j $(JOBS) --target windows-zip
+	cmake --build --preset windows -j $(JOBS)
+	cp build/windows/tav-windows.zip build/windows/tav-setup-*.exe .
 
 clean:
 	rm -rf build

@@ -34,5 +34,7 @@ extern MachineHooks Machine;
 
 // The local date as the system keeps it (posix/ or win32/), when no backend gives one.
 CalendarDate SystemDate();
+// Whether the program's standard output is a terminal (a console on Windows).
+bool StandardOutputIsTerminal();
 
 void InstallMachine(const MachineHooks& hooks);

@@ -7,11 +7,10 @@ packages=(
     libncurses-dev libsdl2-dev libpng-dev libstb-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
     libcli11-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core
     tmux xvfb xdotool x11-apps x11-utils console-data netpbm python3 python3-pil imagemagick cups-client
-    dpkg-dev man-db lintian desktop-file-utils xterm
+    dpkg-dev debhelper man-db lintian desktop-file-utils appstream xterm
     dialog
     clang clang-tidy cppcheck libclang-rt-dev
-    g++-mingw-w64-x86-64-posix wine wine64 googletest cups-daemon ghostscript poppler-utils
-    fonts-dejavu-core
+    g++-mingw-w64-x86-64-posix wine wine64 googletest cups-daemon ghostscript poppler-utils nsis
 )
 
 missing=()

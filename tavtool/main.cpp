@@ -1,9 +1,9 @@
 // tavtool: the database and the scoring of the system from the command line.
 #include <CLI/CLI.hpp>
 
+#include "platform/machine.h"
 #include <iostream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "database/base_file.h"
@@ -116,10 +116,12 @@ Commands DefineCommands(CLI::App& app, Arguments& args) {
 
 void DefineSheet(CLI::App& app, Arguments& args, Commands& c) {
     c.sheet = app.add_subcommand(
-        "sheet", "one subject's profile sheet: PDF, PNG or SVG by the output's name (PDF on stdout)");
+        "sheet",
+        "one subject's profile sheet: PDF, PNG or SVG by the output's name (PDF on stdout)");
     c.sheet->add_option("SURNAME", args.sheet.surname, "the surname with initials, as stored");
-    c.sheet->add_option("--record", args.sheet.record,
-                        "the subject of this record, numbered from 0 as export numbers them")
+    c.sheet
+        ->add_option("--record", args.sheet.record,
+                     "the subject of this record, numbered from 0 as export numbers them")
         ->check(CLI::Range(0, MaxBaseRecords - 1));
     c.sheet->add_option("-o,--output", args.sheet.outputPath, "the file: .pdf, .png or .svg");
     c.sheet->add_flag("--comparative", args.sheet.comparative,
@@ -145,7 +147,7 @@ int RunSheet(Arguments& args, Output& out, Output& err) {
     }
     if (args.sheet.basePath.empty())
         args.sheet.basePath = BaseFileName;
-    args.sheet.outputIsTerminal = ::isatty(1) != 0;
+    args.sheet.outputIsTerminal = StandardOutputIsTerminal();
     return MakeSheet(args.sheet, out, err);
 }
 

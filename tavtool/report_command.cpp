@@ -1,10 +1,11 @@
 // tavtool report: the report of a choice-count file, by the shell's report writer, on stdout.
-#include <ctime>
+#include <cstdio>
 #include <string>
 
 #include "common/cp866.h"
 #include "common/record_rules.h"
 #include "formats/choice_count_file.h"
+#include "platform/machine.h"
 #include "scoring/report.h"
 #include "scoring/texts.h"
 #include "tavtool/commands.h"
@@ -15,12 +16,12 @@
 
 namespace {
 
+// The system's clock through the platform, as the shell reads it, on both systems.
 std::string Today() {
-    std::time_t now = std::time(nullptr);
-    std::tm local = {};
-    localtime_r(&now, &local);
+    CalendarDate today = SystemDate();
     char date[16];
-    return std::string(date, std::strftime(date, sizeof date, "%y/%m/%d", &local));
+    std::snprintf(date, sizeof date, "%02d/%02d/%02d", today.year % 100, today.month, today.day);
+    return date;
 }
 
 // One text of the header in CP866; empty when it fits its field, else what is wrong.
@@ -74,7 +75,7 @@ std::string Utf8Lines(std::string_view report) {
 
 int PrintReport(const ReportRequest& request, Output& out, Output& err) {
     BaseRecord subject;
-    if (std::string wrong = CheckReportOutput(request, ::isatty(1) != 0); !wrong.empty()) {
+    if (std::string wrong = CheckReportOutput(request, StandardOutputIsTerminal()); !wrong.empty()) {
         SayProblem(err, wrong);
         return ExitTrouble;
     }

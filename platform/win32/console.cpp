@@ -16,6 +16,7 @@
 #include "platform/text_screen.h"
 #include "platform/tones.h"
 #include "platform/win32/key_map.h"
+#include "platform/win32/start_folder.h"
 
 namespace {
 
@@ -223,6 +224,7 @@ bool IsConsole(HANDLE handle) {
 } // namespace
 
 void InstallTextScreen() {
+    EnterWorkingFolder();
     con.input = GetStdHandle(STD_INPUT_HANDLE);
     con.original = GetStdHandle(STD_OUTPUT_HANDLE);
     if (!IsConsole(con.input) || !IsConsole(con.original)) {

@@ -1,9 +1,15 @@
-"""The Debian package made from this build: its control fields, contents and icons, installed into
-a private root with dpkg (unpacked with dpkg-deb as an ordinary user, who cannot run dpkg --root).
-Run with Debian's python3, which has Pillow."""
+"""The Debian package as dpkg-buildpackage makes it from debian/: built under umask 077, made
+again from the same build under umask 022 and compared byte for byte; its control fields, the
+modes, owners and dates of its files, its copyright and metadata; installed into a private root
+with dpkg (unpacked with dpkg-deb as an ordinary user, who cannot run dpkg --root), its icons
+read back. Run with Debian's python3, which has Pillow."""
+import email.utils
+import io
 import os
 import shutil
+import subprocess
 import sys
+import tarfile
 
 from PIL import Image, ImageStat
 
@@ -11,47 +17,58 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import packagelib  # noqa: E402
 from packagelib import OUT, ROOT, WORK, run  # noqa: E402
 
+SOURCE = os.environ["TAV_SOURCE_DIR"]
 PORTRAITS = ["usr/share/tav/r%d%d.pcx" % (s, p) for s in range(1, 7) for p in range(1, 9)]
 ICON_SIZES = [16, 32, 48, 64, 128, 256]
-EXPECTED_FILES = [
-    "usr/bin/tav",
-    "usr/lib/tav/tavmain",
-    "usr/lib/tav/mab",
+EXECUTABLES = ["usr/bin/tav", "usr/bin/tavtool", "usr/lib/tav/tavmain", "usr/lib/tav/mab"]
+METAINFO = "usr/share/metainfo/org.example.tav.metainfo.xml"
+EXPECTED_FILES = EXECUTABLES + [
     "usr/share/tav/tav1.txt",
     "usr/share/tav/tav.txt",
     "usr/share/tav/tav.doc",
     "usr/share/applications/tav.desktop",
+    METAINFO,
     "usr/share/doc/tav/copyright",
-    "usr/share/doc/tav/changelog.gz",
+    "usr/share/doc/tav/changelog.Debian.gz",
+    "usr/share/doc/tav/README.md.gz",
+    "usr/share/doc/tav/NEWS.gz",
 ] + PORTRAITS + [
     "usr/share/man/%sman1/%s.1.gz" % (language, page)
-    for language in ("", "ru/") for page in ("tav", "tavmain", "mab")
+    for language in ("", "ru/") for page in ("tav", "tavmain", "mab", "tavtool")
 ] + ["usr/share/icons/hicolor/%dx%d/apps/tav.png" % (n, n) for n in ICON_SIZES]
-EXECUTABLES = ["usr/bin/tav", "usr/lib/tav/tavmain", "usr/lib/tav/mab"]
 
 
-# Any fixed moment: the package's files are dated by it.
-BUILD_EPOCH = "1798070400"
-
-
-def cpack(out):
-    env = dict(os.environ, SOURCE_DATE_EPOCH=BUILD_EPOCH)
-    made = run(["cpack", "--config", os.environ["TAV_PACKAGE_CONFIG"], "-G", "DEB", "-B", out], env=env)
-    assert made.returncode == 0, "cpack failed:\n%s%s" % (made.stdout, made.stderr)
+def changelog_field(name):
+    return run(["dpkg-parsechangelog", "-l", os.path.join(SOURCE, "debian/changelog"),
+                "-S", name]).stdout.strip()
 
 
 def build_package():
-    """Built twice from the same programs and files, the package comes out the same."""
+    """Built under umask 077, then packed again under 022 from the same build: the two
+    packages are the same bytes."""
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(OUT)
-    cpack(OUT)
-    again = os.path.join(WORK, "again")
-    cpack(again)
-    deb = packagelib.deb_path()
-    with open(deb, "rb") as first, open(os.path.join(again, os.path.basename(deb)), "rb") as second:
-        assert first.read() == second.read(), "two builds of the package differ"
-    shutil.rmtree(again)
-    return deb
+    build = os.path.join(WORK, "build")
+    jobs = min(4, os.cpu_count() or 1)
+    env = dict(os.environ, DEB_BUILD_OPTIONS="parallel=%d" % jobs)
+    env.pop("SOURCE_DATE_EPOCH", None)  # the changelog's date, as on any builder
+    log = os.path.join(WORK, "build.log")
+    with open(log, "w") as f:
+        made = subprocess.run([os.path.join(SOURCE, "package/build-deb.sh"), build], env=env,
+                              stdout=f, stderr=subprocess.STDOUT, preexec_fn=lambda: os.umask(0o077))
+    with open(log) as f:
+        assert made.returncode == 0, "dpkg-buildpackage failed:\n" + f.read()[-6000:]
+    name = "tav_%s_%s.deb" % (changelog_field("Version"), run(["dpkg", "--print-architecture"]).stdout.strip())
+    first = os.path.join(OUT, name)
+    shutil.move(os.path.join(build, name), first)
+    tree = os.path.join(build, "tav-" + changelog_field("Version").rsplit("-", 1)[0])
+    with open(log, "a") as f:
+        again = subprocess.run(["debian/rules", "binary"], cwd=tree, env=env, stdout=f,
+                               stderr=subprocess.STDOUT, preexec_fn=lambda: os.umask(0o022))
+    assert again.returncode == 0, "debian/rules binary failed; see " + log
+    with open(first, "rb") as a, open(os.path.join(build, name), "rb") as b:
+        assert a.read() == b.read(), "the package made under umask 022 differs from the one made under 077"
+    return first
 
 
 def check_control(deb):
@@ -61,12 +78,34 @@ def check_control(deb):
             name, value = line.split(":", 1)
             fields[name] = value.strip()
     assert fields.get("Package") == "tav", fields
-    assert fields.get("Version") == os.environ["TAV_VERSION"], fields
+    assert fields.get("Version") == changelog_field("Version"), fields
+    assert fields["Version"].split("-")[0] == os.environ["TAV_VERSION"], fields
     assert fields.get("Recommends") == "cups-client, x-terminal-emulator", fields
     # Computed from the programs' libraries, not written by hand.
     depends = fields.get("Depends", "")
     for library in ("libc6", "libncursesw6", "libsdl2-2.0-0", "libstdc++6"):
         assert library in depends, "Depends lacks %s: %r" % (library, depends)
+
+
+def check_members(deb):
+    """Whatever the builder's umask: directories 0755, programs 0755, all else 0644, every
+    member root's and dated no later than the changelog's newest entry."""
+    newest = email.utils.parsedate_to_datetime(changelog_field("Date")).timestamp()
+    listing = subprocess.run(["dpkg-deb", "--fsys-tarfile", deb], capture_output=True, check=True).stdout
+    wrong = []
+    with tarfile.open(fileobj=io.BytesIO(listing)) as members:
+        for member in members:
+            name = member.name.lstrip("./")
+            mode = member.mode & 0o7777
+            if member.isdir():
+                wanted = 0o755
+            elif member.issym():
+                continue
+            else:
+                wanted = 0o755 if name in EXECUTABLES else 0o644
+            if mode != wanted or (member.uname, member.gname) != ("root", "root") or member.mtime > newest:
+                wrong.append("%s %o %s/%s %d" % (name, mode, member.uname, member.gname, member.mtime))
+    assert not wrong, "members with a wrong mode, owner or date:\n" + "\n".join(wrong)
 
 
 def install(deb):
@@ -87,8 +126,34 @@ def install(deb):
     for name in EXPECTED_FILES:
         assert "/" + name in listed, "%s is not in the package" % name
         assert os.path.isfile(os.path.join(ROOT, name)), "%s was not installed" % name
-    for name in EXECUTABLES:
-        assert os.access(os.path.join(ROOT, name), os.X_OK), "%s is not executable" % name
+
+
+def words(text):
+    return " ".join(text.replace("\n .\n", "\n").split())
+
+
+def check_licence():
+    """Every file under the Expat licence, whose text is the LICENSE file's, word for word."""
+    with open(os.path.join(ROOT, "usr/share/doc/tav/copyright"), encoding="utf-8") as f:
+        paragraphs = f.read().split("\n\n")
+    files = [p for p in paragraphs if p.startswith("Files:")]
+    assert len(files) == 1 and "Files: *\n" in files[0] + "\n" and "License: Expat" in files[0], files
+    body = [p for p in paragraphs if p.startswith("License: Expat\n")]
+    assert len(body) == 1, "no stand-alone Expat licence paragraph"
+    with open(os.path.join(SOURCE, "LICENSE"), encoding="utf-8") as f:
+        licence = f.read()
+    start = licence.index("Permission is hereby granted")
+    end = licence.index("SOFTWARE.", start) + len("SOFTWARE.")
+    assert words(licence[start:end]) == words(body[0].split("\n", 1)[1]), \
+        "debian/copyright and LICENSE grant different terms"
+
+
+def check_metainfo():
+    if not shutil.which("appstreamcli"):
+        print("appstreamcli is not installed: the metadata is not validated")
+        return
+    checked = run(["appstreamcli", "validate", "--no-net", "--pedantic", os.path.join(ROOT, METAINFO)])
+    assert checked.returncode == 0, checked.stdout + checked.stderr
 
 
 def check_icons():
@@ -123,7 +188,10 @@ def check_desktop_entry():
 def main():
     deb = build_package()
     check_control(deb)
+    check_members(deb)
     install(deb)
+    check_licence()
+    check_metainfo()
     check_icons()
     check_desktop_entry()
     print("1 passed, 0 failed")

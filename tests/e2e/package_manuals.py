@@ -9,7 +9,7 @@ from packagelib import MANUALS, run  # noqa: E402
 
 # Heading of the NAME and DESCRIPTION sections in each language.
 LANGUAGES = {"": ("NAME", "DESCRIPTION"), "ru/": ("ИМЯ", "ОПИСАНИЕ")}
-PROGRAMS = ["tav", "tavmain", "mab"]
+PROGRAMS = ["tav", "tavmain", "mab", "tavtool"]
 
 
 def render(page):

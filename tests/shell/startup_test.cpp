@@ -117,6 +117,8 @@ void FailToAllocate() {
 }
 
 void FailToAllocateWhereNothingCatches() noexcept {
+    // The point: std::terminate, as where no handler stands.
+    // cppcheck-suppress throwInNoexceptFunction
     FailToAllocate();
 }
 

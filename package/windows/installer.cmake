@@ -1,0 +1,29 @@
+# The Windows distribution: the zip's folder and tav-windows.zip (scripts/assemble-windows-zip
+# .cmake), and from that folder the installer tav-setup-VERSION.exe, made by NSIS (Debian's
+# package nsis), both in the build folder; make windows copies them to the top.
+set(TAV_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/tav-windows.zip)
+set(TAV_WINDOWS_SETUP ${PROJECT_BINARY_DIR}/tav-setup-${PROJECT_VERSION}.exe)
+
+# Assembled at every build, since the entries' date is the last commit's; the zip is replaced
+# only when it comes out different, and only then is the installer made again.
+add_custom_target(windows-zip ALL
+  COMMAND ${CMAKE_COMMAND} -DBINARY_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+          -DZIP=${TAV_WINDOWS_ZIP} -P ${PROJECT_SOURCE_DIR}/scripts/assemble-windows-zip.cmake
+  BYPRODUCTS ${TAV_WINDOWS_ZIP}
+  VERBATIM)
+add_dependencies(windows-zip tavmain mab tavtool tav_data tav_portraits)
+
+find_program(TAV_MAKENSIS makensis)
+if(NOT TAV_MAKENSIS)
+  message(STATUS "makensis is missing (package nsis): the Windows installer is not made")
+  return()
+endif()
+add_custom_command(
+  OUTPUT ${TAV_WINDOWS_SETUP}
+  COMMAND ${TAV_MAKENSIS} -V2 -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION}
+          -DFILES=${PROJECT_BINARY_DIR}/zip/tav -DOUTFILE=${TAV_WINDOWS_SETUP}
+          ${CMAKE_CURRENT_LIST_DIR}/tav.nsi
+  DEPENDS ${TAV_WINDOWS_ZIP} ${CMAKE_CURRENT_LIST_DIR}/tav.nsi
+  VERBATIM)
+add_custom_target(windows-installer ALL DEPENDS ${TAV_WINDOWS_SETUP})
+add_dependencies(windows-installer windows-zip)
