@@ -40,12 +40,13 @@ static void CollectKeys(int waitMs) {
     ActOnExitRequest();
 }
 
+// Keys are collected before the screen is shown, so a key pressed once the screen is seen
+// is never among those a caller discards as typed ahead.
 bool KeyPressed() {
-    if (KeyQueue.empty()) {
-        if (Machine.present)
-            Machine.present();
+    if (KeyQueue.empty())
         CollectKeys(0);
-    }
+    if (KeyQueue.empty() && Machine.present)
+        Machine.present();
     return !KeyQueue.empty();
 }
 

@@ -10,9 +10,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, HERE)
 import tmuxlib  # noqa: E402
-from browse_flow import ITEM_7, ITEM_9, RECORD, store_examination  # noqa: E402
-from entry_flow import ITEM_1  # noqa: E402
-from store_flow import narrow_item_highlighted  # noqa: E402
+from shell_steps import (leave_browser, leave_shell, move_to, open_browser,  # noqa: E402
+                         start_shell, store_examination)
 from tavtool_documents import pdf_text, scanned_profiles, squeezed  # noqa: E402
 
 KEYS = "          1-Печать   2-Лист профилей   Esc-Выход"
@@ -38,20 +37,14 @@ def jobs(cwd):
 
 def main():
     cwd = tmuxlib.work_dir("tavmain", "tav1.txt", "tav.txt")
-    env = tmuxlib.sanitizer_env(cwd)
-    env["PATH"] = install_counting_lp(cwd) + os.pathsep + os.environ.get("PATH", "")
-    tmux = tmuxlib.Tmux("./tavmain", cwd, env=env)
+    bin_dir = install_counting_lp(cwd)
+    tmux = start_shell(cwd, command="PATH=%s:$PATH ./tavmain" % bin_dir)
     base = os.path.join(cwd, "tav.BAZ")
     try:
-        tmux.wait_for("ВЫХОД")
-        store_examination(tmux, base, RECORD)
-        tmux.keys("Up", "Up", "Up", "Up", "Up")
-        tmux.wait_until(lambda: narrow_item_highlighted(tmux, ITEM_1), "main menu on item 1")
-        store_examination(tmux, base, 2 * RECORD)
-        tmux.keys("Down")
-        tmux.wait_until(lambda: narrow_item_highlighted(tmux, ITEM_7), "highlight on item 7")
-        tmux.keys("Enter")
-        tmux.wait_for("записей:2")
+        store_examination(tmux, base, 1, create=True)
+        move_to(tmux, 6, 1)
+        store_examination(tmux, base, 2)
+        open_browser(tmux, 6, 2)
 
         tmux.keys("F1")
         tmux.wait_until(lambda: tmux.rows()[14][10:68].rstrip() == KEYS, "the formula's keys")
@@ -72,12 +65,8 @@ def main():
 
         tmux.keys("Escape")
         tmux.wait_until(lambda: "Проведено" not in tmux.text(), "the formula window closed")
-        tmux.keys("Escape")
-        tmux.wait_until(lambda: narrow_item_highlighted(tmux, ITEM_7), "main menu on item 7")
-        tmux.keys("Down", "Down")
-        tmux.wait_until(lambda: narrow_item_highlighted(tmux, ITEM_9), "highlight on item 9")
-        tmux.keys("Enter")
-        tmux.expect_clean_exit(cwd)
+        leave_browser(tmux)
+        leave_shell(tmux, cwd, 7)
     finally:
         tmux.close()
 

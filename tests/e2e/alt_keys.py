@@ -6,16 +6,14 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxlib  # noqa: E402
-from entry_flow import item_highlighted  # noqa: E402
-
-ITEM_9 = 18
+from shell_steps import item_text, move_to, wait_main_menu  # noqa: E402
 
 
 def main():
     cwd = tmuxlib.work_dir("tavmain")
     tmux = tmuxlib.run_program(cwd, "tavmain")
     try:
-        tmux.wait_for("ВЫХОД")
+        wait_main_menu(tmux)
         tmux.keys("Enter")
         tmux.wait_for("ФАМИЛИЯ  <ИВАНОВ А Н>:")
         # A lone Esc clears the line being typed.
@@ -36,14 +34,14 @@ def main():
         tmux.literal("Ж")
         tmux.wait_for("ДОПОЛНИТЕЛЬНАЯ ИНФОРМАЦИЯ (1 СТРОКА)")
         tmux.keys("Enter")
-        tmux.wait_for("ДАННЫE ОБСЛЕДУЕМОГО  +")
+        tmux.wait_until(lambda: item_text(tmux.rows(), 1) == "ДАННЫE ОБСЛЕДУЕМОГО  +",
+                        "the subject entered")
 
         # In the menu Alt+B is an extended key the menu passes over: Enter still chooses.
-        tmux.keys("Up")
-        tmux.wait_until(lambda: item_highlighted(tmux, ITEM_9), "highlight on item 9")
+        move_to(tmux, 1, 9)
         tmux.keys("M-b")
         tmux.keys("Enter")
-        tmux.expect_clean_exit(cwd)
+        tmux.expect_clean_status(cwd)
     finally:
         tmux.close()
     print("alt_keys: ok")

@@ -2,7 +2,7 @@
 
 Runs it under a pseudo-terminal of 80x25 with TERM=xterm-256color, waits for the menu,
 sends the terminal's own Down key (keypad mode, as the terminfo entry says) and counts
-what comes back until the output has been quiet for half a second. Only the two changed
+what comes back, from its first byte until the output has been quiet for half a second. Only the two changed
 menu rows should be repainted, so the figure stays far below one full screen."""
 import fcntl
 import os
@@ -20,13 +20,18 @@ import tmuxlib  # noqa: E402
 LIMIT = 600  # a full repaint of the screen is well over 4000 bytes
 
 
-def read_quiet(fd, quiet=0.5, timeout=20.0):
+def read_quiet(fd, quiet=0.5, timeout=20.0, first=b""):
+    """What the program writes, from its first byte (or, given first, from the write that
+    holds first on) until it has been quiet for quiet seconds."""
     data = b""
     deadline = time.time() + timeout
     while time.time() < deadline:
-        ready, _, _ = select.select([fd], [], [], quiet)
+        started = data and first in data
+        ready, _, _ = select.select([fd], [], [], quiet if started else deadline - time.time())
         if not ready:
-            return data
+            if started:
+                return data
+            continue
         try:
             chunk = os.read(fd, 65536)
         except OSError:
@@ -47,7 +52,7 @@ def main():
         os.chdir(cwd)
         os.execve("./tavmain", ["./tavmain"], env)
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    startup = read_quiet(fd, quiet=1.0)
+    startup = read_quiet(fd, quiet=1.0, first="ВЫХОД".encode())
     assert "ВЫХОД".encode() in startup, "no menu on the terminal"
     os.write(fd, down)
     reply = read_quiet(fd)

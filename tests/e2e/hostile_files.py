@@ -12,27 +12,20 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxlib  # noqa: E402
-from entry_flow import ITEM_5, item_highlighted, open_results  # noqa: E402
-from store_flow import RESULTS_ITEM, narrow_item_highlighted, results_item_highlighted  # noqa: E402
+from shell_steps import (RECORD, back_to_menu, choose, open_browser, open_results,  # noqa: E402
+                         results_menu, results_move, unstored, wait_item, wait_main_menu)
 
-ITEM_8 = ITEM_5 + 3
 # What a text could carry to take over a terminal: a window title (OSC), a status report
 # request and a leave of the alternate screen (CSI), a terminal query (DCS), the 8-bit CSI.
 HOSTILE = [b"\x1b]0;PWNED\x07", b"\x1b[6n", b"\x1b[?1049l", b"\x1bP+q544e\x1b\\", b"\x9b2J"]
 HOSTILE_LINE = b"&" + b" ".join(HOSTILE) + b" end"
 
 
-def shell_pid(tmux):
-    shell = tmux.run("display-message", "-p", "-t", "t", "#{pane_pid}").stdout.strip()
-    with open("/proc/%s/task/%s/children" % (shell, shell)) as f:
-        return int(f.read().split()[0])
-
-
 def start(cwd):
     tmux = tmuxlib.run_program(cwd, "tavmain")
     # Everything the program writes to its terminal, byte for byte.
     tmux.run("pipe-pane", "-o", "-t", "t", "cat >> %s" % os.path.join(cwd, "pty-bytes"))
-    tmux.wait_for("ВЫХОД")
+    wait_main_menu(tmux)
     return tmux
 
 
@@ -53,10 +46,7 @@ def expect_nothing_raw(cwd, where):
 
 
 def to_description(tmux):
-    """From the first screen, where the menu has no marks."""
-    tmux.keys("Down", "Down", "Down", "Down", "Down", "Down", "Down")
-    tmux.wait_until(lambda: narrow_item_highlighted(tmux, ITEM_8), "highlight on item 8")
-    tmux.keys("Enter")
+    choose(tmux, 1, 8)
 
 
 def escape_sequences_are_shown_as_glyphs():
@@ -72,13 +62,9 @@ def escape_sequences_are_shown_as_glyphs():
         # ESC shows as the PC's arrow glyph; the rest of each sequence as plain text.
         tmux.wait_for("←]0;PWNED")
         expect_nothing_raw(cwd, "the report")
-        tmux.keys("Escape")
-        tmux.wait_for("КУДА?")
-        tmux.keys("Enter")
-        tmux.wait_until(lambda: item_highlighted(tmux, ITEM_5 + 1), "main menu on item 6")
-        tmux.keys("Down", "Down")
-        tmux.wait_until(lambda: item_highlighted(tmux, ITEM_8), "highlight on item 8")
-        tmux.keys("Enter")
+        results_menu(tmux)
+        back_to_menu(tmux, 1)
+        choose(tmux, 6, 8)
         tmux.wait_for("←[6n")
         expect_nothing_raw(cwd, "the description")
     finally:
@@ -97,10 +83,7 @@ def escape_sequences_in_a_record_are_shown_as_glyphs():
         f.write(record)
     tmux = start(cwd)
     try:
-        tmux.keys("Down", "Down", "Down", "Down", "Down", "Down")
-        tmux.wait_until(lambda: narrow_item_highlighted(tmux, ITEM_5 + 2), "highlight on item 7")
-        tmux.keys("Enter")
-        tmux.wait_for("записей:1")
+        open_browser(tmux, 1, 1)
         tmux.wait_for("←]0;PWNED")
         tmux.wait_for("←[6n")
         expect_nothing_raw(cwd, "the record")
@@ -124,8 +107,8 @@ def description_that_is_no_regular_file():
             to_description(tmux)
             tmux.wait_for("ОШИБКА ЧТЕНИЯ tav.doc, КОД 21", timeout=10)
             tmux.keys("Space")
-            tmux.wait_until(lambda: "КОД 21" not in tmux.text()
-                            and narrow_item_highlighted(tmux, ITEM_8), "%s: back to the menu" % kind)
+            tmux.wait_until(lambda: "КОД 21" not in tmux.text(), "%s: the message gone" % kind)
+            wait_item(tmux, 8)
         finally:
             tmux.close()
         no_sanitizer_errors(cwd)
@@ -141,13 +124,11 @@ def base_that_is_no_regular_file():
             os.symlink("/dev/zero", path)
         tmux = start(cwd)
         try:
-            tmux.keys("Down", "Down", "Down", "Down", "Down", "Down")
-            tmux.wait_until(lambda: narrow_item_highlighted(tmux, ITEM_5 + 2), "highlight on item 7")
-            tmux.keys("Enter")
+            choose(tmux, 1, 7)
             tmux.wait_for("ОШИБКА ФАЙЛА tav.BAZ, КОД 21", timeout=10)
             tmux.keys("Space")
-            tmux.wait_until(lambda: "КОД 21" not in tmux.text()
-                            and narrow_item_highlighted(tmux, ITEM_5 + 2), "%s: the menu" % kind)
+            tmux.wait_until(lambda: "КОД 21" not in tmux.text(), "%s: the message gone" % kind)
+            wait_item(tmux, 7)
         finally:
             tmux.close()
         no_sanitizer_errors(cwd)
@@ -162,23 +143,21 @@ def file_size_limit_during_a_store():
     tmux = start(cwd)
     try:
         open_results(tmux)
-        tmux.keys("Escape")
-        tmux.wait_for("КУДА?")
-        resource.prlimit(shell_pid(tmux), resource.RLIMIT_FSIZE, (1024, resource.RLIM_INFINITY))
-        tmux.keys("Down")
-        tmux.wait_until(lambda: results_item_highlighted(tmux, 2), "highlight on the store")
+        results_menu(tmux)
+        resource.prlimit(tmux.program_pid(), resource.RLIMIT_FSIZE, (1024, resource.RLIM_INFINITY))
+        results_move(tmux, 1, 2)
         tmux.keys("Enter")
         tmux.wait_for("НЕ ЗАПИСАНО! ОШИБКА ФАЙЛА tav.BAZ, КОД 27")
         with open(base, "rb") as f:
             assert f.read() == (b"\x0894/03/11" + bytes(168)) * 5, "the base changed"
         tmux.keys("Space")
-        tmux.wait_until(lambda: "ЗАПИСЬ В БАЗУ +" in tmux.rows()[RESULTS_ITEM[2]],
+        tmux.wait_until(lambda: "КОД 27" not in tmux.text() and unstored(tmux),
                         "the examination still unstored")
         # Without the limit the same examination is stored.
-        resource.prlimit(shell_pid(tmux), resource.RLIMIT_FSIZE,
+        resource.prlimit(tmux.program_pid(), resource.RLIMIT_FSIZE,
                          (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
         tmux.keys("Enter")
-        tmux.wait_until(lambda: os.path.getsize(base) == 6 * 177, "the store")
+        tmuxlib.wait_file_size(base, 6 * RECORD)
     finally:
         tmux.close()
     no_sanitizer_errors(cwd)
@@ -192,18 +171,19 @@ def termination_in_the_middle_of_long_work():
     tmux = start(cwd)
     try:
         to_description(tmux)
-        pid = shell_pid(tmux)
-        time.sleep(1.0)
-        with open("/proc/%d/stat" % pid) as f:
-            state = f.read().rsplit(")", 1)[1].split()[0]
-        assert state == "R", "not at work (state %s)" % state
+        pid = tmux.program_pid()
+        # At work on the file: running, or waiting for the disk, never asleep for a key.
+        deadline = time.time() + 20
+        while tmuxlib.process_state(pid) not in ("R", "D") and time.time() < deadline:
+            time.sleep(0.05)
+        assert tmuxlib.process_state(pid) in ("R", "D"), "not at work (state %s)" % (
+            tmuxlib.process_state(pid))
         sent = time.time()
         os.kill(pid, signal.SIGTERM)
         status = tmuxlib.exit_status(cwd, timeout=10)
         assert status == 128 + signal.SIGTERM, "status %r" % status
         assert time.time() - sent < 3, "took %.1f s to end" % (time.time() - sent)
-        alternate = tmux.run("display-message", "-p", "-t", "t", "#{alternate_on}").stdout.strip()
-        assert alternate == "0", "terminal not restored"
+        assert not tmux.alternate_on(), "terminal not restored"
     finally:
         tmux.close()
 

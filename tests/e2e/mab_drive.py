@@ -25,8 +25,9 @@ EXPECTED = bytes.fromhex("010002000100020002000100020001000200010002000100010002
                          "0200010002000100010002000100020001000200010002000200010002000100")
 
 
-def mab_window(timeout=30.0):
-    """The presenter's window once SDL has settled on it (its first one may be replaced)."""
+def mab_window(timeout=90.0):
+    """The presenter's window once SDL has settled on it (its first one may be replaced);
+    on a busy machine a sanitizer build under software GL can take long to show it."""
     seen, deadline = None, time.time() + timeout
     while time.time() < deadline:
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^mab$"],

@@ -24,6 +24,8 @@ StartXvfb() {
     command -v Xvfb >/dev/null || { echo "SKIP: no Xvfb"; exit 77; }
     # The server picks a free display number itself and tells it on descriptor 3, so
     # tests running side by side never share one.
+    # The file exists before the server's shell opens it, so the first look finds it.
+    : >"$WORK/xvfb.display"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/xvfb.display" \
         >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!

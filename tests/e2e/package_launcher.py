@@ -7,26 +7,24 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import shell_menu  # noqa: E402
+import tmuxlib  # noqa: E402
 from packagelib import LAUNCHER, PROGRAMS, SHIPPED, Launch, run, scratch  # noqa: E402
+from shell_steps import choose, wait_main_menu  # noqa: E402
 
 ENGLISH = {"LC_ALL": "C.UTF-8"}
 SHIPPED_NAMES = sorted(os.listdir(SHIPPED))
 
 
 def leave_menu(launch):
-    """Item 9 by wrapping upwards from item 1, then a clean end."""
-    launch.tmux.keys("Up")
-    launch.tmux.wait_until(lambda: launch.tmux.cells()[18][36].attr == 0x0D, "highlight on item 9")
-    launch.tmux.keys("Enter")
+    """Item 9 from item 1, then a clean end."""
+    choose(launch.tmux, 1, 9)
     launch.expect_clean_exit()
 
 
 def start_shell(args, env=ENGLISH):
     """tav run to the main menu and out again; the screen is the shell's own, cell by cell."""
     with Launch(args, env=env) as launch:
-        launch.tmux.wait_for("ВЫХОД")
-        shell_menu.compare_golden("start_screen.txt", launch.tmux.rows())
-        shell_menu.compare_golden("start_screen.attr", shell_menu.attr_lines(launch.tmux.cells()))
+        shell_menu.wait_start_screen(launch.tmux)
         leave_menu(launch)
 
 
@@ -103,7 +101,7 @@ def default_directories():
     for env, expected in cases:
         env = dict(ENGLISH, HOME=home, **env)
         with Launch([], env=env) as launch:
-            launch.tmux.wait_for("ВЫХОД")
+            wait_main_menu(launch.tmux)
             leave_menu(launch)
         expect_shipped_files(expected)
         mode = stat.S_IMODE(os.stat(expected).st_mode)
@@ -114,7 +112,8 @@ def default_directories():
 
 
 def refusals():
-    """Each refusal: the arguments, environment and terminal size, then the message and status."""
+    """Each refusal: the arguments, environment and terminal size, then the message (as the
+    terminal wraps it, since the paths make it longer than a row) and status."""
     plain = os.path.join(scratch("plain-"), "file")
     open(plain, "w").close()
     inside = os.path.join(plain, "tav")
@@ -130,9 +129,10 @@ def refusals():
     for args, env, height, message in cases:
         with Launch(args, env=env, height=height) as launch:
             status = launch.exit_status()
-            screen = launch.tmux.text()
-            assert status == 1, "status %r for %r; screen:\n%s" % (status, args, screen)
-            assert message in screen.replace("\n", ""), "for %r expected %r; screen:\n%s" % (args, message, screen)
+            assert status == 1, "status %r for %r; screen:\n%s" % (status, args, launch.tmux.text())
+            # The status file may be written before tmux has read the last words.
+            launch.tmux.wait_until(lambda: tmuxlib.shows_wrapped(launch.tmux.rows(), message),
+                                   "for %r the message %r" % (args, message))
 
 
 def window_waits_before_closing():
@@ -141,6 +141,8 @@ def window_waits_before_closing():
     open(plain, "w").close()
     with Launch(["--in-window", os.path.join(plain, "tav")], env=ENGLISH) as launch:
         launch.tmux.wait_for("Press Enter to close this window.")
+        # Once it sleeps reading the terminal, it has not ended on its own.
+        tmuxlib.wait_sleeping(launch.tmux.program_pid(), "tav reading its terminal")
         assert not os.path.exists(launch.status_file), "ended before Enter"
         launch.tmux.keys("Enter")
         assert launch.exit_status() == 1

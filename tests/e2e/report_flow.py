@@ -4,9 +4,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxlib  # noqa: E402
-from entry_flow import ITEM_5, item_highlighted, open_results  # noqa: E402
-
-ITEM_6 = ITEM_5 + 1
+from shell_steps import back_to_menu, leave_shell, open_results, results_menu, start_shell  # noqa: E402
 
 
 def cp866(text):
@@ -15,9 +13,8 @@ def cp866(text):
 
 def main():
     cwd = tmuxlib.work_dir("tavmain", "tav1.txt", "tav.txt")
-    tmux = tmuxlib.Tmux("./tavmain", cwd, env=tmuxlib.sanitizer_env(cwd))
+    tmux = start_shell(cwd)
     try:
-        tmux.wait_for("ВЫХОД")
         open_results(tmux)
 
         # The viewer's first page: header, the chart and its code line.
@@ -33,18 +30,11 @@ def main():
         assert cp866("   А также:\r\n") in report, report.decode("cp866")
 
         # Esc leaves the viewer for the results menu; ВОЗВРАТ goes back to the main menu.
-        tmux.keys("Escape")
-        tmux.wait_for("КУДА?")
-        tmux.keys("Enter")
-        tmux.wait_until(lambda: item_highlighted(tmux, ITEM_6), "main menu on item 6")
+        results_menu(tmux)
+        back_to_menu(tmux, 1)
 
         # Item 9: the results are not stored, so the exit asks first; any key but Esc ends.
-        tmux.keys("Down", "Down", "Down")
-        tmux.wait_until(lambda: item_highlighted(tmux, ITEM_6 + 3), "highlight on item 9")
-        tmux.keys("Enter")
-        tmux.wait_for("ОТМЕНА ВЫХОДА")
-        tmux.keys("Enter")
-        tmux.expect_clean_exit(cwd)
+        leave_shell(tmux, cwd, 6, unsaved=True)
     finally:
         tmux.close()
     print("report_flow: ok")

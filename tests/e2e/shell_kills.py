@@ -11,15 +11,12 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxlib  # noqa: E402
-from entry_flow import open_results  # noqa: E402
-from store_flow import results_item_highlighted  # noqa: E402
+from shell_steps import (FIRST, RECORD, TYPED_COUNTS, open_browser, open_results,  # noqa: E402
+                         results_menu, results_move, start_shell)
 
-RECORD = 177
 RECORDS = 32767
 FREE_DATE = b"\x08" + b"99999999"
-SURNAME = "ИВАНОВ А Н".encode("cp866")
-# The counts open_results types: h liked 4, disliked 2; s disliked 3; the rest 0.
-COUNTS = bytes([4, 0, 2, 0, 0, 0, 3, 0]) + bytes(56)
+SURNAME = FIRST.surname.encode("cp866")
 KILLS = 8
 
 
@@ -46,15 +43,13 @@ def base_image(live):
     return bytes(image)
 
 
-def start_shell(image):
+def start_with_base(image):
     cwd = tmuxlib.work_dir("tavmain", "tav1.txt", "tav.txt")
     with open(os.path.join(cwd, "tav.BAZ"), "wb") as f:
         f.write(image)
     # exec: the pane's process is the shell itself, the one to kill.
-    tmux = tmuxlib.Tmux("exec ./tavmain", cwd, env=tmuxlib.sanitizer_env(cwd))
-    tmux.wait_for("ВЫХОД")
-    pid = int(tmux.run("display-message", "-p", "-t", "t", "#{pane_pid}").stdout.strip())
-    return cwd, tmux, pid
+    tmux = start_shell(cwd, command="exec ./tavmain")
+    return cwd, tmux, tmux.program_pid()
 
 
 def press_and_kill(tmux, key, pid, delay_ms):
@@ -89,10 +84,9 @@ def deleted_first(image):
 
 def kill_during_delete(delay_ms):
     before = base_image(RECORDS)
-    cwd, tmux, pid = start_shell(before)
+    cwd, tmux, pid = start_with_base(before)
     try:
-        tmux.keys("Down", "Down", "Down", "Down", "Down", "Down", "Enter")
-        tmux.wait_for("записей:%d" % RECORDS)
+        open_browser(tmux, 1, RECORDS)
         tmux.keys("DC")
         tmux.wait_for("НАЖМИТЕ  ENTER  ДЛЯ ПОДТВЕРЖДЕНИЯ УДАЛЕНИЯ")
         press_and_kill(tmux, "Enter", pid, delay_ms)
@@ -110,13 +104,11 @@ def kill_during_delete(delay_ms):
 def kill_during_store(delay_ms):
     # 32 766 live records and one free slot: the store fills the last slot of the file.
     before = base_image(RECORDS - 1)
-    cwd, tmux, pid = start_shell(before)
+    cwd, tmux, pid = start_with_base(before)
     try:
         open_results(tmux)
-        tmux.keys("Escape")
-        tmux.wait_for("КУДА?")
-        tmux.keys("Down")
-        tmux.wait_until(lambda: results_item_highlighted(tmux, 2), "highlight on the store")
+        results_menu(tmux)
+        results_move(tmux, 1, 2)
         press_and_kill(tmux, "Enter", pid, delay_ms)
         tmux.wait_exit()
     finally:
@@ -130,7 +122,7 @@ def kill_during_store(delay_ms):
         return "before"
     assert slot[0] == 8 and slot[3] == ord("/") and slot[6] == ord("/"), slot[:9]
     assert slot[9] == len(SURNAME) and slot[10:10 + len(SURNAME)] == SURNAME, slot[9:30]
-    assert slot[113:] == COUNTS, slot[113:].hex()
+    assert slot[113:] == TYPED_COUNTS, slot[113:].hex()
     return "after"
 
 

@@ -4,60 +4,40 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxlib  # noqa: E402
-
-GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden")
+from shell_steps import MENU_HIGHLIGHT, MENU_PLAIN, MENU_ROW  # noqa: E402
 
 
 def attr_lines(cells):
     return ["".join("%02X" % c.attr for c in row) for row in cells]
 
 
-def compare_golden(name, lines):
-    path = os.path.join(GOLDEN, name)
-    text = "\n".join(line.rstrip() if name.endswith(".txt") else line for line in lines) + "\n"
-    if not os.path.exists(path):
-        with open(path + ".candidate", "w") as f:
-            f.write(text)
-        raise AssertionError("no golden %s; candidate written beside it" % name)
-    with open(path) as f:
-        expected = f.read()
-    if expected != text:
-        with open(path + ".ACTUAL", "w") as f:
-            f.write(text)
-        exp, act = expected.split("\n"), text.split("\n")
-        for i, (e, a) in enumerate(zip(exp, act)):
-            if e != a:
-                raise AssertionError("%s differs at row %d:\n expected %r\n actual   %r" % (name, i + 1, e, a))
-        raise AssertionError("%s differs in length" % name)
+def wait_start_screen(tmux, attrs=None):
+    """The title screen and the main menu, every row of characters and of attributes as in
+    the golden files; attrs reads the attribute rows where the terminal's cells do not."""
+    tmuxlib.wait_golden("start_screen.txt", tmux.rows, 60)
+    tmuxlib.wait_golden("start_screen.attr", attrs or (lambda: attr_lines(tmux.cells())), 60)
 
 
 def main():
     cwd = tmuxlib.work_dir("tavmain")
     tmux = tmuxlib.run_program(cwd, "tavmain")
     try:
-        tmux.wait_for("ВЫХОД")
-        assert tmux.rows()[8][34:57] == "╔══  ОСНОВНОЕ МЕНЮ  ══╗", tmux.rows()[8]
-        compare_golden("start_screen.txt", tmux.rows())
-        cells = tmux.cells()
-        compare_golden("start_screen.attr", attr_lines(cells))
+        wait_start_screen(tmux)
 
         # Down moves the highlight from item 1 to item 2.
         tmux.keys("Down")
-        tmux.wait_until(lambda: tmux.cells()[11][36].attr == 0x0D, "highlight on item 2")
-        cells = tmux.cells()
-        assert all(cells[10][x].attr == 0x2F for x in range(35, 56)), "item 1 back to plain"
-        assert all(cells[11][x].attr == 0x0D for x in range(35, 56)), "item 2 highlighted"
+
+        def highlight_moved(cells):
+            assert all(cells[MENU_ROW[1]][x].attr == MENU_PLAIN for x in range(35, 56)), "item 1 plain"
+            assert all(cells[MENU_ROW[2]][x].attr == MENU_HIGHLIGHT for x in range(35, 56)), "item 2 lit"
+        tmux.wait_cells(highlight_moved)
 
         # Up twice wraps to item 9, and Enter there ends the program cleanly.
         tmux.keys("Up", "Up")
-        tmux.wait_until(lambda: tmux.cells()[18][36].attr == 0x0D, "highlight on item 9")
+        tmux.wait_until(lambda: tmux.cells()[MENU_ROW[9]][36].attr == MENU_HIGHLIGHT, "highlight on item 9")
         tmux.keys("Enter")
-        status = tmuxlib.exit_status(cwd)
-        assert status == 0, "exit status %r" % status
-        alternate = tmux.run("display-message", "-p", "-t", "t", "#{alternate_on}").stdout.strip()
-        assert alternate == "0", "terminal left in the program's screen"
-        reports = tmuxlib.sanitizer_reports(cwd)
-        assert not reports, "sanitizer reports:\n" + "\n".join(reports)
+        tmux.expect_clean_status(cwd)
+        tmux.wait_until(lambda: not tmux.alternate_on(), "the terminal left the program's screen")
     finally:
         tmux.close()
     print("1 passed, 0 failed")

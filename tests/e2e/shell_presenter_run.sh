@@ -25,18 +25,13 @@ import time
 WRITER, HERE = sys.argv[1], sys.argv[2]
 sys.path.insert(0, HERE)
 import tmuxlib  # noqa: E402
-from entry_flow import enter_repeat_subject as enter_subject  # noqa: E402
 from mab_drive import (EXPECTED, MARK_FOUR, STOP, mab_window, through_comparative_round,  # noqa: E402
                        through_main_round, wait_screen, xdotool)
+from shell_steps import (MENU_ROW, REPEAT, choose, enter_subject, item_text,  # noqa: E402
+                         move_to, start_shell, wait_item)
 
-# Screen rows (0-based) of menu items 2, 5 and 6, and the columns of the menu's window.
-ITEM_2, ITEM_5, ITEM_6 = 11, 14, 15
+# The columns of the menu's window.
 MENU_COLUMNS = range(34, 60)
-HIGHLIGHT = 0x0D
-
-
-def highlighted(tmux, row):
-    return all(cell.attr == HIGHLIGHT for cell in tmux.cells()[row][36:56])
 
 
 def cursor(tmux):
@@ -54,33 +49,30 @@ def run_through_presenter():
     subprocess.run([WRITER], cwd=cwd, check=True)
     with open(os.path.join(cwd, "tav.dat"), "wb") as f:
         f.write(b"counts of an earlier examination")
-    tmux = tmuxlib.run_program(cwd, "tavmain")
+    tmux = start_shell(cwd, command="./tavmain; echo $? > exit-status")
     try:
-        tmux.wait_for("ВЫХОД")
-        enter_subject(tmux)
-        tmux.keys("Down")
-        tmux.wait_until(lambda: highlighted(tmux, ITEM_2), "highlight on item 2")
+        enter_subject(tmux, REPEAT)
+        move_to(tmux, 1, 2)
         before, cursor_before = tmux.cells(), cursor(tmux)
 
         tmux.keys("Enter")
         through_comparative_round(through_main_round())
 
-        tmux.wait_until(lambda: highlighted(tmux, ITEM_5), "the menu back on item 5", 30)
-        after = tmux.cells()
-        row6 = "".join(c.ch for c in after[ITEM_6][36:56])
-        assert row6.rstrip().endswith("РЕЗУЛЬТАТЫ  +"), row6
-        old, new = outside_menu(before), outside_menu(after)
-        changed = sorted(place for place in old if old[place] != new[place])
-        assert not changed, "the screen around the menu changed at %s:\n%s" % (changed[:5], tmux.text())
-        assert cursor(tmux) == cursor_before, "cursor %s, before %s" % (cursor(tmux), cursor_before)
+        wait_item(tmux, 5, 30)
+
+        def as_before_around_the_menu(after):
+            row6 = "".join(c.ch for c in after[MENU_ROW[6]][36:56])
+            assert row6.rstrip().endswith("РЕЗУЛЬТАТЫ  +"), row6
+            old, new = outside_menu(before), outside_menu(after)
+            changed = sorted(place for place in old if old[place] != new[place])
+            assert not changed, "the screen around the menu changed at %s" % changed[:5]
+            assert cursor(tmux) == cursor_before, "cursor %s, before %s" % (cursor(tmux), cursor_before)
+        tmux.wait_cells(as_before_around_the_menu)
         with open(os.path.join(cwd, "tav.dat"), "rb") as f:
             assert f.read() == EXPECTED, "tav.dat"
 
         # The exit item ends the shell once the unsaved results are given up.
-        for _ in range(4):
-            tmux.keys("Down")
-        tmux.wait_until(lambda: highlighted(tmux, 18), "highlight on item 9")
-        tmux.keys("Enter")
+        choose(tmux, 5, 9)
         tmux.wait_for("ДАННЫЕ НЕ ЗАПИСАНЫ В БАЗУ!")
         tmux.keys("Enter")
         try:
@@ -98,13 +90,13 @@ def run_through_presenter():
 
 def run_without_presenter():
     cwd = tmuxlib.work_dir("tavmain")
-    tmux = tmuxlib.run_program(cwd, "tavmain")
+    tmux = start_shell(cwd, command="./tavmain; echo $? > exit-status")
     try:
-        tmux.wait_for("ВЫХОД")
-        enter_subject(tmux)
-        tmux.keys("Down", "Enter")
-        screen = tmux.wait_for("Не могу запустить тест,ошибка 2")
-        assert "Портретный тест Сонди" in screen and "Велартон" in screen, "the shell's screen under:\n" + screen
+        enter_subject(tmux, REPEAT)
+        choose(tmux, 1, 2)
+        tmux.wait_until(lambda: "Не могу запустить тест,ошибка 2" in tmux.text()
+                        and "Портретный тест Сонди" in tmux.text() and "Велартон" in tmux.text(),
+                        "the alarm over the shell's screen")
         status = tmuxlib.exit_status(cwd)
         assert status == 0, "exit status %r" % status
     finally:
@@ -122,26 +114,23 @@ def failed_run(name, command, message, act=None, missing=()):
     earlier = b"counts of an earlier examination"
     with open(os.path.join(cwd, "tav.dat"), "wb") as f:
         f.write(earlier)
-    tmux = tmuxlib.Tmux(command + "; echo $? > exit-status", cwd, env=tmuxlib.sanitizer_env(cwd))
+    tmux = start_shell(cwd, command=command + "; echo $? > exit-status")
     try:
-        tmux.wait_for("ВЫХОД")
-        enter_subject(tmux)
-        tmux.keys("Down")
-        tmux.wait_until(lambda: highlighted(tmux, ITEM_2), "highlight on item 2")
-        tmux.keys("Enter")
+        enter_subject(tmux, REPEAT)
+        choose(tmux, 1, 2)
         if act:
             act(cwd)
-        screen = tmux.wait_for(message, 60)
-        assert "Портретный тест Сонди" in screen, "%s: the shell's screen under:\n%s" % (name, screen)
+        tmux.wait_until(lambda: message in tmux.text() and "Портретный тест Сонди" in tmux.text(),
+                        "%s: the message over the shell's screen" % name, 60)
         tmux.keys("Space")
-        tmux.wait_until(lambda: "ВНИМАНИЕ!" not in tmux.text() and highlighted(tmux, ITEM_2),
-                        "the menu back on item 2")
-        row6 = "".join(c.ch for c in tmux.cells()[ITEM_6][36:56]).rstrip()
-        assert row6.endswith("РЕЗУЛЬТАТЫ"), "%s: item 6 reads %r" % (name, row6)
+        tmux.wait_until(lambda: "ВНИМАНИЕ!" not in tmux.text(), "%s: the message gone" % name)
+        wait_item(tmux, 2)
+        assert item_text(tmux.rows(), 6) == "РЕЗУЛЬТАТЫ", "%s: item 6 reads %r" % (
+            name, item_text(tmux.rows(), 6))
         with open(os.path.join(cwd, "tav.dat"), "rb") as f:
             assert f.read() == earlier, name + ": tav.dat"
         # Nothing is left to ask about: item 9 ends the shell at once.
-        tmux.keys("Up", "Up", "Enter")
+        choose(tmux, 2, 9)
         assert tmuxlib.exit_status(cwd) == 0, name
     finally:
         tmux.close()

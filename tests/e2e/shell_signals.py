@@ -11,6 +11,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxlib  # noqa: E402
+from shell_steps import wait_item, wait_main_menu  # noqa: E402
 
 
 def start(width=80, height=25):
@@ -18,25 +19,18 @@ def start(width=80, height=25):
     return cwd, tmuxlib.run_program(cwd, "tavmain", width, height)
 
 
-def shell_pid(tmux):
-    """The tavmain process under the pane's shell."""
-    shell = tmux.run("display-message", "-p", "-t", "t", "#{pane_pid}").stdout.strip()
-    with open("/proc/%s/task/%s/children" % (shell, shell)) as f:
-        return int(f.read().split()[0])
-
-
-def alternate_screen(tmux):
-    return tmux.run("display-message", "-p", "-t", "t", "#{alternate_on}").stdout.strip()
+def terminal_restored(tmux):
+    tmux.wait_until(lambda: not tmux.alternate_on(), "the terminal back from the program's screen")
 
 
 def signal_restores_terminal(signum):
     cwd, tmux = start()
     try:
-        tmux.wait_for("ВЫХОД")
-        os.kill(shell_pid(tmux), signum)
+        wait_main_menu(tmux)
+        os.kill(tmux.program_pid(), signum)
         status = tmuxlib.exit_status(cwd)
         assert status == 128 + signum, "status %r after signal %d" % (status, signum)
-        assert alternate_screen(tmux) == "0", "terminal not restored after signal %d" % signum
+        terminal_restored(tmux)
     finally:
         tmux.close()
 
@@ -44,13 +38,12 @@ def signal_restores_terminal(signum):
 def ctrl_c_is_an_ordinary_key():
     cwd, tmux = start()
     try:
-        tmux.wait_for("ВЫХОД")
-        tmux.keys("C-c")
-        time.sleep(0.3)
-        assert tmux.pane_dead_status() is None, "Ctrl+C ended the shell"
-        # The menu swallowed it as an ordinary key; the next arrow still moves.
-        tmux.keys("Down")
-        tmux.wait_until(lambda: tmux.cells()[11][36].attr == 0x0D, "highlight on item 2")
+        wait_main_menu(tmux)
+        # The menu swallows Ctrl+C as an ordinary key: the arrow after it still moves, and
+        # once it has, the shell is known to have read past Ctrl+C.
+        tmux.keys("C-c", "Down")
+        wait_item(tmux, 2)
+        assert not os.path.exists(os.path.join(cwd, "exit-status")), "Ctrl+C ended the shell"
     finally:
         tmux.close()
 
@@ -67,18 +60,21 @@ def wake_ups(pid):
 def idle_shell_sleeps():
     cwd, tmux = start()
     try:
-        tmux.wait_for("ВЫХОД")
-        pid = shell_pid(tmux)
-        time.sleep(0.3)  # the first screen is out
+        wait_main_menu(tmux)
+        pid = tmux.program_pid()
+        tmuxlib.wait_sleeping(pid, "the shell at its menu")
         switches, ticks = wake_ups(pid)
-        time.sleep(1.0)
+        time.sleep(2.0)
         switches_after, ticks_after = wake_ups(pid)
-        # A wait that wakes every few milliseconds to look for keys would count dozens.
-        assert switches_after - switches <= 2, "woke %d times in a second" % (switches_after - switches)
-        assert ticks_after - ticks <= 1, "used %d ticks of processor time" % (ticks_after - ticks)
+        # A wait that looks for keys every 10 ms wakes some 200 times in two seconds, and
+        # still a few dozen times on a machine so busy that it runs only now and then; a
+        # wait for the key itself wakes for nothing. The margins lie far from both.
+        woke = switches_after - switches
+        assert woke <= 10, "woke %d times in two seconds" % woke
+        assert ticks_after - ticks <= 5, "used %d ticks of processor time" % (ticks_after - ticks)
         # It still answers at once.
         tmux.keys("Down")
-        tmux.wait_until(lambda: tmux.cells()[11][36].attr == 0x0D, "highlight on item 2")
+        wait_item(tmux, 2)
     finally:
         tmux.close()
 
@@ -116,12 +112,13 @@ def small_terminal_is_told_and_waits():
     cwd, tmux = start(60, 20)
     try:
         tmux.wait_for("Окно терминала меньше 80x25 (сейчас 60x20).")
-        time.sleep(0.2)
+        # Once it sleeps, waiting for a key, it has not given up.
+        tmuxlib.wait_sleeping(tmux.program_pid(), "the shell with its notice")
         assert not os.path.exists(os.path.join(cwd, "exit-status")), "gave up at once"
         # With nothing to lose, Esc leaves through the way out of the exit item.
         tmux.keys("Escape")
         assert tmuxlib.exit_status(cwd) == 0
-        assert alternate_screen(tmux) == "0", "terminal not restored"
+        terminal_restored(tmux)
     finally:
         tmux.close()
 
@@ -129,8 +126,9 @@ def small_terminal_is_told_and_waits():
 def narrow_terminal_wraps_the_notice():
     _, tmux = start(30, 10)
     try:
-        screen = tmux.wait_for("не принимаются.")
-        assert "Окно терминала" in screen and "меньше 80x25" in screen, screen
+        tmux.wait_until(lambda: "не принимаются." in tmux.text() and "Окно терминала" in tmux.text()
+                        and "меньше 80x25" in tmux.text(), "the notice wrapped")
+        screen = tmux.text()
         assert all(len(row) <= 30 for row in screen.split("\n")), screen
     finally:
         tmux.close()

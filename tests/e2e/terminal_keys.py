@@ -62,8 +62,8 @@ def run_under(term, echo):
         # A lone Esc is still Esc.
         tmux.run("send-keys", "-t", "t", "Escape")
         tmux.wait_until(lambda: tmux.rows()[1 + line % 20].startswith("27 "), "a lone Esc")
-        tmux.run("send-keys", "-t", "t", "-l", "q")
-        tmux.expect_clean_exit(cwd)
+        tmux.literal("q")
+        tmux.expect_clean_status(cwd)
     finally:
         tmux.close()
 

@@ -89,6 +89,8 @@ class Tmux:
         return grid
 
     def wait_for(self, text, timeout=20.0):
+        """Waits for a text to appear: a sign that the program has taken a step. What is
+        compared on the screen afterwards needs a wait of its own (wait_rows, wait_screen)."""
         deadline = time.time() + timeout
         while time.time() < deadline:
             screen = self.text()
@@ -104,6 +106,46 @@ class Tmux:
                 return
             time.sleep(0.05)
         raise AssertionError("timed out waiting for %s; screen:\n%s" % (what, self.text()))
+
+    def wait_rows(self, check, timeout=20.0):
+        """Runs check(rows) until it passes, since a screen may still be arriving when read;
+        on timeout fails with the check's last complaint and the screen."""
+        return self._wait_check(lambda: check(self.rows()), timeout)
+
+    def wait_cells(self, check, timeout=20.0):
+        """As wait_rows, with the screen as cells."""
+        return self._wait_check(lambda: check(self.cells()), timeout)
+
+    def _wait_check(self, attempt, timeout):
+        deadline = time.time() + timeout
+        while True:
+            try:
+                return attempt()
+            except AssertionError as error:
+                if time.time() >= deadline:
+                    raise AssertionError("%s; screen:\n%s" % (error, self.text())) from None
+            time.sleep(0.05)
+
+    def wait_screen(self, expected, timeout=20.0):
+        """Waits until every row reads as expected (25 rows, trailing blanks ignored)."""
+        def check(rows):
+            for i, (want, got) in enumerate(zip(expected, rows)):
+                assert want.rstrip() == got.rstrip(), "row %d:\n expected %r\n actual   %r" % (
+                    i + 1, want.rstrip(), got.rstrip())
+        self.wait_rows(check, timeout)
+
+    def program_pid(self):
+        """The program the pane's shell started (the pane's own process when it was exec'd)."""
+        pane = self.run("display-message", "-p", "-t", "t", "#{pane_pid}").stdout.strip()
+        try:
+            with open("/proc/%s/task/%s/children" % (pane, pane)) as f:
+                children = f.read().split()
+        except OSError:
+            children = []
+        return int(children[0]) if children else int(pane)
+
+    def alternate_on(self):
+        return self.run("display-message", "-p", "-t", "t", "#{alternate_on}").stdout.strip() == "1"
 
     def pane_dead_status(self):
         """The exit status once the program has ended (minus the signal number when a
@@ -142,10 +184,18 @@ class Tmux:
             time.sleep(0.05)
         raise AssertionError("program did not end; screen:\n%s" % self.text())
 
-    def expect_clean_exit(self, cwd):
+    def expect_clean_exit(self, cwd, timeout=20.0):
         """The program ends with status 0 and the sanitizers found nothing."""
-        status = self.wait_exit()
+        status = self.wait_exit(timeout)
         assert status == 0, "exit status %r" % status
+        reports = sanitizer_reports(cwd)
+        assert not reports, "sanitizer reports:\n" + "\n".join(reports)
+
+    def expect_clean_status(self, cwd):
+        """As expect_clean_exit, for a program whose status the pane's command writes to
+        cwd/exit-status."""
+        status = exit_status(cwd)
+        assert status == 0, "exit status %r; screen:\n%s" % (status, self.text())
         reports = sanitizer_reports(cwd)
         assert not reports, "sanitizer reports:\n" + "\n".join(reports)
 
@@ -190,6 +240,85 @@ def apply_sgr(params, fg, bg, bold, blink):
             i += 2
         i += 1
     return fg, bg, bold, blink
+
+
+def process_state(pid):
+    """The state letter of a process (R running, S sleeping, ...), None once it has gone."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+    except (OSError, IndexError):
+        return None
+
+
+def wait_sleeping(pid, what, timeout=20.0):
+    """Waits until the process sleeps in a wait of its own (for a key, say): the positive
+    sign, before checking that something did not happen, that it has got as far as that."""
+    deadline = time.time() + timeout
+    while process_state(pid) != "S":
+        if time.time() >= deadline:
+            raise AssertionError("%s: process %d never settled (state %s)"
+                                 % (what, pid, process_state(pid)))
+        time.sleep(0.05)
+
+
+def wait_file_size(path, size, timeout=20.0):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if os.path.exists(path) and os.path.getsize(path) == size:
+            return
+        time.sleep(0.05)
+    raise AssertionError("%s never held %d bytes" % (path, size))
+
+
+def wrapped(text, width=80):
+    """A text as a terminal of width columns shows it: cut into rows of width characters."""
+    return [text[i:i + width] for i in range(0, len(text), width)] or [""]
+
+
+def shows_wrapped(rows, text, width=80):
+    """Whether the rows hold text as the terminal wraps it, from the start of a row."""
+    parts = wrapped(text, width)
+    for top in range(len(rows) - len(parts) + 1):
+        if all(rows[top + i].rstrip() == part.rstrip() for i, part in enumerate(parts[:-1])) \
+                and rows[top + len(parts) - 1].startswith(parts[-1]):
+            return True
+    return False
+
+
+GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden")
+
+
+def golden_lines(name, lines):
+    return "\n".join(line.rstrip() if name.endswith(".txt") else line for line in lines) + "\n"
+
+
+def wait_golden(name, read, timeout=20.0):
+    """Waits until read() (a list of rows) gives the golden file name, row for row; on
+    timeout writes what was seen beside it as name.ACTUAL and fails at the first row that
+    differs. A missing golden file gets a candidate written beside it."""
+    path = os.path.join(GOLDEN, name)
+    if not os.path.exists(path):
+        with open(path + ".candidate", "w") as f:
+            f.write(golden_lines(name, read()))
+        raise AssertionError("no golden %s; candidate written beside it" % name)
+    with open(path) as f:
+        expected = f.read()
+    deadline = time.time() + timeout
+    while True:
+        text = golden_lines(name, read())
+        if text == expected:
+            return
+        if time.time() >= deadline:
+            break
+        time.sleep(0.1)
+    with open(path + ".ACTUAL", "w") as f:
+        f.write(text)
+    for i, (e, a) in enumerate(zip(expected.split("\n"), text.split("\n"))):
+        if e != a:
+            raise AssertionError("%s differs at row %d:\n expected %r\n actual   %r\nscreen:\n%s"
+                                 % (name, i + 1, e, a, text))
+    raise AssertionError("%s differs in length" % name)
 
 
 def binary(name):

@@ -5,20 +5,17 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxlib  # noqa: E402
-from entry_flow import ITEM_5, ITEM_6, enter_counts, enter_subject, item_highlighted  # noqa: E402
+from shell_steps import (TYPED_COUNTS, choose, enter_counts, enter_subject, item_text,  # noqa: E402
+                         start_shell, wait_item)
 
-ITEM_2, ITEM_3 = 11, 12
 QUESTION = "ДАННЫЕ НЕ ЗАПИСАНЫ В БАЗУ!   <ESC> - ОТМЕНА ВВОДА"
-TYPED = bytes([4, 0, 2, 0, 0, 0, 3, 0]) + bytes(56)
 
 
 def with_results(cwd):
-    """A shell whose examination has typed counts not yet stored."""
-    tmux = tmuxlib.Tmux("./tavmain", cwd, env=tmuxlib.sanitizer_env(cwd))
-    tmux.wait_for("ВЫХОД")
+    """A shell whose examination has typed counts not yet stored, on item 5."""
+    tmux = start_shell(cwd, command="./tavmain; echo $? > exit-status")
     enter_subject(tmux)
     enter_counts(tmux)
-    tmux.wait_until(lambda: item_highlighted(tmux, ITEM_5), "menu back on item 5")
     return tmux
 
 
@@ -27,44 +24,36 @@ def counts_on_disk(cwd):
         return f.read()
 
 
-def choose(tmux, row, ups):
-    tmux.keys(*["Up"] * ups)
-    tmux.wait_until(lambda: item_highlighted(tmux, row), "highlight on row %d" % row)
-    tmux.keys("Enter")
-
-
-def results_still_pending(tmux, cwd, row):
+def results_still_pending(tmux, cwd, item):
     tmux.wait_until(lambda: "ВНИМАНИЕ!" not in tmux.text(), "the question closed")
-    tmux.wait_until(lambda: item_highlighted(tmux, row), "the menu back on the item chosen")
-    assert "РЕЗУЛЬТАТЫ  +" in tmux.rows()[ITEM_6], tmux.text()
-    assert counts_on_disk(cwd) == TYPED, "tav.dat changed"
+    wait_item(tmux, item)
+    assert item_text(tmux.rows(), 6) == "РЕЗУЛЬТАТЫ  +", tmux.text()
+    assert counts_on_disk(cwd) == TYPED_COUNTS, "tav.dat changed"
 
 
 def items_2_and_3_ask_and_esc_keeps_the_results():
     cwd = tmuxlib.work_dir("tavmain")  # no mab: a run that started would raise the alarm
     tmux = with_results(cwd)
     try:
-        choose(tmux, ITEM_3, 2)
+        choose(tmux, 5, 3)
         tmux.wait_for(QUESTION)
         assert "Факторы." not in tmux.text(), "the grid opened before the answer"
         tmux.keys("Escape")
-        results_still_pending(tmux, cwd, ITEM_3)
+        results_still_pending(tmux, cwd, 3)
 
-        choose(tmux, ITEM_2, 1)
+        choose(tmux, 3, 2)
         tmux.wait_for(QUESTION)
         tmux.keys("Escape")
-        results_still_pending(tmux, cwd, ITEM_2)
+        results_still_pending(tmux, cwd, 2)
         assert "Не могу запустить тест" not in tmux.text()
 
         # Any other key gives the results up: the grid opens on zeros and End writes them.
-        tmux.keys("Down")
-        tmux.wait_until(lambda: item_highlighted(tmux, ITEM_3), "highlight on item 3")
-        tmux.keys("Enter")
+        choose(tmux, 2, 3)
         tmux.wait_for(QUESTION)
         tmux.keys("Space")
         tmux.wait_for("Факторы. Bвод стрелками и цифрами, выход -END")
         tmux.keys("End")
-        tmux.wait_until(lambda: item_highlighted(tmux, ITEM_5), "menu back on item 5")
+        wait_item(tmux, 5)
         assert counts_on_disk(cwd) == bytes(64), "tav.dat after the new entry"
     finally:
         tmux.close()
@@ -82,10 +71,10 @@ def small_terminal_defers_the_exit_question():
         tmux.wait_for("ДАННЫЕ НЕ ЗАПИСАНЫ В БАЗУ! Вопрос о выходе")
         assert not os.path.exists(os.path.join(cwd, "exit-status")), "left without asking"
         tmux.run("resize-window", "-t", "t", "-x", "80", "-y", "25")
-        tmux.wait_for("ДАННЫЕ НЕ ЗАПИСАНЫ В БАЗУ!    <ESC> - ОТМЕНА ВЫХОДА")
-        assert "Портретный тест Сонди" in tmux.text(), "the question over the shell's screen"
+        tmux.wait_until(lambda: "ДАННЫЕ НЕ ЗАПИСАНЫ В БАЗУ!    <ESC> - ОТМЕНА ВЫХОДА" in tmux.text()
+                        and "Портретный тест Сонди" in tmux.text(), "the question over the shell's screen")
         tmux.keys("Escape")
-        results_still_pending(tmux, cwd, ITEM_5)
+        results_still_pending(tmux, cwd, 5)
 
         # Once more, and this time the answer is to leave.
         tmux.run("resize-window", "-t", "t", "-x", "70", "-y", "24")
@@ -95,7 +84,7 @@ def small_terminal_defers_the_exit_question():
         tmux.run("resize-window", "-t", "t", "-x", "80", "-y", "25")
         tmux.wait_for("<ESC> - ОТМЕНА ВЫХОДА")
         tmux.keys("Enter")
-        tmux.expect_clean_exit(cwd)
+        tmux.expect_clean_status(cwd)
     finally:
         tmux.close()
 

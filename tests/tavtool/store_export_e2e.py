@@ -12,46 +12,19 @@ import time
 E2E = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e")
 sys.path.insert(0, E2E)
 import tmuxlib  # noqa: E402
-from entry_flow import ITEM_1, ITEM_5, item_highlighted  # noqa: E402
-from store_flow import RESULTS_ITEM, narrow_item_highlighted, results_item_highlighted  # noqa: E402
-from store_flow import wait_file_size  # noqa: E402
+from shell_steps import (Subject, back_to_menu, choose, enter_counts, enter_subject,  # noqa: E402
+                         leave_browser, leave_shell, move_to, open_browser, results_menu,
+                         start_shell, store_results, view_results, wait_item)
 
-ITEM_6 = ITEM_5 + 1
-
-
-def enter_subject(tmux, age, sex, info):
-    tmux.keys("Enter")
-    tmux.wait_for("ФАМИЛИЯ  <ИВАНОВ А Н>:")
-    tmux.literal("ИВАНОВ А Н")
-    tmux.keys("Enter")
-    tmux.wait_for("ВОЗРАСТ:")
-    tmux.literal(age)
-    tmux.wait_for("ПОЛ (М/Ж)")
-    tmux.literal(sex)
-    tmux.wait_for("ДОПОЛНИТЕЛЬНАЯ ИНФОРМАЦИЯ (1 СТРОКА)")
-    tmux.literal(info)
-    tmux.keys("Enter")
-    tmux.wait_for("ДАННЫE ОБСЛЕДУЕМОГО  +")
-
-
-def enter_counts(tmux, typed):
-    """typed: (keys before the digit, digit, the sign shown once it is in) in grid order."""
-    tmux.keys("Down", "Down", "Enter")
-    tmux.wait_for("Факторы. Bвод стрелками и цифрами, выход -END")
-    for moves, digit, sign in typed:
-        if moves:
-            tmux.keys(*moves)
-        tmux.literal(digit)
-        tmux.wait_for(sign)
-    tmux.keys("End")
-    tmux.wait_until(lambda: item_highlighted(tmux, ITEM_5), "menu back on item 5")
+FIRST = Subject("ИВАНОВ А Н", 35, "М", 'первое, "пробное"; обследование')
+SECOND = Subject("ИВАНОВ А Н", 36, "М", "второе")
 
 
 def enter_valid_counts(tmux):
-    """Every factor liked 3 times in the main round and disliked 3 times in the comparative
-    one: totals of 6, so the record can be imported again."""
+    """Item 3 from item 1: every factor liked 3 times in the main round and disliked 3 times
+    in the comparative one: totals of 6, so the record can be imported again."""
     liked_row, disliked_row = 12, 14
-    tmux.keys("Down", "Down", "Enter")
+    choose(tmux, 1, 3)
     tmux.wait_for("Факторы. Bвод стрелками и цифрами, выход -END")
     for column in range(16):
         row = liked_row if column < 8 else disliked_row
@@ -63,63 +36,39 @@ def enter_valid_counts(tmux):
         if column < 15:
             tmux.keys("Right")
     tmux.keys("End")
-    tmux.wait_until(lambda: item_highlighted(tmux, ITEM_5), "menu back on item 5")
+    wait_item(tmux, 5)
 
 
-def store_results(tmux, base, size, first):
-    tmux.keys("Down")
-    tmux.wait_until(lambda: item_highlighted(tmux, ITEM_6), "highlight on item 6")
-    tmux.keys("Enter")
-    tmux.wait_for("↑↓-пpосмотp текста   ESC -конец")
-    tmux.keys("Escape")
-    tmux.wait_for("КУДА?")
-    tmux.keys("Up")
-    tmux.wait_until(lambda: results_item_highlighted(tmux, 3), "highlight on ПЕЧАТЬ")
-    tmux.keys("Up")
-    tmux.wait_until(lambda: results_item_highlighted(tmux, 2), "highlight on the store")
-    tmux.keys("Enter")
-    if first:
-        tmux.wait_for("БАЗА НЕ НАЙДЕНА, СОЗДАТЬ НОВУЮ?")
-        tmux.keys("Down", "Enter")
-    wait_file_size(base, size)
-    tmux.wait_until(lambda: "ЗАПИСЬ В БАЗУ +" not in tmux.text(), "the store's mark gone")
-    tmux.keys("Up")
-    tmux.wait_until(lambda: results_item_highlighted(tmux, 1), "highlight on ВОЗВРАТ")
-    tmux.keys("Enter")
-    tmux.wait_until(lambda: narrow_item_highlighted(tmux, ITEM_6), "main menu on item 6")
+def store(tmux, base, records, subject):
+    """From item 5: the report, stored, and the main menu on item 6."""
+    view_results(tmux, 5, subject.age)
+    results_menu(tmux)
+    store_results(tmux, base, records, create=records == 1)
+    back_to_menu(tmux, 2)
 
 
 def main():
     cwd = tmuxlib.work_dir("tavmain", "tavtool", "tav1.txt", "tav.txt")
     base = os.path.join(cwd, "tav.BAZ")
-    tmux = tmuxlib.Tmux("./tavmain", cwd, env=tmuxlib.sanitizer_env(cwd))
+    tmux = start_shell(cwd)
     try:
-        tmux.wait_for("ВЫХОД")
-        enter_subject(tmux, "35", "М", 'первое, "пробное"; обследование')
-        enter_counts(tmux, [((), "4", "+!"), (("Down",), "2", "+-!"), (("Right",), "3", "-")])
-        store_results(tmux, base, 177, True)
+        enter_subject(tmux, FIRST)
+        enter_counts(tmux)
+        store(tmux, base, 1, FIRST)
 
-        tmux.keys("Up", "Up", "Up", "Up", "Up")
-        tmux.wait_until(lambda: narrow_item_highlighted(tmux, ITEM_1), "main menu on item 1")
-        enter_subject(tmux, "36", "М", "второе")
+        move_to(tmux, 6, 1)
+        enter_subject(tmux, SECOND)
         enter_valid_counts(tmux)
-        store_results(tmux, base, 354, False)
+        store(tmux, base, 2, SECOND)
 
         # The browser's F1 on the first record writes the formula of both into tav.frm.
-        tmux.keys("Down")
-        tmux.wait_until(lambda: narrow_item_highlighted(tmux, ITEM_6 + 1), "highlight on item 7")
-        tmux.keys("Enter")
-        tmux.wait_for("записей:2")
+        open_browser(tmux, 6, 2)
         tmux.keys("F1")
         tmux.wait_for("Проведено исследований:2")
         tmux.keys("Escape")
         tmux.wait_until(lambda: "Проведено" not in tmux.text(), "the formula window closed")
-        tmux.keys("Escape")
-        tmux.wait_until(lambda: narrow_item_highlighted(tmux, ITEM_6 + 1), "main menu on item 7")
-        tmux.keys("Down", "Down")
-        tmux.wait_until(lambda: narrow_item_highlighted(tmux, ITEM_6 + 3), "highlight on item 9")
-        tmux.keys("Enter")
-        tmux.expect_clean_exit(cwd)
+        leave_browser(tmux)
+        leave_shell(tmux, cwd, 7)
     finally:
         tmux.close()
 

@@ -15,8 +15,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 import tmuxlib  # noqa: E402
-from entry_flow import enter_subject  # noqa: E402
-from shell_menu import compare_golden  # noqa: E402
+from shell_menu import wait_start_screen  # noqa: E402
+from shell_steps import MENU_HIGHLIGHT, MENU_ROW, choose, enter_subject, wait_main_menu  # noqa: E402
 
 WINE_RUN = os.path.join(HERE, "wine-run.sh")
 
@@ -45,23 +45,23 @@ def menu_walk():
     tmux = tmuxlib.Tmux("'%s' '%s' '%s' 2>>wine-stderr; echo $? > exit-status"
                         % (WINE_RUN, tool("console_restored.exe"), program), cwd)
     try:
-        tmux.wait_for("ВЫХОД")
-        compare_golden("start_screen.txt", tmux.rows())
-        compare_golden("start_screen.attr", buffer_attrs())
+        # Every row of characters and of attributes: wine draws the rows one by one.
+        wait_start_screen(tmux, buffer_attrs)
 
         # Ctrl+C is a key like any other: wine turns it into the console's Ctrl+C event,
         # which the shell declines, and goes on. Down then moves the highlight to item 2.
         tmux.keys("C-c")
         tmux.keys("Down")
-        tmux.wait_until(lambda: attr_at(11, 36) == 0x0D, "highlight on item 2")
-        rows = buffer_attrs()
-        assert rows[10][70:112] == "2F" * 21, "item 1 back to plain: " + rows[10]
-        assert rows[11][70:112] == "0D" * 21, "item 2 highlighted: " + rows[11]
+
+        def highlight_moved():
+            rows = buffer_attrs()
+            return rows[MENU_ROW[1]][70:112] == "2F" * 21 and rows[MENU_ROW[2]][70:112] == "0D" * 21
+        tmux.wait_until(highlight_moved, "item 1 plain and item 2 highlighted", 60)
 
         # Up twice wraps to item 9, and Enter there ends the program cleanly (99 would
         # tell of a console left changed).
         tmux.keys("Up", "Up")
-        tmux.wait_until(lambda: attr_at(18, 36) == 0x0D, "highlight on item 9")
+        tmux.wait_until(lambda: attr_at(MENU_ROW[9], 36) == MENU_HIGHLIGHT, "highlight on item 9", 60)
         tmux.keys("Enter")
         status = tmuxlib.exit_status(cwd)
         with open(os.path.join(cwd, "wine-stderr"), errors="replace") as f:
@@ -77,12 +77,12 @@ def missing_presenter():
     tmux = tmuxlib.Tmux("'%s' ./tavmain.exe 2>>wine-stderr; echo $? > exit-status" % WINE_RUN,
                         cwd)
     try:
-        tmux.wait_for("ВЫХОД")
+        wait_main_menu(tmux, 60)
         enter_subject(tmux)
-        tmux.keys("Down", "Enter")
-        screen = tmux.wait_for("Не могу запустить тест,ошибка 2")
-        assert "Портретный тест Сонди" in screen, "the shell's screen under:\n" + screen
-        assert tmuxlib.exit_status(cwd) == 0
+        choose(tmux, 1, 2)
+        tmux.wait_until(lambda: "Не могу запустить тест,ошибка 2" in tmux.text()
+                        and "Портретный тест Сонди" in tmux.text(), "the alarm over the shell's screen", 60)
+        assert tmuxlib.exit_status(cwd, 60) == 0
     finally:
         tmux.close()
 
@@ -91,14 +91,11 @@ def small_console():
     cwd = tmuxlib.work_dir("tavmain")
     tmux = tmuxlib.run_program(cwd, "tavmain", width=70, height=20)
     try:
-        # Wine draws the notice's rows into the terminal one after another: the whole
-        # notice is waited for.
-        notice = ["Окно терминала меньше 80x25 (сейчас 70x20).",
-                  "Увеличьте окно, и работа продолжится.",
-                  "Esc - выход, другие клавиши сейчас не принимаются."]
-        tmux.wait_until(lambda: all(row.startswith(line)
-                                    for row, line in zip(tmux.rows(), notice)),
-                        "the whole notice of a small console")
+        def notice(rows):
+            assert rows[0].startswith("Окно терминала меньше 80x25 (сейчас 70x20)."), rows[0]
+            assert rows[1].startswith("Увеличьте окно, и работа продолжится."), rows[1]
+            assert rows[2].startswith("Esc - выход, другие клавиши сейчас не принимаются."), rows[2]
+        tmux.wait_rows(notice, 60)
         # Keys other than Esc are not taken; with nothing to lose, Esc leaves at once.
         tmux.keys("Enter", "Down")
         tmux.keys("Escape")

@@ -23,7 +23,6 @@ import zipfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 import tmuxlib  # noqa: E402
-from shell_menu import compare_golden  # noqa: E402
 
 PREFIX = os.environ["TAV_WINEPREFIX"]
 SETUP = os.environ["TAV_WINDOWS_SETUP"]
@@ -112,7 +111,7 @@ def start_from_entry(log_dir, expected_arguments=""):
     tmux = tmuxlib.Tmux(command, unix_path(folder), env=env)
     try:
         tmux.wait_for("ВЫХОД", timeout=90)
-        compare_golden("start_screen.txt", tmux.rows())
+        tmuxlib.wait_golden("start_screen.txt", tmux.rows, 60)
         tmux.keys("Up")  # from item 1 to item 9, the exit
         tmux.keys("Enter")
         assert tmuxlib.exit_status(log_dir, timeout=60) == 0, tmux.text()

@@ -8,8 +8,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 import tmuxlib  # noqa: E402
-from entry_flow import open_results  # noqa: E402
-from store_flow import RESULTS_ITEM, results_item_highlighted, wait_file_size  # noqa: E402
+from shell_steps import open_results, results_menu, start_shell, store_results, unstored  # noqa: E402
 
 FILES = ("tav.dat", "tav.RAB", "tav.BAZ")
 
@@ -24,20 +23,12 @@ def examine(stage, texts, xterm_home_end):
     cwd = tmuxlib.work_dir("tavmain")
     for name in ("tav1.txt", "tav.txt"):
         shutil.copy(os.path.join(texts, name), cwd)
-    tmux = tmuxlib.Tmux("./tavmain", cwd, env=tmuxlib.sanitizer_env(cwd))
+    tmux = start_shell(cwd)
     try:
-        tmux.wait_for("ВЫХОД")
         open_results(tmux)
-        tmux.keys("Escape")
-        tmux.wait_for("КУДА?")
-        tmux.keys("Up", "Up")
-        tmux.wait_until(lambda: results_item_highlighted(tmux, 2), "highlight on the store")
-        assert "ЗАПИСЬ В БАЗУ +" in tmux.rows()[RESULTS_ITEM[2]]
-        tmux.keys("Enter")
-        tmux.wait_for("БАЗА НЕ НАЙДЕНА, СОЗДАТЬ НОВУЮ?")
-        tmux.keys("Down", "Enter")
-        wait_file_size(os.path.join(cwd, "tav.BAZ"), 177)
-        tmux.wait_until(lambda: "ЗАПИСЬ В БАЗУ +" not in tmux.text(), "the stored mark gone")
+        results_menu(tmux)
+        assert unstored(tmux), tmux.text()
+        store_results(tmux, os.path.join(cwd, "tav.BAZ"), 1, create=True)
     finally:
         tmux.close()
     files = {}

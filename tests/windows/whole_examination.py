@@ -11,11 +11,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 import tmuxlib  # noqa: E402
 from mab_drive import EXPECTED, MARK_FOUR, mab_window, wait_screen, xdotool  # noqa: E402
-from entry_flow import ITEM_5, ITEM_6, enter_subject, item_highlighted  # noqa: E402
-from store_flow import (RESULTS_ITEM, check_record, narrow_item_highlighted,  # noqa: E402
-                        results_item_highlighted, wait_file_size)
-
-ITEM_2 = ITEM_5 - 3
+from shell_steps import (back_to_menu, check_record, choose, enter_subject, leave_shell,  # noqa: E402
+                         results_menu, results_move, start_shell, store_results, unstored,
+                         view_results, wait_item)
 
 
 def both_rounds():
@@ -40,7 +38,9 @@ def job_text(job):
 
 def check_printed(cwd, job):
     """The rule of underscores, then every non-empty line of tav.RAB, in order (spaces
-    compared as word breaks: the text comes back from the page's positions)."""
+    compared as word breaks: the text comes back from the page's positions). The page is set
+    in the one font the stand-in printer lets wine see, whatever fonts the machine has, so
+    every glyph reads back as the character printed."""
     deadline = time.time() + 60
     while not os.path.exists(job) and time.time() < deadline:
         time.sleep(0.2)
@@ -55,26 +55,18 @@ def check_printed(cwd, job):
 def main():
     cwd = tmuxlib.work_dir("tavmain", "tav1.txt", "tav.txt")
     subprocess.run([tmuxlib.binary("write_test_portraits")], cwd=cwd, check=True)
-    tmux = tmuxlib.run_program(cwd, "tavmain")
+    tmux = start_shell(cwd)
     try:
-        tmux.wait_for("ВЫХОД", 60)
         enter_subject(tmux)
-        tmux.keys("Down")
-        tmux.wait_until(lambda: item_highlighted(tmux, ITEM_2), "highlight on item 2")
-        tmux.keys("Enter")
+        choose(tmux, 1, 2)
         both_rounds()
-        tmux.wait_until(lambda: item_highlighted(tmux, ITEM_5), "the menu back on item 5", 60)
+        wait_item(tmux, 5, 60)
         with open(os.path.join(cwd, "tav.dat"), "rb") as f:
             assert f.read() == EXPECTED, "tav.dat"
 
-        tmux.keys("Down")
-        tmux.wait_until(lambda: item_highlighted(tmux, ITEM_6), "highlight on item 6")
-        tmux.keys("Enter")
-        tmux.wait_for("Возpаст 35")
-        tmux.keys("Escape")
-        tmux.wait_for("КУДА?")
-        tmux.keys("Up")
-        tmux.wait_until(lambda: results_item_highlighted(tmux, 3), "highlight on ПЕЧАТЬ")
+        view_results(tmux, 5)
+        results_menu(tmux)
+        results_move(tmux, 1, 3)
         tmux.keys("Enter")
         job = os.environ.get("STAND_IN_JOB")
         if job:
@@ -84,26 +76,14 @@ def main():
             tmux.keys("Space")
             tmux.wait_until(lambda: "НЕТ ПРИНТЕРА" not in tmux.text(), "the message gone")
 
-        tmux.keys("Up")
-        tmux.wait_until(lambda: results_item_highlighted(tmux, 2), "highlight on the store")
-        assert "ЗАПИСЬ В БАЗУ +" in tmux.rows()[RESULTS_ITEM[2]]
-        tmux.keys("Enter")
-        tmux.wait_for("БАЗА НЕ НАЙДЕНА, СОЗДАТЬ НОВУЮ?")
-        tmux.keys("Down", "Enter")
+        tmux.wait_until(lambda: unstored(tmux), "the results menu back, the examination unstored")
         base = os.path.join(cwd, "tav.BAZ")
-        wait_file_size(base, 177)
+        store_results(tmux, base, 1, here=3, create=True)
         with open(base, "rb") as f:
-            check_record(f.read(), EXPECTED)
-        tmux.wait_until(lambda: "ЗАПИСЬ В БАЗУ +" not in tmux.text(), "the stored mark gone")
+            check_record(f.read(), counts=EXPECTED)
 
-        tmux.keys("Up")
-        tmux.wait_until(lambda: results_item_highlighted(tmux, 1), "highlight on ВОЗВРАТ")
-        tmux.keys("Enter")
-        tmux.wait_until(lambda: narrow_item_highlighted(tmux, ITEM_6), "main menu on item 6")
-        tmux.keys("Down", "Down", "Down")
-        tmux.wait_until(lambda: narrow_item_highlighted(tmux, ITEM_6 + 3), "highlight on item 9")
-        tmux.keys("Enter")
-        assert tmuxlib.exit_status(cwd, 30) == 0
+        back_to_menu(tmux, 2)
+        leave_shell(tmux, cwd, 6, timeout=60)
     finally:
         tmux.close()
     print("whole_examination: ok")
