@@ -13,9 +13,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, HERE)
 import tmuxlib  # noqa: E402
-from entry_flow import ITEM_1  # noqa: E402
-from store_flow import narrow_item_highlighted  # noqa: E402
-from store_export_e2e import enter_counts, enter_subject, store_results  # noqa: E402
+from shell_steps import (Subject, back_to_menu, choose, enter_counts, enter_subject,  # noqa: E402
+                         item_highlighted, item_text, move_to, results_menu, store_results,
+                         view_results, wait_main_menu)
+
+FORMULA_LIKE = Subject("ИВАНОВ А Н", 35, "М", "=1+2; проба")
+SECOND = Subject("ИВАНОВ А Н", 36, "М", "второе")
 
 FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 
@@ -39,20 +42,37 @@ def tavtool(cwd, *args, stdin=None):
                           input=stdin)
 
 
+def all_zero_counts(tmux):
+    """Item 3 from item 1, left at once with End: a manual entry of 32 zeros."""
+    choose(tmux, 1, 3)
+    tmux.wait_for("Факторы. Bвод стрелками и цифрами, выход -END")
+    tmux.keys("End")
+    tmux.wait_until(lambda: item_highlighted(tmux, 5) and
+                    item_text(tmux.rows(), 6) == "РЕЗУЛЬТАТЫ  +", "the menu back on item 5")
+
+
+def store(tmux, base, records, subject):
+    """From item 5: the report, stored, and the main menu on item 6."""
+    view_results(tmux, 5, subject.age)
+    results_menu(tmux)
+    store_results(tmux, base, records, create=records == 1)
+    back_to_menu(tmux, 2)
+
+
 def store_two(cwd, base):
     tmux = tmuxlib.Tmux(SHELL, cwd, env=shell_env(cwd))
     try:
         tmux.wait_for("Фоpмат ввода: Год/месяц/день <94/03/11>")
         tmux.literal("940231")
-        tmux.wait_for("ВЫХОД")
-        enter_subject(tmux, "35", "М", "=1+2; проба")
-        enter_counts(tmux, [])
-        store_results(tmux, base, 177, True)
-        tmux.keys("Up", "Up", "Up", "Up", "Up")
-        tmux.wait_until(lambda: narrow_item_highlighted(tmux, ITEM_1), "main menu on item 1")
-        enter_subject(tmux, "36", "М", "второе")
-        enter_counts(tmux, [((), "4", "+!"), (("Down",), "2", "+-!")])
-        store_results(tmux, base, 354, False)
+        wait_main_menu(tmux)
+        enter_subject(tmux, FORMULA_LIKE)
+        all_zero_counts(tmux)
+        store(tmux, base, 1, FORMULA_LIKE)
+        move_to(tmux, 6, 1)
+        enter_subject(tmux, SECOND)
+        # h liked 4 and disliked 2, s disliked 3, the rest 0.
+        enter_counts(tmux)
+        store(tmux, base, 2, SECOND)
     finally:
         tmux.close()
 
