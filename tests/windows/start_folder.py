@@ -7,6 +7,7 @@ import os
 import shlex
 import shutil
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
@@ -72,8 +73,16 @@ def folders_that_cannot_be_made():
         try:
             screen = tmux.wait_for("Нажмите Enter, чтобы закрыть окно.", timeout=60)
             assert screen.splitlines()[0] == message, (argument, screen)
-            tmux.keys("Enter")
-            assert tmuxlib.exit_status(cwd, timeout=60) == 1, tmux.text()
+            # wine's console may drop a key that comes before the program reads: Enter again
+            # until the program has ended.
+            deadline = time.time() + 60
+            while not os.path.exists(status) and time.time() < deadline:
+                tmux.keys("Enter")
+                for _ in range(30):
+                    if os.path.exists(status):
+                        break
+                    time.sleep(0.1)
+            assert tmuxlib.exit_status(cwd, timeout=10) == 1, tmux.text()
         finally:
             tmux.close()
     assert not os.path.exists(os.path.join(cwd, "bad<name"))
