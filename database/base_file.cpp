@@ -444,7 +444,12 @@ IoResult DeleteBaseRecord(int16_t n, int16_t last, int16_t& newLast) {
     return IoOk;
 }
 
-ChangeOutcome DeleteShownRecord(int16_t n, const BaseRecordBytes& shown) {
+namespace {
+
+// A change of a row the browser shows: under the lock, on the file as it now stands, and
+// only when the record still holds the bytes the examiner saw.
+template <typename Change>
+ChangeOutcome ChangeShownRecord(int16_t n, const BaseRecordBytes& shown, Change change) {
     if (!FileIsOpen(baseFile.file))
         return {ChangeResult::NotDone, IoNotOpen};
     BaseLock lock;
@@ -456,22 +461,17 @@ ChangeOutcome DeleteShownRecord(int16_t n, const BaseRecordBytes& shown) {
         return {ChangeResult::NotDone, checked};
     if (!same)
         return {ChangeResult::RecordMoved, IoOk};
-    return DeleteLocked(n, last);
+    return change(last);
+}
+
+} // namespace
+
+ChangeOutcome DeleteShownRecord(int16_t n, const BaseRecordBytes& shown) {
+    return ChangeShownRecord(n, shown, [n](int16_t last) { return DeleteLocked(n, last); });
 }
 
 ChangeOutcome RewriteShownInfo(int16_t n, const BaseRecordBytes& shown, std::string_view info) {
-    if (!FileIsOpen(baseFile.file))
-        return {ChangeResult::NotDone, IoNotOpen};
-    BaseLock lock;
-    if (IoResult locked = LockAndRefresh(lock, FileLockKind::Exclusive); locked != IoOk)
-        return {ChangeResult::NotDone, locked};
-    int16_t last = -1;
-    bool same = false;
-    if (IoResult checked = StillShown(n, shown, last, same); checked != IoOk)
-        return {ChangeResult::NotDone, checked};
-    if (!same)
-        return {ChangeResult::RecordMoved, IoOk};
-    return RewriteInfoLocked(n, info);
+    return ChangeShownRecord(n, shown, [n, info](int16_t) { return RewriteInfoLocked(n, info); });
 }
 
 IoResult RefreshBaseFile(bool& reopened) {

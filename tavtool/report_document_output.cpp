@@ -29,11 +29,15 @@ int PutReportDocument(const ReportRequest& request, const BaseRecord& subject,
         SayProblem(err, "the report document was not drawn: " + failed);
         return ExitTrouble;
     }
-    if (request.outputPath.empty()) {
+    return PutDocumentBytes(request.outputPath, bytes, out, err);
+}
+
+int PutDocumentBytes(const std::string& path, const std::string& bytes, Output& out, Output& err) {
+    if (path.empty()) {
         out.Put(bytes);
         return FinishOutput(out, err, ExitOk);
     }
-    if (IoResult written = WriteDocumentFile(request.outputPath, bytes); written != IoOk)
-        return SayFileError(err, "cannot write", request.outputPath, written);
+    if (IoResult written = WriteDocumentFile(path, bytes); written != IoOk)
+        return SayFileError(err, "cannot write", path, written);
     return ExitOk;
 }

@@ -13,3 +13,6 @@ std::string CheckReportOutput(const ReportRequest& request, bool outputIsTermina
 int PutReportDocument(const ReportRequest& request, const BaseRecord& subject,
                       const ChoiceCounts& counts, std::string_view report, Output& out,
                       Output& err);
+// A drawn document's bytes to the file at path (replaced the safe way), or to out when path
+// is empty; the exit code.
+int PutDocumentBytes(const std::string& path, const std::string& bytes, Output& out, Output& err);

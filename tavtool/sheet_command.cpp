@@ -11,6 +11,7 @@
 #include "tavtool/exit_codes.h"
 #include "tavtool/messages.h"
 #include "tavtool/record_text.h"
+#include "tavtool/report_document_output.h"
 #include "tavtool/translation.h"
 
 namespace {
@@ -83,11 +84,5 @@ int MakeSheet(const SheetRequest& request, Output& out, Output& err) {
         SayProblem(err, "the sheet was not drawn: " + failed);
         return ExitTrouble;
     }
-    if (request.outputPath.empty()) {
-        out.Put(bytes);
-        return FinishOutput(out, err, ExitOk);
-    }
-    if (IoResult written = WriteDocumentFile(request.outputPath, bytes); written != IoOk)
-        return SayFileError(err, "cannot write", request.outputPath, written);
-    return ExitOk;
+    return PutDocumentBytes(request.outputPath, bytes, out, err);
 }
