@@ -227,11 +227,12 @@ void ShowStoredExamination(const Browser& browser) {
         return;
     }
     ExamState.Current = record;
+    ExamState.Counts = record.counts;
     // Stored already; and a new examination starts with the subject entry again, so that
     // nothing of the loaded record is tested or stored under a new subject's name.
     ExamState.ResultsUnsaved = false;
     ExamState.SubjectEntered = false;
-    if (BuildReport())
+    if (BuildReportOfKeptCounts())
         ShowResults();
 }
 

@@ -25,7 +25,28 @@ struct {
     // in the whole file first, so that it never stores the record twice.
     bool uncertain = false;
     BaseRecordBytes uncertainRecord = {};
+    // Where the last failure was met.
+    BaseFailurePlace failurePlace = BaseFailurePlace::Base;
+    // How the file stood when its image was read for a replacement, and its last whole
+    // record then: the replacement takes effect only while the file still stands so.
+    FileStamp imageStamp;
+    BaseRecordBytes imageLastRecord = {};
+    bool imageHasRecord = false;
+    // The last replacement was given up because the file had changed since it was read.
+    bool changedUnderfoot = false;
+    // A store that holds the lock of the database file itself, for want of a lock file (a
+    // folder only read): it writes in place and never replaces the file.
+    bool inPlaceOnly = false;
 } baseFile = {};
+
+// How often a change is made again after the file changed under it before it is given up
+// as busy.
+constexpr int ChangeAttempts = 3;
+
+std::string& ChosenBasePath() {
+    static std::string path = BaseFileName;
+    return path;
+}
 
 int64_t RecordOffset(int n) {
     return int64_t(n) * BaseRecordSize;
@@ -68,10 +89,10 @@ IoResult OpenHandle(BaseCreation creation, bool& created) {
         ExamState.DatabaseOpen = true;
         return IoOk;
     }
-    IoResult opened = OpenFile(baseFile.file, BaseFileName, FileAccess::Update);
+    IoResult opened = OpenFile(baseFile.file, BasePath(), FileAccess::Update);
     if (opened == IoFileMissing && creation == BaseCreation::WhenMissing) {
         // Made only when missing: a file that appeared meanwhile keeps its records.
-        opened = OpenFile(baseFile.file, BaseFileName, FileAccess::OpenOrMake);
+        opened = OpenFile(baseFile.file, BasePath(), FileAccess::OpenOrMake);
         created = opened == IoOk;
     }
     ExamState.DatabaseOpen = opened == IoOk;
@@ -87,7 +108,7 @@ IoResult RefreshHandle(bool& reopened) {
     FileIdentity held, named;
     if (IoResult identified = IdentifyFile(baseFile.file, held); identified != IoOk)
         return identified;
-    IoResult found = IdentifyFileName(BaseFileName, named);
+    IoResult found = IdentifyFileName(BasePath(), named);
     if (found == IoOk && named == held)
         return IoOk;
     [[maybe_unused]] IoResult closed = CloseHandle();
@@ -108,8 +129,64 @@ IoResult ReadOpenBaseImage(std::vector<uint8_t>& image, bool& tooLarge) {
     tooLarge = size > BaseImageLimit;
     if (tooLarge)
         return IoOk;
+    if (IoResult stamped = StampFile(baseFile.file, baseFile.imageStamp); stamped != IoOk)
+        return stamped;
     image.resize(std::size_t(size));
-    return ReadAt(0, image.data(), image.size());
+    if (IoResult read = ReadAt(0, image.data(), image.size()); read != IoOk)
+        return read;
+    const std::size_t records = image.size() / BaseRecordSize;
+    baseFile.imageHasRecord = records > 0;
+    if (records > 0)
+        std::memcpy(baseFile.imageLastRecord.data(), image.data() + (records - 1) * BaseRecordSize,
+                    BaseRecordSize);
+    return IoOk;
+}
+
+// The last look before a replacement takes effect, under the lock: the file the name stands
+// for is still the one read, of the same length and change time, its last record the same.
+// On a share whose server does not pass locks on, another program may have written it all
+// the same; then the replacement is given up and made again from what the file holds now.
+IoResult StillAsRead(void*) {
+    FileStamp now;
+    if (IoResult stamped = StampFileName(BasePath(), now); stamped != IoOk)
+        return stamped;
+    bool same = now == baseFile.imageStamp;
+    if (same && baseFile.imageHasRecord) {
+        FileHandle file;
+        if (IoResult opened = OpenFile(file, BasePath(), FileAccess::Read); opened != IoOk)
+            return opened;
+        BaseRecordBytes last = {};
+        std::size_t got = 0;
+        const int64_t offset = (now.size / BaseRecordSize - 1) * BaseRecordSize;
+        // Only read: its close, when the handle goes, has nothing to tell.
+        IoResult read = ReadFileAt(file, offset, last.data(), last.size(), got);
+        if (read != IoOk)
+            return read;
+        same = got == last.size() && last == baseFile.imageLastRecord;
+    }
+    baseFile.changedUnderfoot = !same;
+    return same ? IoOk : IoLocked;
+}
+
+// Whether a failure to make a file beside the database comes of a folder that takes none.
+bool FolderRefuses(IoResult code) {
+    return code == IoAccessDenied || code == IoReadOnlyStorage;
+}
+
+// The replacement proper, checked before its rename.
+IoResult ReplaceChecked(const std::vector<uint8_t>& image, bool& renamed) {
+    renamed = false;
+    ReplacementFile replacement;
+    if (IoResult begun = BeginReplacement(replacement, BasePath()); begun != IoOk)
+        return begun;
+    if (IoResult written = WriteFileAt(replacement.file, 0, image.data(), image.size());
+        written != IoOk) {
+        AbandonReplacement(replacement);
+        return written;
+    }
+    IoResult committed = CommitReplacement(replacement, StillAsRead, nullptr);
+    renamed = replacement.renamed;
+    return committed;
 }
 
 // Puts image in the file's place: written beside it, flushed and renamed over it, so that a
@@ -118,12 +195,28 @@ IoResult ReadOpenBaseImage(std::vector<uint8_t>& image, bool& tooLarge) {
 // renames over no open file); afterwards it is taken again on the file that now has the
 // name. A failure after the rename is the failure of a change that took effect.
 ChangeOutcome ReplaceOpenBaseFile(const std::vector<uint8_t>& image) {
+    baseFile.changedUnderfoot = false;
+#ifndef _WIN32
+    // The file's own lock, held until it is replaced: a store that could lock nothing but
+    // the file itself (in a folder it may only read) is not writing into it meanwhile.
+    FileHandle guard;
+    if (FileIsOpen(baseFile.file)) {
+        [[maybe_unused]] IoResult unlocked = UnlockFile(baseFile.file);
+    }
+    IoResult guarded = OpenFile(guard, BasePath(), FileAccess::Update);
+    if (guarded == IoOk)
+        guarded = LockFile(guard, FileLockKind::Exclusive);
+    if (guarded != IoOk && guarded != IoFileMissing)
+        return {ChangeResult::NotDone, guarded};
+#endif
     IoResult result = CloseHandle();
     bool renamed = false;
     if (result == IoOk)
-        result = ReplaceWholeFile(BaseFileName, image.data(), image.size(), renamed);
+        result = ReplaceChecked(image, renamed);
     bool created = false;
     IoResult reopened = OpenHandle(BaseCreation::Never, created);
+    if (!renamed && FolderRefuses(result))
+        baseFile.failurePlace = BaseFailurePlace::ReadOnlyFolder;
     if (!renamed)
         return {ChangeResult::NotDone, result != IoOk ? result : reopened};
     if (result == IoOk && reopened == IoOk)
@@ -197,7 +290,7 @@ ChangeOutcome StoreByReplacement(int n, const BaseRecordBytes& bytes) {
 IoResult SlotHolds(int n, const BaseRecordBytes& bytes, bool& holds) {
     holds = false;
     FileHandle file;
-    if (IoResult opened = OpenFile(file, BaseFileName, FileAccess::Read); opened != IoOk)
+    if (IoResult opened = OpenFile(file, BasePath(), FileAccess::Read); opened != IoOk)
         return opened;
     BaseRecordBytes found = {};
     std::size_t got = 0;
@@ -242,14 +335,14 @@ StoreOutcome StoreAt(int16_t last, const BaseRecordBytes& bytes) {
         [[maybe_unused]] IoResult closed = CloseHandle();
         return {StoreResult::NotStored, sized};
     }
-    if (SlotWriteCouldTear(slot, size)) {
+    if (SlotWriteCouldTear(slot, size) && !baseFile.inPlaceOnly) {
         // Flushed before its rename: the replacement's outcome is known whatever fails.
         ChangeOutcome replaced = StoreByReplacement(slot, bytes);
         IoResult closed = CloseHandle();
         if (replaced.result == ChangeResult::TooLarge)
             return {StoreResult::TooLarge, IoOk};
         if (replaced.result == ChangeResult::NotDone)
-            return {StoreResult::NotStored, replaced.code};
+            return {StoreResult::NotStored, baseFile.changedUnderfoot ? IoLocked : replaced.code};
         baseFile.uncertain = false;
         IoResult doubt = replaced.result == ChangeResult::Done ? closed : replaced.code;
         return {doubt == IoOk ? StoreResult::Stored : StoreResult::StoredDespite, doubt};
@@ -279,7 +372,7 @@ StoreOutcome StoreAt(int16_t last, const BaseRecordBytes& bytes) {
 // The lock of the kept file, taken and its handle refreshed: the start of every operation
 // that writes.
 IoResult LockAndRefresh(BaseLock& lock, FileLockKind kind) {
-    if (IoResult locked = LockBase(lock, BaseFileName, kind); locked != IoOk)
+    if (IoResult locked = LockBase(lock, BasePath(), kind); locked != IoOk)
         return locked;
     bool reopened = false;
     return RefreshHandle(reopened);
@@ -329,6 +422,14 @@ IoResult StillShown(int16_t n, const BaseRecordBytes& shown, int16_t& last, bool
 }
 
 } // namespace
+
+void SetBasePath(const std::string& path) {
+    ChosenBasePath() = path.empty() ? std::string(BaseFileName) : path;
+}
+
+const std::string& BasePath() {
+    return ChosenBasePath();
+}
 
 bool IsFreeSlot(std::span<const uint8_t, BaseRecordSize> record) {
     // Exactly the eight characters: a longer date that starts with them is a damaged
@@ -439,7 +540,7 @@ IoResult DeleteBaseRecord(int16_t n, int16_t last, int16_t& newLast) {
     if (n < 0 || n > last || last >= count)
         return IoBadArgument;
     if (IoResult result = CodeOf(DeleteLocked(n, last)); result != IoOk)
-        return result;
+        return baseFile.changedUnderfoot ? IoLocked : result;
     newLast = int16_t(last - 1);
     return IoOk;
 }
@@ -455,13 +556,23 @@ ChangeOutcome ChangeShownRecord(int16_t n, const BaseRecordBytes& shown, Change 
     BaseLock lock;
     if (IoResult locked = LockAndRefresh(lock, FileLockKind::Exclusive); locked != IoOk)
         return {ChangeResult::NotDone, locked};
-    int16_t last = -1;
-    bool same = false;
-    if (IoResult checked = StillShown(n, shown, last, same); checked != IoOk)
-        return {ChangeResult::NotDone, checked};
-    if (!same)
-        return {ChangeResult::RecordMoved, IoOk};
-    return change(last);
+    ChangeOutcome outcome;
+    for (int attempt = 0; attempt < ChangeAttempts; ++attempt) {
+        int16_t last = -1;
+        bool same = false;
+        if (IoResult checked = StillShown(n, shown, last, same); checked != IoOk)
+            return {ChangeResult::NotDone, checked};
+        if (!same)
+            return {ChangeResult::RecordMoved, IoOk};
+        outcome = change(last);
+        if (!baseFile.changedUnderfoot)
+            return outcome;
+        // Made again from what the file holds now.
+        bool reopened = false;
+        if (IoResult refreshed = RefreshHandle(reopened); refreshed != IoOk)
+            return {ChangeResult::NotDone, refreshed};
+    }
+    return {ChangeResult::NotDone, IoLocked};
 }
 
 } // namespace
@@ -479,9 +590,30 @@ IoResult RefreshBaseFile(bool& reopened) {
     if (!FileIsOpen(baseFile.file))
         return IoNotOpen;
     BaseLock lock;
-    if (IoResult locked = LockBase(lock, BaseFileName, FileLockKind::Shared); locked != IoOk)
+    if (IoResult locked = LockBase(lock, BasePath(), FileLockKind::Shared); locked != IoOk)
         return locked;
     return RefreshHandle(reopened);
+}
+
+// The lock of the kept file itself, on the file the name stands for once it is held (a
+// replacement may have come between). Every store takes it, so that a store in a folder
+// where no lock file can be made, which takes only this one, meets every other writer.
+// Windows keeps even readers out of a locked byte, and its stores take the lock file's only.
+IoResult LockKeptFileItself() {
+#ifdef _WIN32
+    return IoOk;
+#else
+    for (int attempt = 0; attempt < ChangeAttempts; ++attempt) {
+        if (!FileIsOpen(baseFile.file))
+            return IoNotOpen;
+        if (IoResult locked = LockFile(baseFile.file, FileLockKind::Exclusive); locked != IoOk)
+            return locked;
+        bool reopened = false;
+        if (IoResult refreshed = RefreshHandle(reopened); refreshed != IoOk || !reopened)
+            return refreshed;
+    }
+    return IoLocked;
+#endif
 }
 
 // Opens the file for a store, under the lock, on whatever file the name stands for then.
@@ -493,8 +625,18 @@ IoResult OpenLockedForStore(BaseLock& lock, BaseCreation creation) {
             opened != IoOk && (opened != IoFileMissing || creation == BaseCreation::Never))
             return opened;
     }
-    if (IoResult locked = LockBase(lock, BaseFileName, FileLockKind::Exclusive); locked != IoOk)
-        return locked;
+    if (IoResult locked = LockBase(lock, BasePath(), FileLockKind::Exclusive); locked != IoOk) {
+        if (baseFile.failurePlace != BaseFailurePlace::ReadOnlyFolder || !FileIsOpen(baseFile.file))
+            return locked;
+        // A folder only read: a store that appends needs no new file, and the lock of the
+        // database file itself keeps every other writer out.
+        IoResult own = LockKeptFileItself();
+        if (own != IoOk)
+            return own == IoNotOpen ? locked : own;
+        baseFile.inPlaceOnly = true;
+        baseFile.failurePlace = BaseFailurePlace::Base;
+        return IoOk;
+    }
     IoResult result = IoOk;
     if (FileIsOpen(baseFile.file)) {
         bool reopened = false;
@@ -502,11 +644,14 @@ IoResult OpenLockedForStore(BaseLock& lock, BaseCreation creation) {
     }
     if (result == IoFileMissing || (result == IoOk && !FileIsOpen(baseFile.file)))
         result = OpenHandle(creation, created);
+    if (result == IoOk)
+        result = LockKeptFileItself();
     return result;
 }
 
 StoreOutcome StoreBaseRecord(const BaseRecord& record, BaseCreation creation) {
     BaseLock lock;
+    baseFile.inPlaceOnly = false;
     IoResult result = OpenLockedForStore(lock, creation);
     if (result == IoFileMissing && creation == BaseCreation::Never)
         return {StoreResult::NoBase, result};
@@ -535,20 +680,40 @@ IoResult RewriteBaseInfo(int16_t n, std::string_view info) {
     BaseLock lock;
     if (IoResult locked = LockAndRefresh(lock, FileLockKind::Exclusive); locked != IoOk)
         return locked;
-    return CodeOf(RewriteInfoLocked(n, info));
+    IoResult result = CodeOf(RewriteInfoLocked(n, info));
+    return baseFile.changedUnderfoot ? IoLocked : result;
 }
 
 IoResult LockBase(BaseLock& lock, const std::string& path, FileLockKind kind) {
     UnlockBase(lock);
-    IoResult opened = OpenFile(lock.file, ResolvedFileName(path) + std::string(BaseLockSuffix),
-                               FileAccess::OpenHere);
+    baseFile.failurePlace = BaseFailurePlace::Base;
+    const std::string lockPath = ResolvedFileName(path) + std::string(BaseLockSuffix);
+    IoResult opened = OpenFile(lock.file, lockPath, FileAccess::OpenHere);
     // A reader in a folder it may not write to reads without the lock: it changes nothing.
-    if (opened != IoOk)
-        return kind == FileLockKind::Shared ? IoOk : opened;
+    if (opened != IoOk && kind == FileLockKind::Shared)
+        return IoOk;
+    if (opened != IoOk) {
+        FileIdentity none;
+        const bool noLockFile = IdentifyFileName(lockPath, none) == IoFileMissing;
+        baseFile.failurePlace = FolderRefuses(opened) && noLockFile
+                                    ? BaseFailurePlace::ReadOnlyFolder
+                                    : BaseFailurePlace::LockFile;
+        return opened;
+    }
     IoResult locked = LockFile(lock.file, kind);
-    if (locked != IoOk)
+    if (locked != IoOk) {
         UnlockBase(lock);
-    return locked;
+        if (locked != IoLocked)
+            baseFile.failurePlace = BaseFailurePlace::LockFile;
+        return locked;
+    }
+    if (kind == FileLockKind::Exclusive)
+        RemoveOldTemporaries(ResolvedFileName(path));
+    return IoOk;
+}
+
+BaseFailurePlace LastBaseFailurePlace() {
+    return baseFile.failurePlace;
 }
 
 void UnlockBase(BaseLock& lock) {

@@ -16,6 +16,11 @@
 #include "platform/file.h"
 
 inline constexpr const char* BaseFileName = "tav.BAZ";
+// The database file every operation of this module works on, and its lock beside it:
+// "tav.BAZ" in the working folder unless the program was told another path (examiners who
+// each work in a folder of their own share one database this way).
+void SetBasePath(const std::string& path);
+const std::string& BasePath();
 // The date of a free slot.
 inline constexpr std::string_view FreeSlotMark = "99999999";
 // Record indices are signed 16-bit: records from this index on are never read or written.
@@ -102,6 +107,13 @@ struct BaseLock {
 [[nodiscard]] IoResult LockBase(BaseLock& lock, const std::string& path, FileLockKind kind);
 // Also released when the lock goes out of scope.
 void UnlockBase(BaseLock& lock);
+
+// Where the last failure of this module's operations was met: in the database file, at its
+// lock file (which cannot be opened or locked for a fault of its own), or in a folder where
+// no new file can be made (the lock file is missing and cannot be made; a replacement
+// cannot be written). A store that only appends works in such a folder all the same.
+enum class BaseFailurePlace { Base, LockFile, ReadOnlyFolder };
+BaseFailurePlace LastBaseFailurePlace();
 
 // Makes the kept handle stand for the file that the name stands for now (another program
 // may have replaced it); reopened tells that it did not, and what was read from it before is

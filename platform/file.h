@@ -64,6 +64,19 @@ struct FileIdentity {
 // IoFileMissing when there is no such name.
 [[nodiscard]] IoResult IdentifyFileName(const std::string& name, FileIdentity& identity);
 
+// What a file is and how it stands: its identity, its length and when it last changed. Two
+// stamps differ when another program wrote to the file in between, on file systems that
+// keep the time finely (the length and the identity catch the rest).
+struct FileStamp {
+    FileIdentity identity;
+    int64_t size = 0;
+    int64_t changed = 0; // the change time in the system's own finest unit
+    bool operator==(const FileStamp&) const = default;
+};
+[[nodiscard]] IoResult StampFile(FileHandle& file, FileStamp& stamp);
+// IoFileMissing when there is no such name.
+[[nodiscard]] IoResult StampFileName(const std::string& name, FileStamp& stamp);
+
 enum class FileLockKind { Shared, Exclusive };
 // Locks the open file for this handle, without waiting: IoLocked while another handle holds
 // a lock that excludes this one. Every program of the system honours these locks; they hold
@@ -106,6 +119,13 @@ struct ReplacementFile {
 // Flushes, closes, renames and flushes the directory; on a failure before the rename the
 // new file is removed and name is untouched.
 [[nodiscard]] IoResult CommitReplacement(ReplacementFile& replacement);
+// The same, with a last look before the rename: a check that fails (the file to be replaced
+// is no longer what the new content was made from) gives the new content up, and its code.
+[[nodiscard]] IoResult CommitReplacement(ReplacementFile& replacement,
+                                         IoResult (*check)(void* context), void* context);
+// Removes what replacements of name left behind when their program was killed: its
+// temporary files older than the given age, never anything else.
+void RemoveOldTemporaries(const std::string& name, int64_t olderThanSeconds = 24 * 3600);
 // Gives the new content up; name keeps its old content.
 void AbandonReplacement(ReplacementFile& replacement);
 // The whole replacement in one call: name's content becomes the size bytes, or stays as it

@@ -32,6 +32,8 @@ inline constexpr intptr_t NoSystemFile = -1;
 
 IoResult IdentifySystemFile(intptr_t handle, FileIdentity& identity);
 IoResult IdentifySystemFileName(const std::string& name, FileIdentity& identity);
+IoResult StampSystemFile(intptr_t handle, FileStamp& stamp);
+IoResult StampSystemFileName(const std::string& name, FileStamp& stamp);
 // Without waiting; IoLocked while another handle holds a lock that excludes it.
 IoResult LockSystemFile(intptr_t handle, FileLockKind kind);
 IoResult UnlockSystemFile(intptr_t handle);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/exam_state.h"
+#include "common/file_messages.h"
 #include "formats/choice_count_file.h"
 #include "formats/text_reader.h"
 #include "formats/text_writer.h"
@@ -140,7 +141,7 @@ void WriteInterpretation(TextReader& base, const ReportInput& input, std::string
 // Stays until a key is pressed, so the examiner can note the code.
 void ShowFileError(std::string_view message, IoResult code) {
     uint8_t key = 0;
-    MessageBox(true, key, std::string(message) + std::to_string(IoCode(code)));
+    MessageBox(true, key, FileFailureText(message, code));
 }
 
 // The alarm returns only when the examiner cancels the exit: the report is given up.
@@ -229,4 +230,17 @@ bool BuildReport() {
     if (outcome.charted)
         ExamState.ProfileCodes = outcome.profileCodes;
     return true;
+}
+
+bool BuildReportOfKeptCounts() {
+    ChoiceCounts onDisk = {};
+    if (ReadChoiceCountFile(onDisk) != IoOk || onDisk != ExamState.Counts) {
+        uint8_t key = 0;
+        MessageBox(true, key, CountsChangedMessage);
+        if (IoResult written = WriteChoiceCountFile(ExamState.Counts); written != IoOk) {
+            ShowFileError(CountsRewriteFailed, written);
+            return false;
+        }
+    }
+    return BuildReport();
 }

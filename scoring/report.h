@@ -55,6 +55,10 @@ ReportOutcome WriteReport(const ReportInput& input, std::string& text);
 // file failed (the examiner has been told, counts and profile codes are as they were, the old
 // "tav.RAB" stays).
 bool BuildReport();
+// The report of the counts this shell wrote or loaded (ExamState.Counts): a "tav.dat" that
+// another program changed meanwhile is said so and written again from them first, never
+// reported on silently. As BuildReport otherwise.
+bool BuildReportOfKeptCounts();
 
 // How a failing text base is told: a missing file raises the alarm with the one text of
 // both bases; any other failure names the file and gives the code.

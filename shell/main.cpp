@@ -1,14 +1,27 @@
 // tavmain: the examiner's shell.
+#include <cstdio>
+#include <string>
+
 #include "platform/backends.h"
 #include "platform/program.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
+#include "shell/working_folder.h"
 #include "textui/dialogs.h"
 #ifdef TAV_DOCUMENTS
 #include "documents/print_sheet.h"
 #endif
 
-int main() {
+namespace {
+constexpr int UsageExitCode = 2;
+}
+
+int main(int argc, char** argv) {
+    std::string base, problem;
+    if (!ReadStartOptions(argc, argv, base, problem)) {
+        std::fputs(problem.c_str(), stderr);
+        return UsageExitCode;
+    }
     InstallTextScreen();
     InstallToneDevice();
     ExitProgramHook = ExitProgram;
@@ -16,6 +29,8 @@ int main() {
 #ifdef TAV_DOCUMENTS
     InstallSheetPrinting();
 #endif
+    ClaimWorkingFolder();
+    ChooseBase(base);
     StartShell();
     RunMainLoop();
 }

@@ -4,6 +4,7 @@
 #include "common/exam_state.h"
 #include "database/base_file.h"
 #include "platform/program.h"
+#include "scoring/report.h"
 #include "scoring/results_screen.h"
 #include "shell/operations.h"
 #include "shell/texts.h"
@@ -95,7 +96,7 @@ void RunMenuItem(int16_t item) {
             MessageBox(false, key, NoResultsMessage);
             break;
         }
-        if (BuildReport())
+        if (BuildReportOfKeptCounts())
             ShowResults();
         break;
     case 7:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/exam_state.h"
 #include "common/presenter_messages.h"
 #include "formats/choice_count_file.h"
 #include "platform/file.h"
@@ -20,8 +21,7 @@ inline constexpr const char* PresenterPath = "./mab";
 constexpr std::size_t MessageWidth = 74;
 
 // Both rounds on disk, from a presenter that ended by itself with no error.
-bool RunCompleted(const ChildOutcome& outcome) {
-    ChoiceCounts counts = {};
+bool RunCompleted(const ChildOutcome& outcome, ChoiceCounts& counts) {
     return outcome.exited && outcome.exitCode == 0 && ReadChoiceCountFile(counts) == IoOk;
 }
 
@@ -138,8 +138,11 @@ bool RunPresenter() {
     ChildOutcome outcome;
     int error = RunChildProgram(PresenterPath, outcome);
     RestoreScreen();
-    if (error == 0 && RunCompleted(outcome))
+    // The counts of this run are kept: the report is made of them, whatever tav.dat holds later.
+    if (ChoiceCounts counts = {}; error == 0 && RunCompleted(outcome, counts)) {
+        ExamState.Counts = counts;
         return true;
+    }
     PutBackOldCounts(before, taken);
     if (error != 0) {
         Alarm(std::string(PresenterStartFailure) + std::to_string(error));

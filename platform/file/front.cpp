@@ -2,8 +2,8 @@
 // loops that move whole requests, over the system's own calls (file_system.h).
 #include "platform/file.h"
 
-#include "platform/file_system.h"
 #include "platform/file_faults.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -161,6 +161,20 @@ IoResult IdentifyFileName(const std::string& name, FileIdentity& identity) {
     if (IoResult fault = Fault(FileOperation::Identify); fault != IoOk)
         return fault;
     return IdentifySystemFileName(name, identity);
+}
+
+IoResult StampFile(FileHandle& file, FileStamp& stamp) {
+    if (!FileIsOpen(file))
+        return IoNotOpen;
+    if (IoResult fault = Fault(FileOperation::Identify); fault != IoOk)
+        return fault;
+    return StampSystemFile(file.handle, stamp);
+}
+
+IoResult StampFileName(const std::string& name, FileStamp& stamp) {
+    if (IoResult fault = Fault(FileOperation::Identify); fault != IoOk)
+        return fault;
+    return StampSystemFileName(name, stamp);
 }
 
 IoResult LockFile(FileHandle& file, FileLockKind kind) {

@@ -2,8 +2,12 @@
 // flush, rename over, flush the directory.
 #include "platform/file.h"
 
-#include "platform/file_system.h"
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
 #include "platform/file_faults.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -67,6 +71,11 @@ IoResult BeginReplacement(ReplacementFile& replacement, const std::string& name)
 }
 
 IoResult CommitReplacement(ReplacementFile& replacement) {
+    return CommitReplacement(replacement, nullptr, nullptr);
+}
+
+IoResult CommitReplacement(ReplacementFile& replacement, IoResult (*check)(void* context),
+                           void* context) {
     if (!FileIsOpen(replacement.file))
         return IoNotOpen;
     // Flushed before the rename: after it the name must never stand for a partial file.
@@ -74,6 +83,8 @@ IoResult CommitReplacement(ReplacementFile& replacement) {
     IoResult closed = CloseFile(replacement.file);
     if (result == IoOk)
         result = closed;
+    if (result == IoOk && check != nullptr)
+        result = check(context);
     if (result == IoOk)
         result = RenameFile(replacement.temporary, replacement.name);
     if (result != IoOk) {
@@ -113,4 +124,44 @@ IoResult ReplaceWholeFile(const std::string& name, const void* bytes, std::size_
 IoResult ReplaceWholeFile(const std::string& name, const void* bytes, std::size_t size) {
     bool renamed = false;
     return ReplaceWholeFile(name, bytes, size, renamed);
+}
+
+namespace {
+
+// Whether file is one of name's temporary names: name, a dot, eight hexadecimal digits and
+// ".new".
+bool IsTemporaryOf(const std::string& file, const std::string& name) {
+    constexpr std::size_t Digits = 8;
+    const std::string tail = ".new";
+    if (file.size() != name.size() + 1 + Digits + tail.size() || !file.starts_with(name + ".") ||
+        !file.ends_with(tail))
+        return false;
+    for (std::size_t i = name.size() + 1; i < name.size() + 1 + Digits; ++i)
+        if (std::string_view("0123456789abcdef").find(file[i]) == std::string_view::npos)
+            return false;
+    return true;
+}
+
+} // namespace
+
+void RemoveOldTemporaries(const std::string& name, int64_t olderThanSeconds) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path path(name);
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const std::string base = path.filename().string();
+    const auto now = fs::file_time_type::clock::now();
+    fs::directory_iterator entries(folder, error);
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        const fs::directory_entry& entry = *entries;
+        if (!IsTemporaryOf(entry.path().filename().string(), base))
+            continue;
+        std::error_code statError;
+        if (!fs::is_regular_file(entry.symlink_status(statError)))
+            continue;
+        const auto written = fs::last_write_time(entry.path(), statError);
+        if (statError || now - written < std::chrono::seconds(olderThanSeconds))
+            continue;
+        [[maybe_unused]] IoResult removed = RemoveFile(entry.path().string());
+    }
 }

@@ -598,8 +598,9 @@ TEST_F(BrowseBaseTest, ADeletionActsOnTheFileAsItStandsAndOnlyOnTheRecordShown) 
 TEST_F(BrowseBaseTest, ADeletionWhoseReopenFailsIsToldAsDoneAndTheListIsReadAgain) {
     const std::vector<BaseRecord> records = LiveRecords(3);
     WriteFile(BaseFileName, Image(records));
-    // The deletion's opens: its lock, the check of the name, the new file, then the reopen.
-    BeforeBatch(1, [] { InjectFileFaultOn(FileOperation::Open, 4, IoResult{EIO}); });
+    // The deletion's opens: its lock, the file's own lock, the check of the name, the new
+    // file, the last look at the file before the rename, then the reopen.
+    BeforeBatch(1, [] { InjectFileFaultOn(FileOperation::Open, 6, IoResult{EIO}); });
     Browse({Del, Enter, " ", Esc});
     const bool taken = FileFaultTaken();
     InjectFileFault(0, IoOk);
