@@ -8,6 +8,7 @@
 #include "browser/show_formula.h"
 #include "browser/texts.h"
 #include "common/exam_state.h"
+#include "common/file_messages.h"
 #include "common/record_rules.h"
 #include "database/base_file.h"
 #include "formats/choice_count_file.h"
@@ -47,7 +48,13 @@ void Tell(std::string_view text) {
 
 void ShowCoded(std::string_view text, IoResult code) {
     uint8_t key = 0;
-    MessageBox(true, key, std::string(text) + std::to_string(IoCode(code)));
+    MessageBox(true, key, FileFailureText(text, code));
+}
+
+// A failure on the database, told where it was met.
+void ShowBaseCoded(std::string_view text, IoResult code) {
+    uint8_t key = 0;
+    MessageBox(true, key, BaseFailureText(text, code));
 }
 
 void OpenBrowserWindows(int16_t last) {
@@ -90,6 +97,12 @@ Next Reread(Browser& browser) {
     int16_t last = -1;
     if (result == IoOk)
         result = LastLiveIndex(last);
+    // Held by another program past the wait: the examiner is told and stays in the list,
+    // which nothing acts on until it could be read again.
+    if (result == IoLocked) {
+        ShowBaseError(result);
+        return Next::Redraw;
+    }
     if (result != IoOk || last < 0) {
         CloseBrowserWindows();
         if (result != IoOk)
@@ -116,6 +129,34 @@ const BaseRecordBytes& ShownRecord(const Browser& browser) {
     return browser.page.records[std::size_t(browser.cursor - browser.page.start)];
 }
 
+// Before an action on the row under the cursor: the file read again, and the row still
+// what the examiner sees. A row another program changed or deleted is said so and the list
+// drawn from the file as it is; next tells what is left to do then.
+bool ShownRowStands(Browser& browser, Next& next) {
+    const BaseRecordBytes shown = ShownRecord(browser);
+    const int16_t n = browser.cursor;
+    const int16_t lastBefore = browser.last;
+    next = Reread(browser);
+    if (next == Next::Leave)
+        return false;
+    if (next == Next::Redraw)
+        return false; // busy: told already
+    BaseRecordBytes now = {};
+    IoResult read = n <= browser.last ? ReadBaseRecords(n, 1, now.data()) : IoReadPastEnd;
+    if (read == IoOk && now == shown && browser.cursor == n) {
+        // Rows before the cursor may have come or gone: the page shows the file as it is.
+        if (browser.last != lastBefore)
+            Refill(browser);
+        return true;
+    }
+    if (read != IoOk && read != IoReadPastEnd)
+        ShowBaseError(read);
+    else
+        Tell(RecordMovedMessage);
+    next = Next::Refill;
+    return false;
+}
+
 // Runs a change again while another program holds the file, for a few seconds.
 template <typename Change> ChangeOutcome ChangeWaiting(Change change) {
     BaseWait wait;
@@ -132,7 +173,7 @@ bool TellChange(const ChangeOutcome& outcome, std::string_view doneDespite) {
     case ChangeResult::Done:
         return true;
     case ChangeResult::DoneDespite:
-        ShowCoded(doneDespite, outcome.code);
+        ShowBaseCoded(doneDespite, outcome.code);
         return true;
     case ChangeResult::RecordMoved:
         Tell(RecordMovedMessage);
@@ -269,6 +310,8 @@ Next DeleteSelected(Browser& browser) {
 // "1": the old line shown above, the new one typed below; an empty line empties it.
 // Redraw when the record could not be read, and nothing was asked.
 Next EditInfo(Browser& browser) {
+    if (Next next = Next::Redraw; !ShownRowStands(browser, next))
+        return next;
     BaseRecord record;
     if (IoResult read = ReadBaseRecord(browser.cursor, record); read != IoOk) {
         ShowBaseError(read);
@@ -280,11 +323,12 @@ Next EditInfo(Browser& browser) {
     const std::string info = ReadLineCut(InfoWidth);
     const BaseRecordBytes shown = ShownRecord(browser);
     const int16_t n = browser.cursor;
-    const bool done = TellChange(ChangeWaiting([&] { return RewriteShownInfo(n, shown, info); }),
-                                 EditedDespiteMessage);
+    TellChange(ChangeWaiting([&] { return RewriteShownInfo(n, shown, info); }),
+               EditedDespiteMessage);
     PopWindow();
     PopWindow();
-    return done ? Next::Refill : Reread(browser);
+    // Whatever the outcome, the list is what the file holds now.
+    return Reread(browser);
 }
 
 Next HandleKey(Browser& browser, int key) {
@@ -307,9 +351,13 @@ Next HandleKey(Browser& browser, int key) {
     case KeyEnd:
         GoEnd(browser);
         return Next::Refill;
-    case KeyEnter:
+    case KeyEnter: {
+        Next next = Next::Redraw;
+        if (!ShownRowStands(browser, next))
+            return next;
         ShowStoredExamination(browser);
-        return Next::Redraw;
+        return Next::Refill;
+    }
     case KeyIns:
         SearchSurname(browser);
         return Next::Refill;
@@ -317,9 +365,13 @@ Next HandleKey(Browser& browser, int key) {
         return DeleteSelected(browser);
     case KeyEditInfo:
         return EditInfo(browser);
-    case KeyF1:
+    case KeyF1: {
+        Next next = Next::Redraw;
+        if (!ShownRowStands(browser, next))
+            return next;
         ShowFormula(browser.cursor, browser.last);
-        return Next::Redraw;
+        return Next::Refill;
+    }
     case KeyEsc:
         CloseBrowserWindows();
         return Next::Leave;

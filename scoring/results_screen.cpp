@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/exam_state.h"
+#include "common/file_messages.h"
 #include "database/base_file.h"
 #include "formats/text_reader.h"
 #include "platform/keyboard.h"
@@ -21,9 +22,18 @@ namespace {
 constexpr std::size_t PrintedLineLimit = 255;
 constexpr std::string_view LineEnd = "\r\n";
 
-void ShowCodedMessage(std::string_view text, int code) {
+// A failure on the database, told where it was met.
+void ShowCodedMessage(std::string_view text, IoResult code) {
     uint8_t key = 0;
-    MessageBox(true, key, std::string(text) + std::to_string(code));
+    MessageBox(true, key, BaseFailureText(text, code));
+}
+
+std::string LockFileReason(IoResult code) {
+    if (code == IoNotRegularFile || code == IoForeignLink)
+        return std::string(LockNotRegular);
+    if (code == IoAccessDenied)
+        return std::string(LockNoAccess);
+    return std::string(LockCode) + std::to_string(IoCode(code));
 }
 
 bool AskToCreateBase() {
@@ -40,7 +50,7 @@ bool TellStoreOutcome(const StoreOutcome& outcome) {
     case StoreResult::Stored:
         return true;
     case StoreResult::StoredDespite:
-        ShowCodedMessage(StoredDespiteMessage, IoCode(outcome.code));
+        ShowCodedMessage(StoredDespiteMessage, outcome.code);
         return true;
     case StoreResult::BaseFull:
         MessageBox(true, key, BaseFullMessage);
@@ -49,14 +59,14 @@ bool TellStoreOutcome(const StoreOutcome& outcome) {
         MessageBox(true, key, StoreTooLargeMessage);
         return false;
     case StoreResult::Unknown:
-        ShowCodedMessage(StoreUnknownMessage, IoCode(outcome.code));
+        ShowCodedMessage(StoreUnknownMessage, outcome.code);
         return false;
     case StoreResult::NotStored:
     case StoreResult::NoBase:
         if (outcome.code == IoLocked)
             MessageBox(true, key, StoreBusyMessage);
         else
-            ShowCodedMessage(StoreFailedMessage, IoCode(outcome.code));
+            ShowCodedMessage(StoreFailedMessage, outcome.code);
         return false;
     }
     return false;
@@ -92,7 +102,8 @@ IoResult ComposePrintout(std::string& text) {
 void PrintReport() {
     std::string text;
     if (IoResult read = ComposePrintout(text); read != IoOk) {
-        ShowCodedMessage(ReportUnreadable, IoCode(read));
+        uint8_t key = 0;
+        MessageBox(true, key, FileFailureText(ReportUnreadable, read));
         return;
     }
     PrintAndTell(text);
@@ -174,12 +185,27 @@ bool StoreCurrentExamination() {
     return true;
 }
 
+std::string BaseFailureText(std::string_view text, IoResult code) {
+    switch (LastBaseFailurePlace()) {
+    case BaseFailurePlace::LockFile: {
+        const std::size_t name = text.find("tav.BAZ");
+        return std::string(text.substr(0, name == std::string_view::npos ? 0 : name)) +
+               std::string(LockFileName) + LockFileReason(code);
+    }
+    case BaseFailurePlace::ReadOnlyFolder:
+        return std::string(FolderReadOnlyMessage);
+    case BaseFailurePlace::Base:
+        break;
+    }
+    return FileFailureText("tav.BAZ", text, code);
+}
+
 void ShowBaseError(IoResult code) {
     uint8_t key = 0;
     if (code == IoLocked)
         MessageBox(true, key, BaseBusyMessage);
     else
-        ShowCodedMessage(BaseErrorMessage, IoCode(code));
+        ShowCodedMessage(BaseErrorMessage, code);
 }
 
 bool GiveUpUnsavedResults() {

@@ -2,6 +2,9 @@
 // of the database's outcomes, which the browser shows too.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "common/io_result.h"
 
 // Shows "tav.RAB" and offers "ВОЗВРАТ", "ЗАПИСЬ В БАЗУ" and "ПЕЧАТЬ" until "ВОЗВРАТ".
@@ -19,6 +22,10 @@ bool StoreCurrentExamination();
 // Shows a failed operation on "tav.BAZ" with its code and waits for a key; a database held
 // by another program is told in words.
 void ShowBaseError(IoResult code);
+// The text of a failure on the database: text (which names "tav.BAZ") and the code, or, when
+// the failure was met at the lock file or in a folder that takes no new file, that place and
+// the reason; a link of another user is named as such.
+std::string BaseFailureText(std::string_view text, IoResult code);
 
 // The wait while another program holds the database: a notice stays up while it lasts and
 // goes when the wait does.

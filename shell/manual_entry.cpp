@@ -7,6 +7,7 @@
 
 #include "common/exam_state.h"
 #include "common/factors.h"
+#include "common/file_messages.h"
 #include "formats/choice_count_file.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
@@ -136,7 +137,7 @@ bool RecordCounts(const ChoiceCounts& counts) {
         return true;
     uint8_t key = 0;
     MessageBox(true, key,
-               std::string(CountsNotWrittenMessage) + std::to_string(IoCode(result)) +
+               FileFailureText(CountsNotWrittenMessage, result) +
                    std::string(CountsNotWrittenChoice));
     return false;
 }

@@ -25,6 +25,14 @@ std::string Utf8OfCp(const std::string& cp866) {
 }
 
 // The list's page start and cursor as wait screen i showed them.
+// Whether the text was on a screen that waited for a key, or in a message that waits a moment.
+bool Told(const std::string& text) {
+    for (const std::string& message : TimedMessages())
+        if (message.find(text) != std::string::npos)
+            return true;
+    return SeenOnAnyScreen(text);
+}
+
 std::pair<int, int> StartAndCursorSeen(std::size_t screen) {
     HeadlessRecallScreen(screen);
     int start = FirstRowNumber() - 1;
@@ -532,11 +540,15 @@ TEST_F(BrowseBaseTest, FailuresOfTheFileAreShownAndTheBrowserGoesOn) {
     // and eight times Down.
     const std::string toRecord30 = End + Down + Down + Down + Down + Down + Down + Down + Down;
     const Case cases[] = {
-        {"a page", {PgDn, " ", Esc}, 0, "КОД 100"},
-        {"the search", {Ins, Typed("НИКТО Н Н"), " ", Esc}, 0, "КОД 100"},
-        {"the information line", {toRecord30, "1", " ", Esc}, 1, "КОД 100"},
-        {"F1", {toRecord30, F1, " ", Esc}, 1, "КОД 100"},
-        {"Enter", {toRecord30, Enter, " ", Esc}, 1, "КОД 100"},
+        {"a page", {PgDn, " ", Esc}, 0, "ОШИБКА ФАЙЛА tav.BAZ, КОД 100"},
+        {"the search", {Ins, Typed("НИКТО Н Н"), " ", Esc}, 0, "ОШИБКА ФАЙЛА tav.BAZ, КОД 100"},
+        // The actions on a row read the file again first: the row is gone, and said so.
+        {"the information line",
+         {toRecord30, "1", " ", Esc},
+         1,
+         "ЗАПИСЬ ИЗМЕНЕНА ДРУГОЙ ПРОГРАММОЙ"},
+        {"F1", {toRecord30, F1, " ", Esc}, 1, "ЗАПИСЬ ИЗМЕНЕНА ДРУГОЙ ПРОГРАММОЙ"},
+        {"Enter", {toRecord30, Enter, " ", Esc}, 1, "ЗАПИСЬ ИЗМЕНЕНА ДРУГОЙ ПРОГРАММОЙ"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -544,8 +556,9 @@ TEST_F(BrowseBaseTest, FailuresOfTheFileAreShownAndTheBrowserGoesOn) {
         const std::string image = Image(LiveRecords(40));
         WriteFile(BaseFileName, image);
         BeforeBatch(c.cutBefore, [] { fs::resize_file(BaseFileName, 30 * BaseRecordSize); });
+        WatchTimedMessages();
         Browse(c.keys);
-        EXPECT_TRUE(SeenOnAnyScreen(std::string("ОШИБКА ФАЙЛА tav.BAZ, ") + c.shown));
+        EXPECT_TRUE(Told(c.shown));
         EXPECT_EQ(image.substr(0, 30 * BaseRecordSize), ReadFile(BaseFileName));
         EXPECT_FALSE(fs::exists("tav.dat"));
         EXPECT_FALSE(fs::exists("tav.frm"));
@@ -625,3 +638,55 @@ TEST_F(BrowseBaseTest, MovingWithinThePageReadsNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// Another program's change of the database, made while the browser shows the list: the
+// first record deleted, or its information line edited.
+std::string ChangedElsewhere(std::vector<BaseRecord> records, bool deleted) {
+    if (deleted)
+        return ImageAfterDeleting(records, 0, int(records.size()));
+    records[0].info.Assign("чужая правка"_cp);
+    return Image(records);
+}
+
+} // namespace
+
+TEST_F(BrowseBaseTest, ARowAnotherProgramChangedIsSaidSoBeforeAnyActionAndTheListIsReadAgain) {
+    struct Case {
+        const char* name;
+        std::string key;
+        bool deleted;
+        const char* untouched; // the file the action would have written
+    };
+    const Case cases[] = {
+        {"Enter on a deleted row", Enter, true, "tav.dat"},
+        {"Enter on an edited row", Enter, false, "tav.dat"},
+        {"F1 on a deleted row", F1, true, "tav.frm"},
+        {"the information line of an edited row", "1", false, "tav.BAZ.new"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallHeadless();
+        const std::vector<BaseRecord> records = LiveRecords(3);
+        WriteFile(BaseFileName, Image(records));
+        static std::string changed;
+        changed = ChangedElsewhere(records, c.deleted);
+        BeforeBatch(0, [] { WriteFile(BaseFileName, changed); });
+        WatchTimedMessages();
+        Browse({c.key, Esc});
+        EXPECT_TRUE(Told("ЗАПИСЬ ИЗМЕНЕНА ДРУГОЙ ПРОГРАММОЙ: НИЧЕГО НЕ СДЕЛАНО"));
+        EXPECT_FALSE(SeenOnAnyScreen("Дата 99999999"));
+        EXPECT_FALSE(fs::exists(c.untouched));
+        EXPECT_EQ(changed, ReadFile(BaseFileName));
+        // The last list drawn is the file's: the row that followed, or the edited one.
+        HeadlessRecallScreen(HeadlessScreensSeen() - 1);
+        std::vector<BaseRecord> now = records;
+        now[0].info.Assign("чужая правка"_cp);
+        const BaseRecord& first = c.deleted ? records[1] : now[0];
+        EXPECT_EQ(Utf8OfCp(BrowseRowText(0, first).substr(0, 67)), ScreenSlice(2, 68, 4));
+        EXPECT_NE(std::string::npos,
+                  ScreenRowText(24).find(c.deleted ? "записей:2 " : "записей:3 "));
+        EXPECT_EQ(IoOk, CloseBaseFile());
+    }
+}
