@@ -233,6 +233,68 @@ IoResult LockForImport(BaseLock& lock, const std::string& basePath, Output& err)
     }
 }
 
+// What the lock's failure was met at: the lock file beside the base, or a folder where it
+// cannot be made.
+int SayLockFailure(Output& err, const std::string& basePath, IoResult code) {
+    if (LastBaseFailurePlace() == BaseFailurePlace::ReadOnlyFolder) {
+        SayProblem(err, Format(Tr("the folder of %s is read-only: an import, which replaces the "
+                                  "file, cannot be made there"),
+                               basePath));
+        return ExitTrouble;
+    }
+    if (LastBaseFailurePlace() == BaseFailurePlace::LockFile)
+        return SayFileError(err, Tr("cannot open the lock file"),
+                            ResolvedFileName(basePath) + std::string(BaseLockSuffix), code);
+    return SayFileError(err, Tr("cannot lock"), basePath, code);
+}
+
+// Whether the user may write the base; a missing one is made by the import.
+IoResult CheckWritable(const std::string& basePath) {
+    FileHandle file;
+    IoResult opened = OpenFile(file, basePath, FileAccess::Update);
+    return opened == IoFileMissing ? IoOk : opened;
+}
+
+// How the base stood when it was read: the import takes its place only while it still
+// stands so (a share without working locks may let another program write it meanwhile).
+struct ReadStand {
+    std::string path;
+    FileStamp stamp;
+    bool missing = false;
+    bool changed = false;
+};
+
+IoResult TakeStand(ReadStand& stand) {
+    IoResult stamped = StampFileName(stand.path, stand.stamp);
+    stand.missing = stamped == IoFileMissing;
+    return stand.missing ? IoOk : stamped;
+}
+
+IoResult StandsAsRead(void* context) {
+    auto& stand = *static_cast<ReadStand*>(context);
+    FileStamp now;
+    IoResult stamped = StampFileName(stand.path, now);
+    if (stamped != IoOk && !(stamped == IoFileMissing && stand.missing))
+        return stamped;
+    stand.changed = stand.missing ? stamped != IoFileMissing : !(now == stand.stamp);
+    return stand.changed ? IoLocked : IoOk;
+}
+
+IoResult ReplaceChecked(ReadStand& stand, const std::vector<uint8_t>& bytes, bool& renamed) {
+    renamed = false;
+    ReplacementFile replacement;
+    if (IoResult begun = BeginReplacement(replacement, stand.path); begun != IoOk)
+        return begun;
+    if (IoResult written = WriteFileAt(replacement.file, 0, bytes.data(), bytes.size());
+        written != IoOk) {
+        AbandonReplacement(replacement);
+        return written;
+    }
+    IoResult committed = CommitReplacement(replacement, StandsAsRead, &stand);
+    renamed = replacement.renamed;
+    return committed;
+}
+
 } // namespace
 
 int ImportTable(const std::string& tablePath, const std::string& basePath,
@@ -312,11 +374,20 @@ int ImportTable(const std::string& tablePath, const std::string& basePath,
                    Format(Tr("%s stayed in use by another program; nothing imported"), basePath));
         return ExitTrouble;
     } else if (locked != IoOk) {
-        return SayFileError(err, Tr("cannot lock"), basePath, locked);
+        return SayLockFailure(err, basePath, locked);
+    }
+    // As the shell: a base the user may not write is not replaced by one that he may.
+    if (IoResult writable = CheckWritable(basePath); writable == IoAccessDenied) {
+        SayProblem(err,
+                   Format(Tr("%s may not be written by this user; nothing imported"), basePath));
+        return ExitTrouble;
     }
     BaseImage image;
     if (IoResult result = ReadBaseImage(basePath, image, true); result != IoOk)
         return SayFileError(err, Tr("cannot read"), basePath, result);
+    ReadStand stand{basePath};
+    if (IoResult stamped = TakeStand(stand); stamped != IoOk)
+        return SayFileError(err, Tr("cannot read"), basePath, stamped);
     if (image.fileSize > (long long)image.bytes.size()) {
         SayProblem(err, Format(Tr("%s holds more records than an index can name; nothing "
                                   "imported"),
@@ -333,7 +404,19 @@ int ImportTable(const std::string& tablePath, const std::string& basePath,
     if (!accepted.empty()) {
         const std::vector<uint8_t> bytes = AppendedImage(image, accepted);
         bool renamed = false;
-        IoResult result = ReplaceWholeFile(basePath, bytes.data(), bytes.size(), renamed);
+        IoResult result = ReplaceChecked(stand, bytes, renamed);
+        if (!renamed && stand.changed) {
+            SayProblem(err, Format(Tr("%s changed meanwhile, although it was locked (a share "
+                                      "that does not pass locks on?); nothing imported"),
+                                   basePath));
+            return ExitTrouble;
+        }
+        if (!renamed && (result == IoAccessDenied || result == IoReadOnlyStorage)) {
+            SayProblem(err, Format(Tr("the folder of %s is read-only: an import, which "
+                                      "replaces the file, cannot be made there"),
+                                   basePath));
+            return ExitTrouble;
+        }
         if (result != IoOk && !renamed)
             return SayFileError(err, Tr("cannot write"), basePath, result);
         // The records are in the file; only what came after the replacement failed.

@@ -16,6 +16,8 @@ std::string CodeInWords(IoResult code) {
     // Directories, devices, FIFOs and sockets alike: only regular files are read.
     if (code == IoNotRegularFile)
         return Tr("not a regular file");
+    if (code == IoForeignLink)
+        return Tr("a link of another user, not followed");
     return std::strerror(IoCode(code));
 }
 
