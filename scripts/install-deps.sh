@@ -8,7 +8,7 @@ packages=(
     libcli11-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core
     tmux xvfb xdotool x11-apps x11-utils console-data netpbm python3 python3-pil imagemagick cups-client
     dpkg-dev debhelper man-db lintian desktop-file-utils appstream xterm
-    dialog gettext faketime
+    dialog gettext faketime bindfs fuse3 util-linux
     clang clang-tidy cppcheck libclang-rt-dev
     g++-mingw-w64-x86-64-posix wine wine64 googletest cups-daemon ghostscript poppler-utils nsis
 )
