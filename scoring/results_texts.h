@@ -30,7 +30,7 @@ inline constexpr std::string_view StoreUnknownMessage =
 // While another program holds the database, and when the wait is given up.
 // A failure at the database's lock file, and its reasons.
 inline constexpr std::string_view LockFileName = "tav.BAZ.lock: "_cp;
-inline constexpr std::string_view LockNotRegular = "ЭТО НЕ ОБЫЧНЫЙ ФАЙЛ (ССЫЛКА, ПАПКА, КАНАЛ)"_cp;
+inline constexpr std::string_view LockNotRegular = "НЕ ОБЫЧНЫЙ ФАЙЛ"_cp;
 inline constexpr std::string_view LockNoAccess = "НЕТ ПРАВА ЗАПИСИ"_cp;
 inline constexpr std::string_view LockCode = "КОД "_cp;
 inline constexpr std::string_view FolderReadOnlyMessage =
