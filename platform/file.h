@@ -31,6 +31,10 @@ enum class FileAccess {
     MakeEmpty,  // for reading and writing, made empty whether it exists or not
     MakeNew,    // a file that did not exist, made now; never through a symbolic link
     OpenHere,   // as OpenOrMake, but never through a symbolic link
+    // A new file with no name, in the directory of the name given, until NameFile gives it
+    // one: a program killed meanwhile leaves nothing behind. IoBadArgument where the system
+    // or the file system has no such files.
+    MakeUnnamed,
 };
 
 // Opens name only when it is a regular file, decided without waiting on it (a FIFO or a
@@ -85,6 +89,9 @@ enum class FileLockKind { Shared, Exclusive };
 [[nodiscard]] IoResult LockFile(FileHandle& file, FileLockKind kind);
 [[nodiscard]] IoResult UnlockFile(FileHandle& file);
 
+// Gives a file opened with MakeUnnamed the name; IoExists when the name is taken.
+[[nodiscard]] IoResult NameFile(FileHandle& file, const std::string& name);
+
 // Gives from the name to; an existing file of that name is replaced in one step.
 [[nodiscard]] IoResult RenameFile(const std::string& from, const std::string& to);
 // IoFileMissing when there is no such file.
@@ -101,14 +108,18 @@ IoResult ResultOfErrno(int error);
 // The file that name stands for: the target of a symbolic link, otherwise name itself.
 std::string ResolvedFileName(const std::string& name);
 
-// A file that replaces another as a whole: written beside it under a fresh name of its own
-// (name.XXXXXXXX.new, made exclusively, never through a link), flushed, and renamed over it,
+// A file that replaces another as a whole: written beside it, with no name where the system
+// allows or else under a fresh name of its own (name.XXXXXXXX.new, made exclusively, never
+// through a link), flushed, named so if it had no name, and renamed over it,
 // so a failure at any step before the rename leaves the old content in place. A name that
 // is a symbolic link keeps it: the file it points to is the one replaced.
 struct ReplacementFile {
     FileHandle file;
     std::string name;
     std::string temporary;
+    // The new file has no name yet (where the system has such files): its temporary name is
+    // given only once it is complete, just before the rename.
+    bool unnamed = false;
     // Whether the new content took the name: a failure after that (the directory's flush)
     // is a failure of a replacement that happened.
     bool renamed = false;

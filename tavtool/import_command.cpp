@@ -385,7 +385,8 @@ int ImportTable(const std::string& tablePath, const std::string& basePath,
     BaseImage image;
     if (IoResult result = ReadBaseImage(basePath, image, true); result != IoOk)
         return SayFileError(err, Tr("cannot read"), basePath, result);
-    ReadStand stand{basePath};
+    ReadStand stand;
+    stand.path = basePath;
     if (IoResult stamped = TakeStand(stand); stamped != IoOk)
         return SayFileError(err, Tr("cannot read"), basePath, stamped);
     if (image.fileSize > (long long)image.bytes.size()) {

@@ -191,6 +191,14 @@ IoResult UnlockFile(FileHandle& file) {
     return UnlockSystemFile(file.handle);
 }
 
+IoResult NameFile(FileHandle& file, const std::string& name) {
+    if (!FileIsOpen(file))
+        return IoNotOpen;
+    if (IoResult fault = Fault(FileOperation::Rename); fault != IoOk)
+        return fault;
+    return NameSystemFile(file.handle, name);
+}
+
 IoResult FlushDirectoryOf(const std::string& name) {
     if (IoResult fault = Fault(FileOperation::FlushDirectory); fault != IoOk)
         return fault;

@@ -46,6 +46,8 @@ int OpenFlags(FileAccess access) {
         return flags | O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
     case FileAccess::OpenHere:
         return flags | O_RDWR | O_CREAT | O_NOFOLLOW;
+    case FileAccess::MakeUnnamed:
+        return flags | O_RDWR | O_TMPFILE;
     }
     return flags | O_RDONLY;
 }
@@ -151,10 +153,29 @@ IoResult OpenChecked(const std::string& name, FileAccess access, bool follow, in
     return IoOk;
 }
 
+// The unnamed file in the directory of name; IoBadArgument where the file system has none.
+IoResult OpenUnnamed(const std::string& name, intptr_t& handle) {
+    const mode_t mode = NewFileMode(name);
+    int fd = OpenRetrying(DirectoryOf(name), OpenFlags(FileAccess::MakeUnnamed), mode);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+        return IoBadArgument;
+    if (fd < 0)
+        return OpenError(errno, FileAccess::MakeUnnamed);
+    if (mode != 0600 && ::fchmod(fd, mode) < 0) {
+        IoResult error = LastError();
+        ::close(fd);
+        return error;
+    }
+    handle = fd;
+    return IoOk;
+}
+
 } // namespace
 
 // A symbolic link is followed only when it is the user's own.
 IoResult OpenSystemFile(const std::string& name, FileAccess access, intptr_t& handle) {
+    if (access == FileAccess::MakeUnnamed)
+        return OpenUnnamed(name, handle);
     IoResult opened = OpenChecked(name, access, false, handle);
     if (opened != IoForeignLink || !IsOwnLink(name))
         return opened;
@@ -296,6 +317,14 @@ IoResult LockSystemFile(intptr_t handle, FileLockKind kind) {
 
 IoResult UnlockSystemFile(intptr_t handle) {
     return SetLock(handle, F_UNLCK);
+}
+
+IoResult NameSystemFile(intptr_t handle, const std::string& name) {
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", Descriptor(handle));
+    if (::linkat(AT_FDCWD, path, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return IoOk;
+    return errno == EEXIST ? IoExists : LastError();
 }
 
 IoResult FlushSystemDirectoryOf(const std::string& name) {

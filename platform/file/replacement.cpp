@@ -26,6 +26,8 @@ std::string TemporaryName(const std::string& name) {
 // A new file left behind when its removal fails is the program's own: no other name is
 // ever removed.
 void DropTemporary(const ReplacementFile& replacement) {
+    if (replacement.temporary.empty())
+        return;
     [[maybe_unused]] IoResult removed = RemoveFile(replacement.temporary);
 }
 
@@ -38,6 +40,18 @@ IoResult CheckReplaceable(const std::string& name) {
     if (opened != IoOk)
         return opened;
     return CloseFile(old);
+}
+
+// The complete unnamed file gets its temporary name, the first fresh one not taken.
+IoResult NameTemporary(ReplacementFile& replacement) {
+    IoResult named = IoExists;
+    for (int attempt = 0; attempt < NameAttempts && named == IoExists; ++attempt) {
+        replacement.temporary = TemporaryName(replacement.name);
+        named = NameFile(replacement.file, replacement.temporary);
+    }
+    if (named != IoOk)
+        replacement.temporary.clear();
+    return named;
 }
 
 IoResult MakeTemporary(ReplacementFile& replacement) {
@@ -60,8 +74,16 @@ IoResult BeginReplacement(ReplacementFile& replacement, const std::string& name)
         return checked;
     replacement.name = target;
     replacement.renamed = false;
-    if (IoResult made = MakeTemporary(replacement); made != IoOk)
-        return made;
+    // Unnamed until complete, where the system can: a program killed while it writes leaves
+    // nothing behind.
+    IoResult unnamed = OpenFile(replacement.file, target, FileAccess::MakeUnnamed);
+    replacement.unnamed = unnamed == IoOk;
+    if (unnamed != IoOk && unnamed != IoBadArgument)
+        return unnamed;
+    if (!replacement.unnamed) {
+        if (IoResult made = MakeTemporary(replacement); made != IoOk)
+            return made;
+    }
     // Whoever could not read the old file cannot read the new one either.
     if (IoResult matched = MatchFileMode(replacement.file, target); matched != IoOk) {
         AbandonReplacement(replacement);
@@ -80,6 +102,9 @@ IoResult CommitReplacement(ReplacementFile& replacement, IoResult (*check)(void*
         return IoNotOpen;
     // Flushed before the rename: after it the name must never stand for a partial file.
     IoResult result = FlushFile(replacement.file);
+    if (result == IoOk && replacement.unnamed)
+        result = NameTemporary(replacement);
+    replacement.unnamed = false;
     IoResult closed = CloseFile(replacement.file);
     if (result == IoOk)
         result = closed;
@@ -98,6 +123,11 @@ IoResult CommitReplacement(ReplacementFile& replacement, IoResult (*check)(void*
 }
 
 void AbandonReplacement(ReplacementFile& replacement) {
+    if (replacement.unnamed) {
+        // A file with no name goes with its handle.
+        [[maybe_unused]] IoResult closed = CloseFile(replacement.file);
+        replacement.unnamed = false;
+    }
     if (replacement.temporary.empty())
         return;
     // The old content stands; the new file's own faults change nothing for the user.

@@ -74,6 +74,8 @@ DWORD Disposition(FileAccess access) {
     case FileAccess::MakeNew:
         // Fails when the name exists in any form, a link included.
         return CREATE_NEW;
+    case FileAccess::MakeUnnamed:
+        break;
     }
     return OPEN_EXISTING;
 }
@@ -98,6 +100,9 @@ FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& information) {
 } // namespace
 
 IoResult OpenSystemFile(const std::string& name, FileAccess access, intptr_t& handle) {
+    // Windows has no files without a name: replacements take the named form.
+    if (access == FileAccess::MakeUnnamed)
+        return IoBadArgument;
     std::wstring wide = WideName(name);
     DWORD rights = access == FileAccess::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
     // Others may read, write and rename over it meanwhile, as on POSIX.
@@ -232,6 +237,10 @@ IoResult LockSystemFile(intptr_t handle, FileLockKind kind) {
     DWORD error = GetLastError();
     return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? IoLocked
                                                                       : SystemError(error);
+}
+
+IoResult NameSystemFile(intptr_t, const std::string&) {
+    return IoBadArgument;
 }
 
 IoResult UnlockSystemFile(intptr_t handle) {
