@@ -233,6 +233,53 @@ def read_only_base_import():
     assert oct(os.stat(base).st_mode & 0o777) == oct(0o400)
 
 
+def new_file_open(pid, folder):
+    """Whether the program has a replacement's new file in folder open."""
+    fds = "/proc/%d/fd" % pid
+    try:
+        names = os.listdir(fds)
+    except OSError:
+        return False
+    for fd in names:
+        try:
+            target = os.readlink(os.path.join(fds, fd))
+        except OSError:
+            continue
+        if target.startswith(folder) and (target.endswith(".new") or "(deleted)" in target):
+            return True
+    return False
+
+
+def killed_import():
+    """tavtool import killed while it writes the new base: nothing is left beside it, and
+    the base is as it was."""
+    cwd = tmuxlib.work_dir("tavtool")
+    base = os.path.join(cwd, "tav.BAZ")
+    before = stored_record() * 3
+    with open(base, "wb") as f:
+        f.write(before)
+    source = os.path.join(cwd, "source.BAZ")
+    with open(source, "wb") as f:
+        f.write(stored_record() * 2000)
+    table = os.path.join(cwd, "t.csv")
+    with open(table, "w") as f:
+        subprocess.run([os.path.join(cwd, "tavtool"), "export", source], stdout=f, check=True)
+    env = dict(os.environ, TAV_FILE_SLOW_MS="200")
+    tool = subprocess.Popen([os.path.join(cwd, "tavtool"), "import", table, base], cwd=cwd,
+                            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        while not new_file_open(tool.pid, cwd):
+            assert tool.poll() is None, "the import ended before it was seen writing"
+        tool.kill()
+    finally:
+        tool.wait()
+    assert tool.returncode == -9, tool.returncode
+    assert sorted(os.listdir(cwd)) == ["source.BAZ", "t.csv", "tav.BAZ", "tav.BAZ.lock",
+                                       "tavtool"], os.listdir(cwd)
+    with open(base, "rb") as f:
+        assert f.read() == before
+
+
 def read_only_folder_store():
     """A writable base in a folder the user may only read: a store appends; a deletion says
     the folder is read-only and changes nothing."""
@@ -271,6 +318,7 @@ def main():
         ("links of another user", foreign_link_cases),
         ("tavtool import on a read-only base", read_only_base_import),
         ("a store into a base in a read-only folder", read_only_folder_store),
+        ("a killed import leaves nothing behind", killed_import),
     ])
 
 
