@@ -38,7 +38,7 @@ inline constexpr std::string_view ChartLabels = "   h  s  e  hy k  p  d  m      
 inline constexpr std::string_view BadFactorTotals = "Неверные значения по фактору "_cp;
 inline constexpr std::string_view NoTextBase = "НЕТ ФАЙЛА tav*.txt"_cp;
 inline constexpr std::string_view CountsChangedMessage =
-    "tav.dat ИЗМЕНЕН ДРУГОЙ ПРОГРАММОЙ: ОТЧЕТ - ПО ДАННЫМ ЭТОГО ОБСЛЕДОВАНИЯ"_cp;
+    "tav.dat ИЗМЕНЕН ДРУГОЙ ПРОГРАММОЙ: ОТЧЕТ - ПО ДАННЫМ ЭТОГО ИССЛЕДОВАНИЯ"_cp;
 inline constexpr std::string_view CountsRewriteFailed = "ОШИБКА ЗАПИСИ tav.dat, КОД "_cp;
 inline constexpr std::string_view CountsReadFailed = "ОШИБКА ЧТЕНИЯ tav.dat, КОД "_cp;
 // A text base that is there but cannot be read: the file's name and the code follow.
