@@ -141,6 +141,11 @@ def one_base_from_two_folders():
         check_record(records[1], FIRST, counts_of(3))
         for folder in (a_dir, b_dir):
             assert not os.path.exists(os.path.join(folder, "tav.BAZ")), folder
+        # tavtool in B's folder works on the database B's tav.cfg names.
+        exported = subprocess.run([tmuxlib.binary("tavtool"), "export"], cwd=b_dir,
+                                  capture_output=True, text=True)
+        assert exported.returncode == 0, exported
+        assert exported.stdout.count("\n") == 3 and REPEAT.surname in exported.stdout, exported
         with open(os.path.join(b_dir, "tav.dat"), "rb") as f:
             assert f.read() == counts_of(3)
         with open(os.path.join(a_dir, "tav.dat"), "rb") as f:
