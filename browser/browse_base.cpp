@@ -190,6 +190,15 @@ bool TellChange(const ChangeOutcome& outcome, std::string_view doneDespite) {
     return false;
 }
 
+// After a change, whatever its outcome, the list is what the file holds now; a change given
+// up while another program held the file leaves the examiner in the list as it was, told so
+// once.
+Next AfterChange(Browser& browser, const ChangeOutcome& outcome) {
+    if (outcome.result == ChangeResult::NotDone && outcome.code == IoLocked)
+        return Next::Redraw;
+    return Reread(browser);
+}
+
 int ReadBrowserKey() {
     uint8_t code = ReadKey();
     if (code == KeyCode::Extended)
@@ -302,9 +311,9 @@ Next DeleteSelected(Browser& browser) {
         return Next::Redraw;
     const BaseRecordBytes shown = ShownRecord(browser);
     const int16_t n = browser.cursor;
-    TellChange(ChangeWaiting([&] { return DeleteShownRecord(n, shown); }), DeletedDespiteMessage);
-    // Whatever the outcome, the list is what the file holds now.
-    return Reread(browser);
+    const ChangeOutcome outcome = ChangeWaiting([&] { return DeleteShownRecord(n, shown); });
+    TellChange(outcome, DeletedDespiteMessage);
+    return AfterChange(browser, outcome);
 }
 
 // "1": the old line shown above, the new one typed below; an empty line empties it.
@@ -323,12 +332,11 @@ Next EditInfo(Browser& browser) {
     const std::string info = ReadLineCut(InfoWidth);
     const BaseRecordBytes shown = ShownRecord(browser);
     const int16_t n = browser.cursor;
-    TellChange(ChangeWaiting([&] { return RewriteShownInfo(n, shown, info); }),
-               EditedDespiteMessage);
+    const ChangeOutcome outcome = ChangeWaiting([&] { return RewriteShownInfo(n, shown, info); });
+    TellChange(outcome, EditedDespiteMessage);
     PopWindow();
     PopWindow();
-    // Whatever the outcome, the list is what the file holds now.
-    return Reread(browser);
+    return AfterChange(browser, outcome);
 }
 
 Next HandleKey(Browser& browser, int key) {

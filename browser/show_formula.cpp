@@ -7,12 +7,13 @@
 
 #include "browser/formula.h"
 #include "browser/formula_texts.h"
+#include "common/file_messages.h"
 #include "database/base_file.h"
 #include "formats/text_reader.h"
 #include "formats/text_writer.h"
 #include "platform/keyboard.h"
-#include "scoring/print_failure.h"
 #include "platform/text_screen.h"
+#include "scoring/print_failure.h"
 #include "scoring/results_screen.h"
 #include "scoring/results_texts.h"
 #include "textui/dialogs.h"
@@ -24,7 +25,7 @@ constexpr std::string_view LineEnd = "\r\n";
 
 void ShowCoded(std::string_view text, int code) {
     uint8_t key = 0;
-    MessageBox(true, key, std::string(text) + std::to_string(code));
+    MessageBox(true, key, FileFailureText(text, IoResult{code}));
 }
 
 // One key, an extended one with its scan code, so nothing of it reaches the browser.

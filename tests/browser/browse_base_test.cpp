@@ -690,3 +690,41 @@ TEST_F(BrowseBaseTest, ARowAnotherProgramChangedIsSaidSoBeforeAnyActionAndTheLis
         EXPECT_EQ(IoOk, CloseBaseFile());
     }
 }
+
+namespace {
+
+BaseLock otherProgram;
+
+TEST_F(BrowseBaseTest, AfterABusyGiveUpEnterLeavesTheExaminerInTheList) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys;
+    };
+    // The Enter after each busy message closes it; Esc then is the list's.
+    const Case cases[] = {
+        {"Enter on a row", {Enter, Enter, Esc}},
+        {"a deletion", {Del, Enter, Enter, Esc}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallHeadless();
+        const std::vector<BaseRecord> records = LiveRecords(3);
+        WriteFile(BaseFileName, Image(records));
+        // Another program takes the database while the list is shown, and keeps it.
+        BeforeBatch(0, [] {
+            ASSERT_EQ(IoOk, LockBase(otherProgram, BaseFileName, FileLockKind::Exclusive));
+        });
+        Browse(c.keys);
+        UnlockBase(otherProgram);
+        EXPECT_TRUE(SeenOnAnyScreen("БАЗА ЗАНЯТА ДРУГОЙ ПРОГРАММОЙ"));
+        EXPECT_TRUE(HeadlessScriptExhausted()) << "every key went where it was meant";
+        EXPECT_FALSE(fs::exists("tav.dat")) << "nothing acted on while the file was held";
+        EXPECT_EQ(Image(records), ReadFile(BaseFileName));
+        HeadlessRecallScreen(HeadlessScreensSeen() - 1);
+        EXPECT_EQ(Utf8OfCp(BrowseRowText(0, records[0]).substr(0, 67)), ScreenSlice(2, 68, 4));
+        EXPECT_NE(std::string::npos, ScreenRowText(24).find("записей:3 "));
+        EXPECT_EQ(IoOk, CloseBaseFile());
+    }
+}
+
+} // namespace
