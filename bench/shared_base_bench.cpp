@@ -256,6 +256,10 @@ BENCHMARK(BM_DeleteRecordZeroDurably)->UseManualTime()->Unit(benchmark::kMicrose
 BENCHMARK(BM_EditInformationDurably)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FormulaDurably)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LockShareOfAStore)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CheckShareOfADeletion)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// A fixed count: the check alone is short, and each round is a whole deletion besides.
+BENCHMARK(BM_CheckShareOfADeletion)
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
