@@ -34,6 +34,8 @@ inline constexpr IoResult IoExists{80};          // ERROR_FILE_EXISTS
 inline constexpr IoResult IoForeignLink{1920};   // ERROR_CANT_ACCESS_FILE: a link not followed
 inline constexpr IoResult IoAccessDenied{5};     // ERROR_ACCESS_DENIED
 inline constexpr IoResult IoReadOnlyStorage{19}; // ERROR_WRITE_PROTECT
+// ERROR_SHARING_VIOLATION: a file open elsewhere, which a replacement cannot take the name of.
+inline constexpr IoResult IoInUse{32};
 #else
 // Linux: the system's errno values, and 100, the PC's "disk read error", for a file that
 // ends before what was to be read (errno's 100, a network interface down, is never a file's
@@ -51,4 +53,6 @@ inline constexpr IoResult IoForeignLink{40};     // ELOOP: a link of another use
 inline constexpr IoResult IoAccessDenied{13};    // EACCES
 inline constexpr IoResult IoReadOnlyStorage{30}; // EROFS
 inline constexpr IoResult IoReadPastEnd{100};
+// ETXTBSY, never given: Linux replaces a file that is open elsewhere.
+inline constexpr IoResult IoInUse{26};
 #endif

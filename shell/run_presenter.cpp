@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <string>
 
-#include "common/exam_state.h"
 #include "common/presenter_messages.h"
 #include "formats/choice_count_file.h"
 #include "platform/file.h"
 #include "platform/program.h"
 #include "shell/entry_texts.h"
+#include "shell/exam_state.h"
 #include "textui/dialogs.h"
 #include "textui/window_stack.h"
 

@@ -10,6 +10,7 @@
 #include "platform/file.h"
 #include "platform/program.h"
 #include "platform/text_screen.h"
+#include "shell/exam_state.h"
 #include "shell/texts.h"
 #include "textui/dialogs.h"
 
@@ -63,11 +64,12 @@ void ClaimWorkingFolder() {
 
 void ChooseBase(const std::string& given) {
     if (!given.empty()) {
-        SetBasePath(given);
+        ShellBase.path = given;
         return;
     }
     Settings settings;
     if (IoResult read = ReadSettingsFile(SettingsFileName, settings); read != IoOk)
         RefuseStart(FileFailureText(SettingsFileName, SettingsReadFailed, read));
-    SetBasePath(settings.base);
+    if (!settings.base.empty())
+        ShellBase.path = settings.base;
 }

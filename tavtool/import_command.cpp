@@ -9,6 +9,7 @@
 #include "common/record_rules.h"
 #include "database/base_file.h"
 #include "database/base_image.h"
+#include "database/base_wait.h"
 #include "platform/file.h"
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
@@ -204,95 +205,29 @@ std::string TakeRow(const TableRow& row, const ColumnPlace& place, std::size_t w
     return reason.empty() ? TakeCounts(row, place, record) : reason;
 }
 
-// The file's bytes with the records stored behind the last live one, as a store does:
-// over the free slots first, then at the end (over trailing bytes that make no record).
-std::vector<uint8_t> AppendedImage(BaseImage& image, const std::vector<BaseRecord>& records) {
-    std::vector<uint8_t> bytes = std::move(image.bytes);
-    std::size_t at = std::size_t(image.lastLive + 1) * BaseRecordSize;
-    for (const BaseRecord& record : records) {
-        if (bytes.size() < at + BaseRecordSize)
-            bytes.resize(at + BaseRecordSize);
-        BaseRecordBytes encoded = EncodeBaseRecord(record);
-        std::copy(encoded.begin(), encoded.end(), bytes.begin() + std::ptrdiff_t(at));
-        at += BaseRecordSize;
-    }
-    return bytes;
+// One step of the wait for the database: said at the first, then a moment slept.
+void PauseForImport(int waited, const std::string& basePath, Output& err) {
+    if (waited == 0)
+        SayProblem(err, Format(Tr("%s is in use by another program; waiting"), basePath));
+    std::this_thread::sleep_for(std::chrono::milliseconds(BaseWaitStepMs));
 }
 
-// The database locked for the import, waiting a few seconds while another program (a shell
-// storing or deleting, another import) holds it, and saying so.
-IoResult LockForImport(BaseLock& lock, const std::string& basePath, Output& err) {
-    constexpr int StepMs = 100, LimitMs = 5000;
-    for (int waited = 0;; waited += StepMs) {
-        IoResult locked = LockBase(lock, basePath, FileLockKind::Exclusive);
-        if (locked != IoLocked || waited >= LimitMs)
-            return locked;
-        if (waited == 0)
-            SayProblem(err, Format(Tr("%s is in use by another program; waiting"), basePath));
-        std::this_thread::sleep_for(std::chrono::milliseconds(StepMs));
-    }
+int SayFolderReadOnly(Output& err, const std::string& basePath) {
+    SayProblem(err, Format(Tr("the folder of %s is read-only: an import, which replaces the "
+                              "file, cannot be made there"),
+                           basePath));
+    return ExitTrouble;
 }
 
 // What the lock's failure was met at: the lock file beside the base, or a folder where it
 // cannot be made.
-int SayLockFailure(Output& err, const std::string& basePath, IoResult code) {
-    if (LastBaseFailurePlace() == BaseFailurePlace::ReadOnlyFolder) {
-        SayProblem(err, Format(Tr("the folder of %s is read-only: an import, which replaces the "
-                                  "file, cannot be made there"),
-                               basePath));
-        return ExitTrouble;
-    }
-    if (LastBaseFailurePlace() == BaseFailurePlace::LockFile)
+int SayLockFailure(Output& err, const BaseFile& base, IoResult code) {
+    if (LastBaseFailurePlace(base) == BaseFailurePlace::ReadOnlyFolder)
+        return SayFolderReadOnly(err, base.path);
+    if (LastBaseFailurePlace(base) == BaseFailurePlace::LockFile)
         return SayFileError(err, Tr("cannot open the lock file"),
-                            ResolvedFileName(basePath) + std::string(BaseLockSuffix), code);
-    return SayFileError(err, Tr("cannot lock"), basePath, code);
-}
-
-// Whether the user may write the base; a missing one is made by the import.
-IoResult CheckWritable(const std::string& basePath) {
-    FileHandle file;
-    IoResult opened = OpenFile(file, basePath, FileAccess::Update);
-    return opened == IoFileMissing ? IoOk : opened;
-}
-
-// How the base stood when it was read: the import takes its place only while it still
-// stands so (a share without working locks may let another program write it meanwhile).
-struct ReadStand {
-    std::string path;
-    FileStamp stamp;
-    bool missing = false;
-    bool changed = false;
-};
-
-IoResult TakeStand(ReadStand& stand) {
-    IoResult stamped = StampFileName(stand.path, stand.stamp);
-    stand.missing = stamped == IoFileMissing;
-    return stand.missing ? IoOk : stamped;
-}
-
-IoResult StandsAsRead(void* context) {
-    auto& stand = *static_cast<ReadStand*>(context);
-    FileStamp now;
-    IoResult stamped = StampFileName(stand.path, now);
-    if (stamped != IoOk && !(stamped == IoFileMissing && stand.missing))
-        return stamped;
-    stand.changed = stand.missing ? stamped != IoFileMissing : !(now == stand.stamp);
-    return stand.changed ? IoLocked : IoOk;
-}
-
-IoResult ReplaceChecked(ReadStand& stand, const std::vector<uint8_t>& bytes, bool& renamed) {
-    renamed = false;
-    ReplacementFile replacement;
-    if (IoResult begun = BeginReplacement(replacement, stand.path); begun != IoOk)
-        return begun;
-    if (IoResult written = WriteFileAt(replacement.file, 0, bytes.data(), bytes.size());
-        written != IoOk) {
-        AbandonReplacement(replacement);
-        return written;
-    }
-    IoResult committed = CommitReplacement(replacement, StandsAsRead, &stand);
-    renamed = replacement.renamed;
-    return committed;
+                            ResolvedFileName(base.path) + std::string(BaseLockSuffix), code);
+    return SayFileError(err, Tr("cannot lock"), base.path, code);
 }
 
 } // namespace
@@ -366,63 +301,46 @@ int ImportTable(const std::string& tablePath, const std::string& basePath,
         return ExitFindings;
     }
 
-    // Held from the read to the replacement, so that no store or deletion of another
-    // program falls between them.
-    BaseLock lock;
-    if (IoResult locked = LockForImport(lock, basePath, err); locked == IoLocked) {
-        SayProblem(err,
-                   Format(Tr("%s stayed in use by another program; nothing imported"), basePath));
-        return ExitTrouble;
-    } else if (locked != IoOk) {
-        return SayLockFailure(err, basePath, locked);
-    }
-    // As the shell: a base the user may not write is not replaced by one that he may.
-    if (IoResult writable = CheckWritable(basePath); writable == IoAccessDenied) {
-        SayProblem(err,
-                   Format(Tr("%s may not be written by this user; nothing imported"), basePath));
-        return ExitTrouble;
-    }
-    BaseImage image;
-    if (IoResult result = ReadBaseImage(basePath, image, true); result != IoOk)
-        return SayFileError(err, Tr("cannot read"), basePath, result);
-    ReadStand stand;
-    stand.path = basePath;
-    if (IoResult stamped = TakeStand(stand); stamped != IoOk)
-        return SayFileError(err, Tr("cannot read"), basePath, stamped);
-    if (image.fileSize > (long long)image.bytes.size()) {
+    BaseFile base;
+    base.path = basePath;
+    const AppendOutcome appended =
+        RetryWhileLocked([&] { return AppendBaseRecords(base, accepted); },
+                         [&](int waited) { PauseForImport(waited, basePath, err); });
+    const int first = appended.first;
+    int exitCode = rejected > 0 ? ExitFindings : ExitOk;
+    switch (appended.result) {
+    case AppendResult::LockFailed:
+        if (appended.code == IoLocked) {
+            SayProblem(
+                err, Format(Tr("%s stayed in use by another program; nothing imported"), basePath));
+            return ExitTrouble;
+        }
+        return SayLockFailure(err, base, appended.code);
+    case AppendResult::ReadFailed:
+        return SayFileError(err, Tr("cannot read"), basePath, appended.code);
+    case AppendResult::TooLarge:
         SayProblem(err, Format(Tr("%s holds more records than an index can name; nothing "
                                   "imported"),
                                basePath));
         return ExitTrouble;
-    }
-    const int first = image.lastLive + 1;
-    if (first + (long long)accepted.size() > MaxBaseRecords) {
+    case AppendResult::Full:
         SayProblem(err, Format(Tr("%s would hold more than %s records; nothing imported"), basePath,
                                MaxBaseRecords));
         return ExitFindings;
-    }
-    int exitCode = rejected > 0 ? ExitFindings : ExitOk;
-    if (!accepted.empty()) {
-        const std::vector<uint8_t> bytes = AppendedImage(image, accepted);
-        bool renamed = false;
-        IoResult result = ReplaceChecked(stand, bytes, renamed);
-        if (!renamed && stand.changed) {
-            SayProblem(err, Format(Tr("%s changed meanwhile, although it was locked (a share "
-                                      "that does not pass locks on?); nothing imported"),
-                                   basePath));
-            return ExitTrouble;
-        }
-        if (!renamed && (result == IoAccessDenied || result == IoReadOnlyStorage)) {
-            SayProblem(err, Format(Tr("the folder of %s is read-only: an import, which "
-                                      "replaces the file, cannot be made there"),
-                                   basePath));
-            return ExitTrouble;
-        }
-        if (result != IoOk && !renamed)
-            return SayFileError(err, Tr("cannot write"), basePath, result);
+    case AppendResult::WriteFailed:
+        if (LastBaseFailurePlace(base) == BaseFailurePlace::ReadOnlyFolder)
+            return SayFolderReadOnly(err, basePath);
+        return SayFileError(err, Tr("cannot write"), basePath, appended.code);
+    case AppendResult::NotWritable:
+        SayProblem(err,
+                   Format(Tr("%s may not be written by this user; nothing imported"), basePath));
+        return ExitTrouble;
+    case AppendResult::AppendedDespite:
         // The records are in the file; only what came after the replacement failed.
-        if (result != IoOk)
-            exitCode = SayFileError(err, Tr("imported, but then failed on"), basePath, result);
+        exitCode = SayFileError(err, Tr("imported, but then failed on"), basePath, appended.code);
+        break;
+    case AppendResult::Appended:
+        break;
     }
     // Numbered from 1, as the browser numbers them.
     const long long n = (long long)accepted.size();

@@ -18,6 +18,8 @@ std::string CodeInWords(IoResult code) {
         return Tr("not a regular file");
     if (code == IoForeignLink)
         return Tr("a link of another user, not followed");
+    if (code == IoInUse)
+        return Tr("open in another program, so it cannot be replaced; nothing was changed");
     return std::strerror(IoCode(code));
 }
 
