@@ -34,6 +34,7 @@ struct Browser {
     int16_t last = -1;  // the last live record
     int16_t cursor = 0; // the selected record
     BrowsePage page;
+    SheetPrinter printSheet = nullptr;
 };
 
 // What a key leaves to do: draw the page in memory again, read it from the file first, or
@@ -317,7 +318,7 @@ Next HandleKey(Browser& browser, int key) {
     case KeyEditInfo:
         return EditInfo(browser);
     case KeyF1:
-        ShowFormula(browser.cursor, browser.last);
+        ShowFormula(browser.cursor, browser.last, browser.printSheet);
         return Next::Redraw;
     case KeyEsc:
         CloseBrowserWindows();
@@ -330,7 +331,7 @@ Next HandleKey(Browser& browser, int key) {
 
 } // namespace
 
-void BrowseBase() {
+void BrowseBase(SheetPrinter printSheet) {
     bool created = false;
     if (IoResult opened = OpenBaseFile(BaseCreation::WhenMissing, created); opened != IoOk) {
         ShowBaseError(opened);
@@ -339,6 +340,7 @@ void BrowseBase() {
     if (created)
         Tell(BaseCreatedMessage);
     Browser browser;
+    browser.printSheet = printSheet;
     if (IoResult scanned = LastLiveIndex(browser.last); scanned != IoOk) {
         ShowBaseError(scanned);
         return;

@@ -11,8 +11,8 @@
 #include "formats/text_reader.h"
 #include "formats/text_writer.h"
 #include "platform/keyboard.h"
-#include "scoring/print_failure.h"
 #include "platform/text_screen.h"
+#include "scoring/print_failure.h"
 #include "scoring/results_screen.h"
 #include "scoring/results_texts.h"
 #include "textui/dialogs.h"
@@ -49,15 +49,16 @@ void ShowBriefly(std::string_view text) {
     MessageBox(false, key, text);
 }
 
-void PrintSheet(int16_t cursor, int16_t last) {
-    if (SheetPrinterHook == nullptr) {
-        ShowBriefly(SheetUnavailable);
-        return;
-    }
-    SheetOutcome outcome = SheetPrinterHook(cursor, last);
+void PrintSheet(int16_t cursor, int16_t last, SheetPrinter printSheet) {
+    SheetOutcome outcome = {SheetFailure::Unavailable, 0};
+    if (printSheet != nullptr)
+        outcome = printSheet(cursor, last);
     switch (outcome.failure) {
     case SheetFailure::None:
         ShowBriefly(SheetPrinted);
+        break;
+    case SheetFailure::Unavailable:
+        ShowBriefly(SheetUnavailable);
         break;
     case SheetFailure::Font: {
         uint8_t key = 0;
@@ -121,7 +122,7 @@ IoResult ReadFormulaFile(std::string& text) {
     return file.error;
 }
 
-void ShowFormula(int16_t cursor, int16_t last) {
+void ShowFormula(int16_t cursor, int16_t last, SheetPrinter printSheet) {
     FormulaCounters counters;
     int n = 0;
     if (IoResult read = CountSubjectExaminations(cursor, last, counters, n); read != IoOk) {
@@ -142,7 +143,7 @@ void ShowFormula(int16_t cursor, int16_t last) {
     WriteText(FormulaKeys);
     uint8_t key = ReadWholeKey();
     for (; key == '2'; key = ReadWholeKey())
-        PrintSheet(cursor, last);
+        PrintSheet(cursor, last, printSheet);
     if (key == '1')
         PrintFormula();
     PopWindow();

@@ -10,6 +10,8 @@
 #include "platform/printer.h"
 
 SheetOutcome PrintSubjectSheet(int16_t cursor, int16_t last) {
+    if (!LoadDocumentBackend())
+        return {SheetFailure::Unavailable, 0};
     if (!MissingDocumentFont().empty())
         return {SheetFailure::Font, 0};
     BaseRecord selected;
@@ -19,8 +21,9 @@ SheetOutcome PrintSubjectSheet(int16_t cursor, int16_t last) {
     if (IoResult read = GatherSeries(last, selected.surname.View(), series); read != IoOk)
         return {SheetFailure::Base, IoCode(read)};
     std::string bytes;
-    if (!MakeProfileSheet(series, {.comparative = false, .printedOn = TodayShown()},
-                          DocumentFormat::Pdf, 72, bytes)
+    const SheetContent content = ComputeSheetContent(series);
+    if (!MakeProfileSheet(content, {.comparative = false, .printedOn = TodayShown()},
+                          DocumentFormat::Pdf, 72, AllPages, bytes)
              .empty())
         return {SheetFailure::Drawing, 0};
     if (IoResult written = WriteDocumentFile(SheetFileName, bytes); written != IoOk)
@@ -28,8 +31,4 @@ SheetOutcome PrintSubjectSheet(int16_t cursor, int16_t last) {
     if (PrintOutcome printed = PrintBytes(bytes); printed.code != 0)
         return {SheetFailure::Printer, printed.code, printed};
     return {};
-}
-
-void InstallSheetPrinting() {
-    SheetPrinterHook = PrintSubjectSheet;
 }

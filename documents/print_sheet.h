@@ -5,7 +5,6 @@
 
 #include "browser/show_formula.h"
 
-// The sheet of record cursor's subject over the live records 0..last of the open database.
+// The sheet of record cursor's subject over the live records 0..last of the open database,
+// drawn by the installed backend or the one loaded now.
 SheetOutcome PrintSubjectSheet(int16_t cursor, int16_t last);
-// Makes "2" in the formula window print the sheet.
-void InstallSheetPrinting();

@@ -3,12 +3,10 @@
 
 #include <algorithm>
 
-#include "browser/formula.h"
 #include "common/cp866.h"
 #include "common/factors.h"
 #include "documents/document_texts.h"
 #include "documents/profile_drawing.h"
-#include "scoring/profile.h"
 #include "scoring/profile_chart.h"
 
 namespace {
@@ -27,24 +25,16 @@ std::string Utf8(std::string_view cp866) {
     return Cp866ToUtf8(cp866);
 }
 
-Profile ComparativeProfile(const ChoiceCounts& counts) {
-    Profile profile = {};
-    for (int i = 0; i < 16; ++i)
-        profile[i] = counts[16 + i];
-    return profile;
-}
-
-double DrawHeader(Canvas& canvas, const std::vector<SheetExamination>& series) {
-    const BaseRecord& last = series.back().data;
+double DrawHeader(Canvas& canvas, const SheetContent& content) {
     double y = MarginPt;
-    DrawText(canvas, MarginPt, y, Utf8(last.surname.View()),
+    DrawText(canvas, MarginPt, y, Utf8(content.surname),
              {.sizePt = 15, .weight = TextWeight::Bold, .colour = Ink});
     DrawText(canvas, canvas.widthPt - MarginPt, y + 3, SheetTitle,
              {.sizePt = 10, .align = TextAlign::Right, .colour = Grey});
     y += 22;
-    std::string facts = std::string(SheetSexLabel) + Utf8(std::string(1, char(last.sex))) +
-                        std::string(SheetAgeLabel) + std::to_string(last.age) +
-                        std::string(SheetCountLabel) + std::to_string(series.size());
+    std::string facts = std::string(SheetSexLabel) + Utf8(std::string(1, char(content.sex))) +
+                        std::string(SheetAgeLabel) + std::to_string(content.age) +
+                        std::string(SheetCountLabel) + std::to_string(content.profiles.size());
     DrawText(canvas, MarginPt, y, facts, {.sizePt = 9.5, .colour = Ink});
     y += 17;
     DrawLine(canvas, MarginPt, y, canvas.widthPt - MarginPt, y, 0.6, Grey);
@@ -73,15 +63,15 @@ double DrawCodes(Canvas& canvas, double centre, double y, const Profile& profile
 }
 
 double DrawExamination(Canvas& canvas, double left, double width, double y,
-                       const SheetExamination& exam, const SheetOptions& options) {
+                       const SheetProfile& exam, const SheetOptions& options) {
     const double centre = left + width / 2;
     const double chartLeft = centre - ChartWidth(SheetChart) / 2;
-    DrawText(canvas, centre, y, Utf8(exam.data.date.View()),
+    DrawText(canvas, centre, y, exam.date,
              {.sizePt = 8, .weight = TextWeight::Bold, .align = TextAlign::Centre, .colour = Ink});
     DrawText(canvas, centre, y + 10.5, RecordNumberText(exam.record),
              {.sizePt = 7, .align = TextAlign::Centre, .colour = Grey});
     y += 23;
-    const Profile main = MainProfile(exam.data.counts);
+    const Profile& main = exam.main;
     y += DrawProfileChart(canvas, chartLeft, y, main, SheetChart, {.labels = true, .signs = &main});
     y = DrawCodes(canvas, centre, y + 1, main);
     if (!options.comparative)
@@ -90,23 +80,18 @@ double DrawExamination(Canvas& canvas, double left, double width, double y,
     y += 6;
     DrawText(canvas, centre, y, ComparativeCaption, caption);
     y += 10;
-    const Profile comparative = ComparativeProfile(exam.data.counts);
-    y += DrawProfileChart(canvas, chartLeft, y, comparative, SheetChart, {.labels = false});
+    y += DrawProfileChart(canvas, chartLeft, y, exam.comparative, SheetChart, {.labels = false});
     DrawText(canvas, centre, y, SecondPlanCaption, caption);
     y += 9.5;
-    const Profile second = SecondPlanCounts(exam.data.counts);
-    return y + DrawChartSigns(canvas, chartLeft, y, second, SheetChart);
+    return y + DrawChartSigns(canvas, chartLeft, y, exam.secondPlan, SheetChart);
 }
 
-double DrawFormula(Canvas& canvas, double y, const std::vector<SheetExamination>& series) {
-    FormulaCounters counters;
-    for (const SheetExamination& exam : series)
-        CountExamination(counters, exam.data.counts);
+double DrawFormula(Canvas& canvas, double y, const SheetContent& content) {
     DrawText(canvas, MarginPt, y, FormulaHeading,
              {.sizePt = 10, .weight = TextWeight::Bold, .colour = Ink});
     y += 15;
     const TextStyle style = {.sizePt = 8.5, .family = TextFamily::Mono, .colour = Ink};
-    for (const std::string& line : FormulaLines(counters, int(series.size()))) {
+    for (const std::string& line : content.formula) {
         DrawText(canvas, MarginPt, y, Utf8(line), style);
         y += 10.5;
     }
@@ -115,17 +100,17 @@ double DrawFormula(Canvas& canvas, double y, const std::vector<SheetExamination>
 
 } // namespace
 
-int SheetPageCount(std::size_t examinations) {
-    return std::max(1, int((examinations + SheetProfilesPerPage - 1) / SheetProfilesPerPage));
+int SheetPageCount(std::size_t profiles) {
+    return std::max(1, int((profiles + SheetProfilesPerPage - 1) / SheetProfilesPerPage));
 }
 
-void DrawProfileSheet(Canvas& canvas, const std::vector<SheetExamination>& series,
-                      const SheetOptions& options) {
+void DrawProfileSheet(Canvas& canvas, const SheetContent& content, const SheetOptions& options) {
+    const std::vector<SheetProfile>& series = content.profiles;
     const int pages = SheetPageCount(series.size());
     const double cellWidth = (canvas.widthPt - 2 * MarginPt) / SheetProfilesPerPage;
     for (int page = 0; page < pages; ++page) {
         BeginPage(canvas);
-        const double top = DrawHeader(canvas, series);
+        const double top = DrawHeader(canvas, content);
         double bottom = top;
         const std::size_t first = std::size_t(page) * SheetProfilesPerPage;
         const std::size_t end = std::min(series.size(), first + SheetProfilesPerPage);
@@ -140,7 +125,7 @@ void DrawProfileSheet(Canvas& canvas, const std::vector<SheetExamination>& serie
             DrawLine(canvas, x, top, x, bottom, 0.4, RuleGrey);
         }
         if (page + 1 == pages)
-            DrawFormula(canvas, bottom + 16, series);
+            DrawFormula(canvas, bottom + 16, content);
         DrawFooter(canvas, options, {page + 1, pages});
         EndPage(canvas);
     }

@@ -4,14 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "common/base_record.h"
 #include "documents/canvas.h"
-
-struct SheetExamination {
-    // The record's index in the database file.
-    int record = 0;
-    BaseRecord data;
-};
+#include "method/sheet_content.h"
 
 struct SheetOptions {
     // The comparative round drawn under each main one, with the second plan's signs.
@@ -23,8 +17,6 @@ struct SheetOptions {
 // Profiles a row; a page holds one row.
 inline constexpr int SheetProfilesPerPage = 10;
 
-int SheetPageCount(std::size_t examinations);
-// Draws the pages of the series, in the order given (file order), on an A4 landscape canvas.
-// The series is not empty.
-void DrawProfileSheet(Canvas& canvas, const std::vector<SheetExamination>& series,
-                      const SheetOptions& options);
+int SheetPageCount(std::size_t profiles);
+// Draws the pages of the sheet on an A4 landscape canvas.
+void DrawProfileSheet(Canvas& canvas, const SheetContent& content, const SheetOptions& options);

@@ -357,8 +357,8 @@ void DrawReportDocument(Canvas& canvas, const ReportDocumentInput& input) {
 
 std::string MakeReportDocument(const ReportDocumentInput& input, DocumentFormat format, int dpi,
                                std::string& bytes) {
-    CairoDocument document;
-    OpenCairoDocument(document, A4ShortPt, A4LongPt, format);
+    Document document;
+    OpenDocument(document, A4ShortPt, A4LongPt, format);
     DrawReportDocument(document.canvas, input);
-    return RenderCairoDocument(document, format, dpi, bytes);
+    return RenderDocument(document, format, dpi, AllPages, bytes);
 }

@@ -3,6 +3,7 @@
 
 #include "common/exam_state.h"
 #include "database/base_file.h"
+#include "documents/print_sheet.h"
 #include "platform/program.h"
 #include "scoring/results_screen.h"
 #include "shell/operations.h"
@@ -99,7 +100,7 @@ void RunMenuItem(int16_t item) {
             ShowResults();
         break;
     case 7:
-        BrowseBase();
+        BrowseBase(PrintSubjectSheet);
         break;
     case 8:
         ViewTextFile("tav.doc");

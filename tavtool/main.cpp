@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "database/base_file.h"
+#ifdef TAV_DOCUMENT_BACKEND
+#include "documents/cairo/cairo_documents.h"
+#endif
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
 #include "tavtool/help_format.h"
@@ -302,6 +305,9 @@ int main(int argc, char** argv) {
     // throw ends the run with a message rather than an abort.
     try {
         StartTranslation(argv[0]);
+#ifdef TAV_DOCUMENT_BACKEND
+        InstallDocumentBackend(CairoDocumentOps());
+#endif
         return Run(argc, argv);
     } catch (const std::exception& e) {
         std::cerr << "tavtool: " << WithoutControls(e.what()) << '\n';

@@ -13,6 +13,8 @@ std::string CheckReportOutput(const ReportRequest& request, bool outputIsTermina
         return "a document is not written to a terminal: give -o FILE or redirect the output";
     if (request.cp866)
         return "--cp866 and --pdf exclude each other";
+    if (DocumentBackend() == nullptr)
+        return "drawn documents are not in this version of tavtool";
     if (std::string family = MissingDocumentFont(); !family.empty())
         return "the font " + family + " is missing: install the package " + FontPackage;
     return {};

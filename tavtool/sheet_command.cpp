@@ -60,6 +60,10 @@ int MakeSheet(const SheetRequest& request, Output& out, Output& err) {
         SayProblem(err, wrong);
         return ExitTrouble;
     }
+    if (DocumentBackend() == nullptr) {
+        SayProblem(err, "drawn documents are not in this version of tavtool");
+        return FinishOutput(out, err, ExitTrouble);
+    }
     if (std::string family = MissingDocumentFont(); !family.empty()) {
         SayProblem(err, "the font " + family + " is missing: install the package " + FontPackage);
         return ExitTrouble;
@@ -79,7 +83,9 @@ int MakeSheet(const SheetRequest& request, Output& out, Output& err) {
     }
     std::string bytes;
     const SheetOptions options = {.comparative = request.comparative, .printedOn = TodayShown()};
-    if (std::string failed = MakeProfileSheet(series, options, format, request.dpi, bytes);
+    const SheetContent content = ComputeSheetContent(series);
+    if (std::string failed =
+            MakeProfileSheet(content, options, format, request.dpi, AllPages, bytes);
         !failed.empty()) {
         SayProblem(err, "the sheet was not drawn: " + failed);
         return ExitTrouble;

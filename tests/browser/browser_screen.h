@@ -58,10 +58,10 @@ inline BaseRecord SubjectRecord(std::string_view surname,
 }
 
 // Each batch is typed when the program next waits for a key.
-inline void Browse(const std::vector<std::string>& batches) {
+inline void Browse(const std::vector<std::string>& batches, SheetPrinter printSheet = nullptr) {
     for (const std::string& keys : batches)
         HeadlessType(keys);
-    BrowseBase();
+    BrowseBase(printSheet);
     EXPECT_TRUE(WindowStack == nullptr);
     EXPECT_TRUE(HeadlessScriptExhausted());
 }

@@ -145,13 +145,7 @@ SheetOutcome RecordSheetCall(int16_t cursor, int16_t last) {
     return sheetCall.outcome;
 }
 
-class SheetKeyTest : public BrowserTest {
-  protected:
-    void TearDown() override {
-        SheetPrinterHook = nullptr;
-        BrowserTest::TearDown();
-    }
-};
+using SheetKeyTest = BrowserTest;
 
 TEST_F(SheetKeyTest, WithoutTheDrawingTheKeySaysSoAndTheWindowStays) {
     CapturingLp();
@@ -167,7 +161,6 @@ TEST_F(SheetKeyTest, WithoutTheDrawingTheKeySaysSoAndTheWindowStays) {
 
 TEST_F(SheetKeyTest, EachOutcomeIsShownAndTheWindowStays) {
     WriteFile(BaseFileName, Image(SubjectAmongOthers()));
-    SheetPrinterHook = RecordSheetCall;
     struct Case {
         SheetOutcome outcome;
         std::string message;
@@ -184,7 +177,7 @@ TEST_F(SheetKeyTest, EachOutcomeIsShownAndTheWindowStays) {
         sheetCall.outcome = c.outcome;
         InstallHeadless();
         WatchTimedMessages();
-        Browse({toFourth, F1, "2", " ", Esc, Esc});
+        Browse({toFourth, F1, "2", " ", Esc, Esc}, RecordSheetCall);
         EXPECT_TRUE(SeenOnAnyScreen(c.message)) << c.message;
         EXPECT_EQ(1, sheetCall.calls);
         EXPECT_EQ(3, sheetCall.cursor);
@@ -195,7 +188,7 @@ TEST_F(SheetKeyTest, EachOutcomeIsShownAndTheWindowStays) {
     }
 
     sheetCall = {};
-    Browse({F1, "2", "2", Esc, Esc});
+    Browse({F1, "2", "2", Esc, Esc}, RecordSheetCall);
     EXPECT_EQ(2, sheetCall.calls);
     EXPECT_EQ(2, std::count_if(TimedMessages().begin(), TimedMessages().end(), [](const auto& row) {
                   return row.find("ЛИСТ ПРОФИЛЕЙ ЗАПИСАН В tav.pdf И ОТПРАВЛЕН НА ПЕЧАТЬ") !=

@@ -92,7 +92,7 @@ TEST(SeriesCommand, FormulaIsWhatTheBrowsersF1Writes) {
         ExamState = ExamStateRecord{};
         ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
         HeadlessType("\x1b");
-        ShowFormula(cursor, last);
+        ShowFormula(cursor, last, nullptr);
         EXPECT_EQ(IoOk, CloseBaseFile());
         std::string formula = Cp866ToUtf8(ReadFileBytes("tav.frm"));
         std::erase(formula, '\r');

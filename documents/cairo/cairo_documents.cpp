@@ -1,5 +1,5 @@
 // The canvas on cairo and pango: recordings of the pages, and their rendering to a format.
-#include "documents/cairo_canvas.h"
+#include "documents/cairo/cairo_documents.h"
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
@@ -9,7 +9,10 @@
 #include <pango/pangocairo.h>
 #include <vector>
 
+namespace {
+
 struct CairoState {
+    double widthPt = 0, heightPt = 0;
     PangoFontMap* fonts = nullptr;
     PangoContext* context = nullptr;
     PangoFontDescription* sans = nullptr;
@@ -24,7 +27,7 @@ struct CairoState {
     bool pageOpen = false;
 };
 
-void CairoStateRelease::operator()(CairoState* state) const {
+void ReleaseCairoState(CairoState* state) {
     if (state->page != nullptr)
         cairo_destroy(state->page);
     if (state->pdf != nullptr)
@@ -36,8 +39,6 @@ void CairoStateRelease::operator()(CairoState* state) const {
     g_object_unref(state->context);
     delete state;
 }
-
-namespace {
 
 bool FamilyInstalled(const char* family) {
     FcPattern* pattern = FcPatternCreate();
@@ -171,15 +172,37 @@ cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned
     return CAIRO_STATUS_SUCCESS;
 }
 
-// Every page painted on target, one under the other, gap apart, at scale.
-void PaintPages(cairo_t* cr, const CairoState& state, double pageHeight, double gap, double scale) {
-    for (std::size_t i = 0; i < state.pages.size(); ++i) {
+// The pages a picture holds: every one, or the one asked for.
+struct PageRange {
+    std::size_t first = 0, end = 0;
+};
+PageRange PagesOf(const CairoState& state, int page) {
+    if (page == AllPages)
+        return {0, state.pages.size()};
+    return {std::size_t(page), std::size_t(page) + 1};
+}
+
+// The pages painted on target, one under the other, gap apart, at scale.
+void PaintPages(cairo_t* cr, const CairoState& state, PageRange range, double pageHeight,
+                double gap, double scale) {
+    for (std::size_t i = range.first; i < range.end; ++i) {
         cairo_save(cr);
         cairo_scale(cr, scale, scale);
-        cairo_translate(cr, 0, double(i) * (pageHeight + gap));
+        cairo_translate(cr, 0, double(i - range.first) * (pageHeight + gap));
         cairo_set_source_surface(cr, state.pages[i], 0, 0);
         cairo_paint(cr);
         cairo_restore(cr);
+    }
+}
+
+// White pages on a grey ground, one under the other.
+void PaintGround(cairo_t* cr, const CairoState& state, std::size_t pages, double gap) {
+    SetColour(cr, {0.8, 0.8, 0.8});
+    cairo_paint(cr);
+    for (std::size_t i = 0; i < pages; ++i) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_rectangle(cr, 0, double(i) * (state.heightPt + gap), state.widthPt, state.heightPt);
+        cairo_fill(cr);
     }
 }
 
@@ -202,22 +225,15 @@ std::string RenderPdf(CairoState& state, std::string& bytes) {
 // Pages one under the other are parted by a grey band of this height.
 constexpr double PageGapPt = 6;
 
-std::string RenderSvg(const CairoDocument& document, std::string& bytes) {
-    const CairoState& state = *document.state;
-    const double pages = double(state.pages.size());
-    const double height = pages * document.canvas.heightPt + (pages - 1) * PageGapPt;
-    cairo_surface_t* surface = cairo_svg_surface_create_for_stream(AppendToString, &bytes,
-                                                                   document.canvas.widthPt, height);
+std::string RenderSvg(const CairoState& state, int page, std::string& bytes) {
+    const PageRange range = PagesOf(state, page);
+    const double pages = double(range.end - range.first);
+    const double height = pages * state.heightPt + (pages - 1) * PageGapPt;
+    cairo_surface_t* surface =
+        cairo_svg_surface_create_for_stream(AppendToString, &bytes, state.widthPt, height);
     cairo_t* cr = cairo_create(surface);
-    SetColour(cr, {0.8, 0.8, 0.8});
-    cairo_paint(cr);
-    for (std::size_t i = 0; i < state.pages.size(); ++i) {
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_rectangle(cr, 0, double(i) * (document.canvas.heightPt + PageGapPt),
-                        document.canvas.widthPt, document.canvas.heightPt);
-        cairo_fill(cr);
-    }
-    PaintPages(cr, state, document.canvas.heightPt, PageGapPt, 1);
+    PaintGround(cr, state, range.end - range.first, PageGapPt);
+    PaintPages(cr, state, range, state.heightPt, PageGapPt, 1);
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
@@ -227,12 +243,12 @@ std::string RenderSvg(const CairoDocument& document, std::string& bytes) {
     return status == CAIRO_STATUS_SUCCESS ? std::string() : StatusText(status);
 }
 
-std::string RenderPng(const CairoDocument& document, int dpi, std::string& bytes) {
-    const CairoState& state = *document.state;
+std::string RenderPng(const CairoState& state, int dpi, int page, std::string& bytes) {
+    const PageRange range = PagesOf(state, page);
     const double scale = double(dpi) / 72;
-    const double pages = double(state.pages.size());
-    const double heightPt = pages * document.canvas.heightPt + (pages - 1) * PageGapPt;
-    const double width = std::ceil(document.canvas.widthPt * scale);
+    const double pages = double(range.end - range.first);
+    const double heightPt = pages * state.heightPt + (pages - 1) * PageGapPt;
+    const double width = std::ceil(state.widthPt * scale);
     const double height = std::ceil(heightPt * scale);
     if (width > MaxPicturePixels || height > MaxPicturePixels || width * height > MaxPictureArea)
         return "the picture would be " + std::to_string(long(width)) + " by " +
@@ -241,18 +257,11 @@ std::string RenderPng(const CairoDocument& document, int dpi, std::string& bytes
     cairo_surface_t* surface =
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(width), int(height));
     cairo_t* cr = cairo_create(surface);
-    SetColour(cr, {0.8, 0.8, 0.8});
-    cairo_paint(cr);
     cairo_save(cr);
     cairo_scale(cr, scale, scale);
-    for (std::size_t i = 0; i < state.pages.size(); ++i) {
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_rectangle(cr, 0, double(i) * (document.canvas.heightPt + PageGapPt),
-                        document.canvas.widthPt, document.canvas.heightPt);
-        cairo_fill(cr);
-    }
+    PaintGround(cr, state, range.end - range.first, PageGapPt);
     cairo_restore(cr);
-    PaintPages(cr, state, document.canvas.heightPt, PageGapPt, scale);
+    PaintPages(cr, state, range, state.heightPt, PageGapPt, scale);
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
     if (status == CAIRO_STATUS_SUCCESS)
@@ -261,9 +270,7 @@ std::string RenderPng(const CairoDocument& document, int dpi, std::string& bytes
     return status == CAIRO_STATUS_SUCCESS ? std::string() : StatusText(status);
 }
 
-} // namespace
-
-std::string MissingDocumentFont() {
+std::string MissingCairoFont() {
     if (!FcInit())
         return SansFamily;
     for (const char* family : {SansFamily, MonoFamily})
@@ -272,10 +279,10 @@ std::string MissingDocumentFont() {
     return {};
 }
 
-void OpenCairoDocument(CairoDocument& document, double widthPt, double heightPt,
-                       DocumentFormat format) {
+void* OpenCairoDocument(double widthPt, double heightPt, DocumentFormat format, Canvas& canvas) {
     auto* state = new CairoState;
-    document.state.reset(state);
+    state->widthPt = widthPt;
+    state->heightPt = heightPt;
     if (format == DocumentFormat::Pdf) {
         state->pdf = cairo_pdf_surface_create_for_stream(AppendToString, &state->pdfBytes, widthPt,
                                                          heightPt);
@@ -294,28 +301,50 @@ void OpenCairoDocument(CairoDocument& document, double widthPt, double heightPt,
     pango_context_set_round_glyph_positions(state->context, FALSE);
     state->sans = pango_font_description_from_string(SansFamily);
     state->mono = pango_font_description_from_string(MonoFamily);
-    document.canvas = {&CairoOps, state, widthPt, heightPt};
+    canvas = {&CairoOps, state, widthPt, heightPt};
+    return state;
 }
 
-int CairoPageCount(const CairoDocument& document) {
-    return document.state->pdf != nullptr ? document.state->pdfPages
-                                          : int(document.state->pages.size());
+int CairoPageCount(void* document) {
+    const CairoState& state = StateOf(document);
+    return state.pdf != nullptr ? state.pdfPages : int(state.pages.size());
 }
 
-std::string RenderCairoDocument(CairoDocument& document, DocumentFormat format, int dpi,
+std::string RenderCairoDocument(void* document, DocumentFormat format, int dpi, int page,
                                 std::string& bytes) {
-    EndCairoPage(document.state.get());
-    if (CairoPageCount(document) == 0)
+    CairoState& state = StateOf(document);
+    EndCairoPage(document);
+    const int pages = CairoPageCount(document);
+    if (pages == 0)
         return "nothing was drawn";
-    if (document.state->pdf != nullptr)
-        return RenderPdf(*document.state, bytes);
+    if (page != AllPages && (page < 0 || page >= pages))
+        return "there is no page " + std::to_string(page + 1);
+    if (state.pdf != nullptr)
+        return page == AllPages ? RenderPdf(state, bytes) : "a PDF holds all its pages";
     switch (format) {
     case DocumentFormat::Pdf:
         return "the document was opened for another format";
     case DocumentFormat::Svg:
-        return RenderSvg(document, bytes);
+        return RenderSvg(state, page, bytes);
     case DocumentFormat::Png:
         break;
     }
-    return RenderPng(document, dpi, bytes);
+    return RenderPng(state, dpi, page, bytes);
+}
+
+void CloseCairoDocument(void* document) {
+    ReleaseCairoState(&StateOf(document));
+}
+
+constexpr DocumentOps CairoDocuments = {MissingCairoFont, OpenCairoDocument, CairoPageCount,
+                                        RenderCairoDocument, CloseCairoDocument};
+
+} // namespace
+
+const DocumentOps* CairoDocumentOps() {
+    return &CairoDocuments;
+}
+
+extern "C" const DocumentOps* TavDocumentBackend() {
+    return &CairoDocuments;
 }
