@@ -79,6 +79,7 @@ void PrintSheet(int16_t cursor, int16_t last, SheetPrinter printSheet) {
     case SheetFailure::Printer: {
         uint8_t key = 0;
         MessageBox(true, key, DescribePrintFailure(outcome.print));
+        ShowBriefly(SheetKept);
         break;
     }
     }

@@ -17,6 +17,6 @@ struct SheetOptions {
 // Profiles a row; a page holds one row.
 inline constexpr int SheetProfilesPerPage = 10;
 
-int SheetPageCount(std::size_t profiles);
-// Draws the pages of the sheet on an A4 landscape canvas.
+// Draws the pages of the sheet on an A4 landscape canvas: the profiles a row a page, then
+// the formula, the legend and the records with errors where they fit.
 void DrawProfileSheet(Canvas& canvas, const SheetContent& content, const SheetOptions& options);

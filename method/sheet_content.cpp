@@ -7,6 +7,7 @@
 #include "browser/formula.h"
 #include "common/factor_totals.h"
 #include "common/record_rules.h"
+#include "scoring/sign_table.h"
 
 namespace {
 
@@ -50,10 +51,20 @@ void FindFaults(const SheetExamination& exam, std::vector<RecordFinding>& findin
         }
     if (outside)
         return;
+    for (int round = 0; round < 2; ++round)
+        for (int factor = 0; factor < FactorCount; ++factor) {
+            const int liked = exam.data.counts[16 * round + 2 * factor];
+            const int disliked = exam.data.counts[16 * round + 2 * factor + 1];
+            if (LookUpSign(liked, disliked).empty()) {
+                findings.push_back(
+                    {exam.record, RecordFault::NoSign, liked + disliked, factor, true});
+                return;
+            }
+        }
     for (int factor = 0; factor < FactorCount; ++factor)
         if (FactorTotalWrong(exam.data.counts, factor)) {
-            findings.push_back({exam.record, RecordFault::TotalsBroken,
-                                FactorTotal(exam.data.counts, factor), factor, true});
+            findings.push_back({exam.record, RecordFault::TotalsOther,
+                                FactorTotal(exam.data.counts, factor), factor, true, true});
             return;
         }
 }

@@ -22,8 +22,12 @@ struct SheetExamination {
 enum class RecordFault {
     // A count outside 0 to 6; value is the count, factor the factor it belongs to.
     CountOutOfRange,
-    // A factor's four counts do not add up to its six portraits; value is their sum.
-    TotalsBroken,
+    // One round of a factor holds more choices than its portraits, so it has no sign; value is
+    // the round's sum.
+    NoSign,
+    // A factor's four counts do not add up to its six portraits, as the shell's manual entry
+    // may store them; value is their sum. A remark only.
+    TotalsOther,
     // Nothing stored: no surname, no date, no choice.
     Empty,
     // The surname's length byte beyond its field; value is the byte.
@@ -37,6 +41,8 @@ struct RecordFinding {
     int value = 0;
     int factor = 0;
     bool drawn = false;
+    // Told, but no damage: the exit status stays.
+    bool remark = false;
 };
 
 // One profile as the sheet shows it.

@@ -203,6 +203,13 @@ int RunSheet(Arguments& args, Output& out, Output& err) {
         SayProblem(err, Tr("sheet needs a SURNAME or --record N"));
         return ExitTrouble;
     }
+    // A file's name alone is the database without the subject: no surname has "." or "/".
+    if (args.sheet.record < 0 && args.sheet.basePath.empty() &&
+        args.sheet.surname.find_first_of("./") != std::string::npos) {
+        SayProblem(err, Format(Tr("sheet needs a SURNAME before the database file %s"),
+                               args.sheet.surname));
+        return ExitTrouble;
+    }
     if (args.sheet.record >= 0 && !args.sheet.surname.empty()) {
         SayProblem(err, Tr("sheet takes a SURNAME or --record N, not both"));
         return ExitTrouble;

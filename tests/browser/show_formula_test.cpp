@@ -164,11 +164,15 @@ TEST_F(SheetKeyTest, EachOutcomeIsShownAndTheWindowStays) {
     struct Case {
         SheetOutcome outcome;
         std::string message;
+        // A print failure says that the file is kept.
+        bool kept = false;
     };
     const std::vector<Case> cases = {
         {{SheetFailure::File, 28}, "ОШИБКА ФАЙЛА tav.pdf, КОД 28"},
-        {{SheetFailure::Printer, 160, {160, PrintFault::Other, ""}}, "ОШИБКА ПЕЧАТИ, КОД 160"},
-        {{SheetFailure::Printer, 2, {2, PrintFault::NoSpooler, ""}}, "НЕТ ПРОГРАММЫ ПЕЧАТИ"},
+        {{SheetFailure::Printer, 160, {160, PrintFault::Other, ""}},
+         "ОШИБКА ПЕЧАТИ, КОД 160",
+         true},
+        {{SheetFailure::Printer, 2, {2, PrintFault::NoSpooler, ""}}, "НЕТ ПРОГРАММЫ ПЕЧАТИ", true},
         {{SheetFailure::Font, 0}, "НЕТ ШРИФТА DejaVu Sans: УСТАНОВИТЕ fonts-dejavu-core"},
     };
     const std::string toFourth = Down + Down + Down;
@@ -179,6 +183,12 @@ TEST_F(SheetKeyTest, EachOutcomeIsShownAndTheWindowStays) {
         WatchTimedMessages();
         Browse({toFourth, F1, "2", " ", Esc, Esc}, RecordSheetCall);
         EXPECT_TRUE(SeenOnAnyScreen(c.message)) << c.message;
+        EXPECT_EQ(c.kept, std::any_of(TimedMessages().begin(), TimedMessages().end(),
+                                      [](const auto& row) {
+                                          return row.find("tav.pdf СОХРАНЕН, НО НЕ НАПЕЧАТАН") !=
+                                                 std::string::npos;
+                                      }))
+            << c.message;
         EXPECT_EQ(1, sheetCall.calls);
         EXPECT_EQ(3, sheetCall.cursor);
         EXPECT_EQ(5, sheetCall.last);
@@ -191,8 +201,7 @@ TEST_F(SheetKeyTest, EachOutcomeIsShownAndTheWindowStays) {
     Browse({F1, "2", "2", Esc, Esc}, RecordSheetCall);
     EXPECT_EQ(2, sheetCall.calls);
     EXPECT_EQ(2, std::count_if(TimedMessages().begin(), TimedMessages().end(), [](const auto& row) {
-                  return row.find("ЛИСТ ПРОФИЛЕЙ ЗАПИСАН В tav.pdf И ОТПРАВЛЕН НА ПЕЧАТЬ") !=
-                         std::string::npos;
+                  return row.find("tav.pdf ЗАПИСАН И ОТПРАВЛЕН НА ПЕЧАТЬ") != std::string::npos;
               }));
 }
 

@@ -193,7 +193,7 @@ def check_two_examinations(cwd):
     text = pdf_text(os.path.join(cwd, "two.pdf"))
     flat = squeezed(text)
     assert "ИВАНОВ А Н" in text and "Страница 1 из 1" in text, text
-    for expected in ("11.03.1994", "20.01.1995", "№ 1", "№ 3", "Исследований: 2",
+    for expected in ("11.03.1994", "20.01.1995", "1 · запись 1", "2 · запись 3", "Исследований: 2",
                      "Возраст при последнем исследовании: 35",
                      "h0.s+.", "e+-.hy-.", "k0.p+.", "d-.m+-!.", "k+-.p+-.", "d-!.m0."):
         assert squeezed(expected) in flat, (expected, text)
@@ -263,7 +263,7 @@ def check_report(cwd):
         assert len([t for t in texts if t.strip()]) > 20, texts
         for line in texts:
             assert squeezed(line) in flat, (method, line)
-        for expected in (SURNAME, "94/03/11", "после отпуска", "34", "Страница 1 из"):
+        for expected in (SURNAME, "11.03.1994", "после отпуска", "34", "Страница 1 из"):
             assert expected in document, (expected, document)
         if method == "profession":
             assert "Второй план" in document and "h+!!.s-!!." in flat
