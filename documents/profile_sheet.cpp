@@ -6,6 +6,7 @@
 
 #include "common/cp866.h"
 #include "common/factors.h"
+#include "common/record_rules.h"
 #include "documents/document_texts.h"
 #include "documents/profile_drawing.h"
 #include "scoring/profile_chart.h"
@@ -36,6 +37,11 @@ std::string Utf8(std::string_view cp866) {
     return Cp866ToUtf8(cp866);
 }
 
+// A sex byte other than "М" or "Ж" (a damaged record) as a dash, never as a control code.
+std::string ShownSex(uint8_t sex) {
+    return SexAcceptable(sex) ? Utf8(std::string(1, char(sex))) : std::string("—");
+}
+
 double Bottom(const Canvas& canvas) {
     return canvas.heightPt - MarginPt - 8;
 }
@@ -49,7 +55,7 @@ void DrawHeader(Pen& pen) {
     DrawText(canvas, canvas.widthPt - MarginPt, y + 3, SheetTitle,
              {.sizePt = 10, .align = TextAlign::Right, .colour = Grey});
     y += 22;
-    std::string facts = std::string(SheetSexLabel) + Utf8(std::string(1, char(content.sex))) +
+    std::string facts = std::string(SheetSexLabel) + ShownSex(content.sex) +
                         std::string(SheetAgeLabel) + std::to_string(content.age) +
                         std::string(SheetCountLabel) + std::to_string(content.profiles.size());
     DrawText(canvas, MarginPt, y, facts, {.sizePt = 9.5, .colour = Ink});
@@ -96,7 +102,7 @@ double DrawCodes(Canvas& canvas, double centre, double y, const Profile& profile
 }
 
 std::string FactsText(const SheetProfile& exam) {
-    return Utf8(std::string(1, char(exam.sex))) + ", " + std::to_string(exam.age);
+    return ShownSex(exam.sex) + ", " + std::to_string(exam.age);
 }
 
 double DrawExamination(Canvas& canvas, double left, double width, double y,

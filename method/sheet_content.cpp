@@ -126,7 +126,9 @@ SheetContent ComputeSheetContent(const std::vector<SheetExamination>& series) {
         content.profiles.push_back(std::move(profile));
     }
     const BaseRecord& latest = drawn.empty() ? series.back().data : drawn.back()->data;
-    content.surname = std::string(latest.surname.View());
+    // A damaged length byte takes the zeros behind the letters as well.
+    const std::string_view surname = latest.surname.View();
+    content.surname = std::string(surname.substr(0, surname.find('\0')));
     content.sex = latest.sex;
     content.age = latest.age;
     return content;
