@@ -5,6 +5,7 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 #include <cmath>
+#include <cstdio>
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <vector>
@@ -25,6 +26,10 @@ struct CairoState {
     std::vector<cairo_surface_t*> pages;
     cairo_t* page = nullptr;
     bool pageOpen = false;
+    // SVG keeps its text as text: each page's runs, as SVG elements in the page's own
+    // coordinates, laid over cairo's picture of the rest.
+    bool svg = false;
+    std::vector<std::string> svgText;
 };
 
 void ReleaseCairoState(CairoState* state) {
@@ -73,6 +78,7 @@ void BeginCairoPage(void* backend) {
     // Unbounded: the page's size is the canvas's, known when it is rendered.
     cairo_surface_t* page = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
     state.pages.push_back(page);
+    state.svgText.emplace_back();
     state.page = cairo_create(page);
 }
 
@@ -130,6 +136,71 @@ PangoAlignment PangoAlignmentOf(TextAlign align) {
     return PANGO_ALIGN_LEFT;
 }
 
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
+std::string SvgColour(const Colour& colour) {
+    char text[16];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", int(std::lround(colour.red * 255)),
+                  int(std::lround(colour.green * 255)), int(std::lround(colour.blue * 255)));
+    return text;
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            // Control codes have no place in XML.
+            if (uint8_t(c) >= 0x20 || c == '\t')
+                out += c;
+        }
+    }
+}
+
+// The layout's lines as SVG text elements at left, top, each stretched to the width pango
+// gave it, so a viewer's own font set the line as wide as here.
+void AppendSvgLines(std::string& out, PangoLayout* layout, std::string_view utf8, double left,
+                    double top, const TextStyle& style) {
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        std::string_view text =
+            utf8.substr(std::size_t(line->start_index), std::size_t(line->length));
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\n'))
+            text.remove_suffix(1);
+        if (text.empty())
+            continue;
+        PangoRectangle logical = {};
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        int advance = 0;
+        pango_layout_line_index_to_x(line, line->start_index + int(text.size()), FALSE, &advance);
+        const double baseline = double(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
+        out += "<text x=\"" + Number(left + double(logical.x) / PANGO_SCALE) + "\" y=\"" +
+               Number(top + baseline) + "\" font-family=\"" +
+               (style.family == TextFamily::Mono ? MonoFamily : SansFamily) + "\" font-size=\"" +
+               Number(style.sizePt) + "\"" +
+               (style.weight == TextWeight::Bold ? " font-weight=\"bold\"" : "") + " fill=\"" +
+               SvgColour(style.colour) + "\" textLength=\"" +
+               Number(double(advance) / PANGO_SCALE) +
+               "\" lengthAdjust=\"spacingAndGlyphs\" xml:space=\"preserve\">";
+        AppendEscaped(out, text);
+        out += "</text>\n";
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+}
+
 TextExtent CairoText(void* backend, double x, double y, std::string_view utf8,
                      const TextStyle& style, bool draw) {
     CairoState& state = StateOf(backend);
@@ -156,6 +227,11 @@ TextExtent CairoText(void* backend, double x, double y, std::string_view utf8,
             left -= extent.widthPt / 2;
         else if (style.wrapPt <= 0 && style.align == TextAlign::Right)
             left -= extent.widthPt;
+        if (state.svg) {
+            AppendSvgLines(state.svgText.back(), layout, utf8, left, y, style);
+            g_object_unref(layout);
+            return extent;
+        }
         SetColour(state.page, style.colour);
         cairo_move_to(state.page, left, y);
         pango_cairo_show_layout(state.page, layout);
@@ -240,7 +316,19 @@ std::string RenderSvg(const CairoState& state, int page, std::string& bytes) {
     if (status == CAIRO_STATUS_SUCCESS)
         status = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
-    return status == CAIRO_STATUS_SUCCESS ? std::string() : StatusText(status);
+    if (status != CAIRO_STATUS_SUCCESS)
+        return StatusText(status);
+    // The text over cairo's picture, each page's where its page lies.
+    const std::size_t end = bytes.rfind("</svg>");
+    if (end == std::string::npos)
+        return "the SVG has no end";
+    std::string text;
+    for (std::size_t i = range.first; i < range.end; ++i)
+        text += "<g transform=\"translate(0," +
+                Number(double(i - range.first) * (state.heightPt + PageGapPt)) + ")\">\n" +
+                state.svgText[i] + "</g>\n";
+    bytes.insert(end, text);
+    return {};
 }
 
 std::string RenderPng(const CairoState& state, int dpi, int page, std::string& bytes) {
@@ -281,6 +369,7 @@ std::string MissingCairoFont() {
 
 void* OpenCairoDocument(double widthPt, double heightPt, DocumentFormat format, Canvas& canvas) {
     auto* state = new CairoState;
+    state->svg = format == DocumentFormat::Svg;
     state->widthPt = widthPt;
     state->heightPt = heightPt;
     if (format == DocumentFormat::Pdf) {

@@ -208,6 +208,10 @@ def check_two_examinations(cwd):
     assert result.returncode == 0, result
     root = ElementTree.parse(os.path.join(cwd, "two.svg")).getroot()
     assert root.tag == "{http://www.w3.org/2000/svg}svg", root.tag
+    # Its text stays text, to select and search.
+    texts = ["".join(t.itertext()) for t in root.iter("{http://www.w3.org/2000/svg}text")]
+    for expected in (SURNAME, "11.03.1994", "2 · запись 3", "d-.m+-!.", "±!"):
+        assert expected in texts, (expected, texts)
 
 
 def check_twelve_examinations(cwd):
