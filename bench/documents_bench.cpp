@@ -16,7 +16,7 @@
 #include "documents/cairo/cairo_documents.h"
 #include "documents/report_document.h"
 #include "documents/sheet_document.h"
-#include "scoring/report.h"
+#include "method/report.h"
 
 namespace {
 

@@ -9,16 +9,17 @@
 #include "documents/sheet_document.h"
 #include "platform/printer.h"
 
-SheetOutcome PrintSubjectSheet(int16_t cursor, int16_t last) {
+SheetOutcome PrintSubjectSheet(BaseFile& base, int16_t cursor, int16_t last) {
     if (!LoadDocumentBackend())
         return {SheetFailure::Unavailable, 0};
     if (!MissingDocumentFont().empty())
         return {SheetFailure::Font, 0};
     BaseRecord selected;
-    if (IoResult read = ReadBaseRecord(cursor, selected); read != IoOk)
+    if (IoResult read = ReadBaseRecord(base, cursor, selected); read != IoOk)
         return {SheetFailure::Base, IoCode(read)};
     std::vector<SheetExamination> series;
-    if (IoResult read = GatherSeries(last, selected.surname.View(), series); read != IoOk)
+    if (IoResult read = GatherSheetSeries(base, last, selected.surname.View(), series);
+        read != IoOk)
         return {SheetFailure::Base, IoCode(read)};
     std::string bytes;
     const SheetContent content = ComputeSheetContent(series);

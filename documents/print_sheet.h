@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "browser/show_formula.h"
+#include "screens/show_formula.h"
 
-// The sheet of record cursor's subject over the live records 0..last of the open database,
-// drawn by the installed backend or the one loaded now.
-SheetOutcome PrintSubjectSheet(int16_t cursor, int16_t last);
+// The sheet of record cursor's subject over the live records 0..last of base, drawn by the
+// installed backend or the one loaded now.
+SheetOutcome PrintSubjectSheet(BaseFile& base, int16_t cursor, int16_t last);

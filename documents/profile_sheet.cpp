@@ -9,7 +9,7 @@
 #include "common/record_rules.h"
 #include "documents/document_texts.h"
 #include "documents/profile_drawing.h"
-#include "scoring/profile_chart.h"
+#include "method/profile_chart.h"
 
 namespace {
 

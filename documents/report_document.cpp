@@ -6,9 +6,9 @@
 #include "common/cp866.h"
 #include "documents/document_texts.h"
 #include "documents/profile_drawing.h"
+#include "method/profile.h"
 #include "method/sheet_content.h"
-#include "scoring/profile.h"
-#include "scoring/texts.h"
+#include "method/texts.h"
 
 namespace {
 

@@ -1,13 +1,15 @@
-// The profile sheet as a file: one pass over the database, the sheet drawn and rendered.
+// The profile sheet as a file: the series gathered, the sheet drawn and rendered.
 #include "documents/sheet_document.h"
 
+#include <algorithm>
+
 #include "common/record_rules.h"
-#include "database/base_file.h"
+#include "database/subject_series.h"
 
 namespace {
 
 // A length byte beyond the field: the letters up to the first zero are the stored surname.
-bool DamagedSurnameIs(std::span<const uint8_t, BaseRecordSize> bytes, std::string_view surname) {
+bool DamagedSurnameIs(BaseRecordSpan bytes, std::string_view surname) {
     if (bytes[BaseRecordOffset::Surname] <= SurnameWidth)
         return false;
     std::string_view stored = StoredSurname(bytes);
@@ -16,13 +18,21 @@ bool DamagedSurnameIs(std::span<const uint8_t, BaseRecordSize> bytes, std::strin
 
 } // namespace
 
-IoResult GatherSeries(int16_t last, std::string_view surname,
-                      std::vector<SheetExamination>& series) {
-    return ScanBaseRecords(0, last, [&](int16_t n, std::span<const uint8_t, BaseRecordSize> bytes) {
-        if (StoredSurname(bytes) == surname || DamagedSurnameIs(bytes, surname))
+IoResult GatherSheetSeries(BaseFile& base, int16_t last, std::string_view surname,
+                           std::vector<SheetExamination>& series) {
+    std::vector<SeriesExamination> found;
+    if (IoResult read = ReadSubjectSeries(base, last, surname, found); read != IoOk)
+        return read;
+    for (SeriesExamination& exam : found)
+        series.push_back({exam.record, exam.data, int(exam.data.surname.View().size())});
+    IoResult read = ScanBaseRecords(base, 0, last, [&](int16_t n, BaseRecordSpan bytes) {
+        if (DamagedSurnameIs(bytes, surname))
             series.push_back({n, DecodeBaseRecord(bytes), bytes[BaseRecordOffset::Surname]});
         return true;
     });
+    std::stable_sort(series.begin(), series.end(),
+                     [](const auto& a, const auto& b) { return a.record < b.record; });
+    return read;
 }
 
 std::string MakeProfileSheet(const SheetContent& content, const SheetOptions& options,

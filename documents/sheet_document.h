@@ -7,16 +7,17 @@
 #include <vector>
 
 #include "common/io_result.h"
+#include "database/base_file.h"
 #include "documents/document_backend.h"
 #include "documents/profile_sheet.h"
 
-// Every live record (0..last) of the open database whose surname is surname (CP866), whole
-// and exact as the formula takes them, in file order; also a damaged record whose length
-// byte passes its field but whose letters are the surname's.
-IoResult GatherSeries(int16_t last, std::string_view surname,
-                      std::vector<SheetExamination>& series);
-// The sheet of a series that is not empty, in format, every page or one (page from 0); empty
-// when it worked, else what failed. A backend is installed and has its fonts.
+// The subject's series as the database gathers it (surname whole and exact, file order),
+// with the damaged records whose length byte passes its field but whose letters are the
+// surname's, so that the sheet can name them.
+IoResult GatherSheetSeries(BaseFile& base, int16_t last, std::string_view surname,
+                           std::vector<SheetExamination>& series);
+// The sheet in format, every page or one (page from 0); empty when it worked, else what
+// failed. A backend is installed and has its fonts.
 std::string MakeProfileSheet(const SheetContent& content, const SheetOptions& options,
                              DocumentFormat format, int dpi, int page, std::string& bytes);
 // The pages the sheet takes.

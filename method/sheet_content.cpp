@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "browser/formula.h"
 #include "common/factor_totals.h"
 #include "common/record_rules.h"
-#include "scoring/sign_table.h"
+#include "method/formula.h"
+#include "method/sign_table.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/base_record.h"
-#include "scoring/profile.h"
+#include "method/profile.h"
 
 // One stored record of the series, as the database holds it.
 struct SheetExamination {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "browser/browse_page.h"
-#include "common/exam_state.h"
 #include "formats/choice_count_file.h"
 #include "platform/file_faults.h"
+#include "shell/exam_state.h"
 #include "tests/browser/browser_screen.h"
 
 namespace {
@@ -82,7 +82,7 @@ TEST_F(BrowseBaseTest, PagingAndTheCursor) {
                 << "after key " << i + 1;
         EXPECT_TRUE(std::find(HeadlessSoundLog().begin(), HeadlessSoundLog().end(), "tone 100") ==
                     HeadlessSoundLog().end());
-        EXPECT_EQ(IoOk, CloseBaseFile());
+        EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
     }
 }
 
@@ -346,7 +346,7 @@ TEST_F(BrowseBaseTest, DeletingTheLastRecordMovesTheCursorToTheNewLast) {
         Browse({c.keys, Del, Enter, Del, Esc, Esc});
         EXPECT_EQ(c.after, StartAndCursorSeen(3));
         EXPECT_EQ(ImageAfterDeleting(records, c.records - 1, c.records), ReadFile(BaseFileName));
-        EXPECT_EQ(IoOk, CloseBaseFile());
+        EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
     }
 }
 
@@ -549,7 +549,7 @@ TEST_F(BrowseBaseTest, FailuresOfTheFileAreShownAndTheBrowserGoesOn) {
         EXPECT_EQ(image.substr(0, 30 * BaseRecordSize), ReadFile(BaseFileName));
         EXPECT_FALSE(fs::exists("tav.dat"));
         EXPECT_FALSE(fs::exists("tav.frm"));
-        EXPECT_EQ(IoOk, CloseBaseFile());
+        EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
     }
 }
 
@@ -571,7 +571,7 @@ TEST_F(BrowseBaseTest, ADeletionActsOnTheFileAsItStandsAndOnlyOnTheRecordShown) 
     EXPECT_EQ(ImageAfterDeleting(shorter, 0, 30), ReadFile(BaseFileName));
     HeadlessRecallScreen(HeadlessScreensSeen() - 1);
     EXPECT_NE(std::string::npos, ScreenRowText(24).find("записей:29 "));
-    EXPECT_EQ(IoOk, CloseBaseFile());
+    EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
 
 #ifndef _WIN32
     // Record 0 is another one by now: nothing is deleted, the examiner is told, and the

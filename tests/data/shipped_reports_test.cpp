@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "common/cp866.h"
-#include "common/exam_state.h"
 #include "common/factors.h"
 #include "formats/choice_count_file.h"
-#include "scoring/profile_chart.h"
-#include "scoring/report.h"
-#include "scoring/sign_table.h"
+#include "method/profile_chart.h"
+#include "method/report.h"
+#include "method/sign_table.h"
+#include "shell/current_examination.h"
+#include "shell/exam_state.h"
 #include "tests/data/staged_texts.h"
 
 namespace {
@@ -103,7 +104,7 @@ std::vector<std::string> WriteReport(const MainRound& main, bool profession) {
     ExamState.Current.age = 34;
     ChoiceCounts counts = CountsOf(main);
     EXPECT_EQ(WriteChoiceCountFile(counts), IoOk);
-    EXPECT_TRUE(BuildReport());
+    EXPECT_TRUE(BuildCurrentReport());
     return InterpretationOf(counts);
 }
 

@@ -12,8 +12,8 @@
 #include "common/factors.h"
 #include "formats/text_reader.h"
 #include "formats/text_writer.h"
+#include "method/text_base.h"
 #include "presenter/series_layout.h"
-#include "scoring/text_base.h"
 #include "tests/data/staged_texts.h"
 
 namespace {
