@@ -281,6 +281,20 @@ def check_signs_and_marks(cwd):
             apart = a[3] + 2 <= b[1] or b[3] + 2 <= a[1] or a[4] <= b[2] or b[4] <= a[2]
             assert apart, (a, b)
 
+    # In a 150 dpi PNG a clear band parts neighbours of a row: no ink between their boxes.
+    result = run("sheet", SURNAME, "-o", "marks.png", "--dpi", "150", cwd=cwd)
+    assert result.returncode == 0, result
+    image = Image.open(os.path.join(cwd, "marks.png")).convert("L")
+    scale = 150 / 72
+    for row in rows:
+        line = sorted((w for w in signs if round(w[2]) == row), key=lambda w: w[1])
+        for a, b in zip(line, line[1:]):
+            x0, x1 = int(a[3] * scale) + 1, int(b[1] * scale) - 1
+            y0, y1 = int(a[2] * scale), int(a[4] * scale) + 1
+            assert x1 - x0 >= 3, (a, b)
+            ink = [image.getpixel((x, y)) for x in range(x0, x1 + 1) for y in range(y0, y1 + 1)]
+            assert min(ink) > 200, (a, b, min(ink))
+
 
 def check_series_as_read(cwd):
     """Date order, numbering, namesakes, the comparative signs, page files."""
