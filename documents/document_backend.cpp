@@ -12,6 +12,9 @@ namespace {
 const DocumentOps* Installed = nullptr;
 
 #ifndef _WIN32
+// The backend's library once loaded, never closed.
+void* LoadedLibrary = nullptr;
+
 // The backend's library and its one entry point, beside the programs.
 constexpr const char* BackendLibrary = "libtavdocuments.so";
 constexpr const char* BackendEntry = "TavDocumentBackend";
@@ -45,16 +48,19 @@ bool LoadDocumentBackend() {
     const std::string folder = ProgramFolder();
     if (folder.empty())
         return false;
-    // Kept loaded to the end: the backend's font caches live in it.
     void* library = dlopen((folder + BackendLibrary).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr)
         return false;
     using Entry = const DocumentOps* (*)();
     auto entry = reinterpret_cast<Entry>(dlsym(library, BackendEntry));
-    if (entry == nullptr)
+    Installed = entry != nullptr ? entry() : nullptr;
+    if (Installed == nullptr) {
+        dlclose(library);
         return false;
-    Installed = entry();
-    return Installed != nullptr;
+    }
+    // Kept loaded to the end: the backend's font caches live in it.
+    LoadedLibrary = library;
+    return true;
 #endif
 }
 
