@@ -395,7 +395,7 @@ Next HandleKey(Browser& browser, int key) {
         Next next = Next::Redraw;
         if (!ShownRowStands(browser, next))
             return next;
-        ShowFormula(browser.base, browser.cursor, browser.last);
+        ShowFormula(browser.base, browser.cursor, browser.last, browser.context.printSheet);
         return Next::Refill;
     }
     case KeyEsc:

@@ -8,9 +8,6 @@
 #include "shell/startup.h"
 #include "shell/working_folder.h"
 #include "textui/dialogs.h"
-#ifdef TAV_DOCUMENTS
-#include "documents/print_sheet.h"
-#endif
 
 namespace {
 constexpr int UsageExitCode = 2;
@@ -26,9 +23,6 @@ int main(int argc, char** argv) {
     InstallToneDevice();
     ExitProgramHook = ExitProgram;
     ExitRequest = {.asksFirst = ExitAsksFirst, .leave = ExitProgram};
-#ifdef TAV_DOCUMENTS
-    InstallSheetPrinting();
-#endif
     ClaimWorkingFolder();
     ChooseBase(base);
     StartShell();
