@@ -5,9 +5,9 @@
 #include "common/cp866.h"
 #include "common/record_rules.h"
 #include "formats/choice_count_file.h"
+#include "platform/machine.h"
 #include "method/report.h"
 #include "method/texts.h"
-#include "platform/machine.h"
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
 #include "tavtool/messages.h"
@@ -77,8 +77,7 @@ std::string Utf8Lines(std::string_view report) {
 
 int PrintReport(const ReportRequest& request, Output& out, Output& err) {
     BaseRecord subject;
-    if (std::string wrong = CheckReportOutput(request, StandardOutputIsTerminal());
-        !wrong.empty()) {
+    if (std::string wrong = CheckReportOutput(request, StandardOutputIsTerminal()); !wrong.empty()) {
         SayProblem(err, wrong);
         return ExitTrouble;
     }
