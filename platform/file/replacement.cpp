@@ -76,7 +76,11 @@ IoResult BeginReplacement(ReplacementFile& replacement, const std::string& name)
     replacement.renamed = false;
     // Unnamed until complete, where the system can: a program killed while it writes leaves
     // nothing behind.
-    IoResult unnamed = OpenFile(replacement.file, target, FileAccess::MakeUnnamed);
+#ifdef _WIN32
+    const IoResult unnamed = IoBadArgument; // Windows has no files without a name
+#else
+    const IoResult unnamed = OpenFile(replacement.file, target, FileAccess::MakeUnnamed);
+#endif
     replacement.unnamed = unnamed == IoOk;
     if (unnamed != IoOk && unnamed != IoBadArgument)
         return unnamed;
