@@ -30,6 +30,17 @@ FileHandle folderLock;
     HaltProgram(1);
 }
 
+// On Windows the one other argument names the working folder, which the start has entered
+// already; elsewhere the shell takes no other argument.
+bool IsFolderArgument(std::string_view arg) {
+#ifdef _WIN32
+    return !arg.starts_with("--");
+#else
+    static_cast<void>(arg);
+    return false;
+#endif
+}
+
 } // namespace
 
 bool ReadStartOptions(int argc, char** argv, std::string& base, std::string& problem) {
@@ -40,7 +51,7 @@ bool ReadStartOptions(int argc, char** argv, std::string& base, std::string& pro
             base = argv[++i];
         } else if (arg.starts_with(OptionIs) && arg.size() > OptionIs.size()) {
             base = arg.substr(OptionIs.size());
-        } else {
+        } else if (!IsFolderArgument(arg)) {
             problem = StartUsage;
             return false;
         }
