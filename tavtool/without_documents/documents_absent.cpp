@@ -22,8 +22,7 @@ std::string CheckReportOutput(const ReportRequest& request, bool) {
     return request.outputPath.empty() ? std::string() : "-o is the file of --pdf";
 }
 
-int PutReportDocument(const ReportRequest&, const BaseRecord&, const ChoiceCounts&,
-                      std::string_view, Output&, Output& err) {
+int PutReportDocument(const ReportRequest&, const ReportModel&, Output&, Output& err) {
     SayProblem(err, NotInThisVersion);
     return ExitTrouble;
 }
