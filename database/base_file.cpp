@@ -86,14 +86,9 @@ IoResult RefreshHandle(BaseFile& base, bool& reopened) {
 // longer than the largest database (every index a record, and a partial one behind) is
 // refused: nothing of it is held in memory.
 IoResult ReadOpenBaseImage(BaseFile& base, std::vector<uint8_t>& image, bool& tooLarge) {
-    int64_t size = 0;
-    if (IoResult result = BaseFileSize(base, size); result != IoOk)
-        return result;
-    tooLarge = size > LargestBaseFileBytes;
-    if (tooLarge)
-        return IoOk;
-    image.resize(std::size_t(size));
-    return ReadAt(base, 0, image.data(), image.size());
+    IoResult read = ReadWholeFile(base.file, image, LargestBaseFileBytes, OversizedFile::Refused);
+    tooLarge = read == IoTooLarge;
+    return tooLarge ? IoOk : read;
 }
 
 // Puts image in the file's place: written beside it, flushed and renamed over it, so that a

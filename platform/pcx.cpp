@@ -225,15 +225,8 @@ int DisplayPcxFile(const char* name, int x, int y) {
     // A FIFO or a device in a portrait's place is refused, never waited on.
     if (OpenFile(file, name, FileAccess::Read) != IoOk)
         return PcxResult::CannotOpen;
-    int64_t size = 0;
-    IoResult result = FileSize(file, size);
     std::vector<uint8_t> bytes;
-    if (result == IoOk) {
-        bytes.resize(std::size_t(std::clamp<int64_t>(size, 0, int64_t(FileReadLimit))));
-        std::size_t got = 0;
-        result = ReadFileAt(file, 0, bytes.data(), bytes.size(), got);
-        bytes.resize(got);
-    }
+    IoResult result = ReadWholeFile(file, bytes, int64_t(FileReadLimit), OversizedFile::Cut);
     IoResult closed = CloseFile(file);
     if (result != IoOk || closed != IoOk)
         return PcxResult::CannotRead;
