@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "screens/results_screen.h"
 #include "shell/current_examination.h"
+#include "tests/common/test_files.h"
 #include "tests/support/base_fixture.h"
 
 namespace {
@@ -495,7 +496,7 @@ TEST_F(BaseFileTest, AReplacedFileKeepsItsLinkAndALinkedFileIsReplaced) {
     const std::string after = ReadFile("elsewhere/tav.BAZ");
     EXPECT_EQ(3u * 177, after.size());
     EXPECT_TRUE(FreeAt(after, 2));
-    EXPECT_FALSE(fs::exists("elsewhere/tav.BAZ.new"));
+    EXPECT_TRUE(LeftoverTemporaryFiles("elsewhere").empty());
 }
 
 } // namespace

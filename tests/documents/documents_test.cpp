@@ -8,6 +8,7 @@
 #include "documents/profile_drawing.h"
 #include "documents/report_document.h"
 #include "platform/file_faults.h"
+#include "tests/common/test_files.h"
 #include "tests/support/base_fixture.h"
 
 namespace {
@@ -136,7 +137,7 @@ TEST(DocumentFile, AFullDiskLeavesTheOldDocument) {
     InjectFileFaultOn(FileOperation::Write, 1, IoResult(ENOSPC));
     EXPECT_EQ(IoResult(ENOSPC), WriteDocumentFile("sheet.pdf", std::string(100000, 'x')));
     EXPECT_EQ("old document", ReadFile("sheet.pdf"));
-    EXPECT_FALSE(std::filesystem::exists("sheet.pdf.new"));
+    EXPECT_TRUE(LeftoverTemporaryFiles().empty());
 
     EXPECT_EQ(IoOk, WriteDocumentFile("sheet.pdf", "new"));
     EXPECT_EQ("new", ReadFile("sheet.pdf"));

@@ -25,6 +25,7 @@
 #include "shell/current_examination.h"
 #include "shell/exam_state.h"
 #include "shell/manual_entry.h"
+#include "tests/common/test_files.h"
 #include "tests/presenter/portrait_fixture.h"
 #include "tests/screens/message_capture.h"
 #include "tests/support/base_fixture.h"
@@ -229,10 +230,7 @@ void Fresh(const Action& action) {
 
 // Nothing is left beside the files: no new content that was never renamed into place.
 bool NoFileBeside() {
-    for (const auto& entry : fs::directory_iterator("."))
-        if (entry.path().extension() == ".new")
-            return false;
-    return true;
+    return LeftoverTemporaryFiles().empty();
 }
 
 using FaultSweepTest = BaseFileTest;

@@ -16,6 +16,7 @@
 #include "shell/exam_state.h"
 #include "shell/main_menu.h"
 #include "shell/run_presenter.h"
+#include "tests/common/test_files.h"
 #include "textui/dialogs.h"
 #include "textui/window_stack.h"
 
@@ -168,7 +169,7 @@ TEST_F(RunPresenterTest, ARunWithoutBothRoundsSaysWhyAndLeavesTheExaminationAsIt
                 EXPECT_EQ(FileText("tav.dat"), OldCounts);
             else
                 EXPECT_FALSE(std::filesystem::exists("tav.dat"));
-            EXPECT_FALSE(std::filesystem::exists("tav.dat.new"));
+            EXPECT_TRUE(LeftoverTemporaryFiles().empty());
             ExpectScreenAsBefore();
             EXPECT_EQ(watch.exitCalls, 0);
         }
