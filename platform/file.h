@@ -86,6 +86,9 @@ enum class FileLockKind { Shared, Exclusive };
 // The layer's code for a failure of the C library's own calls (errno), for the few places
 // that read standard input or write standard output themselves.
 IoResult ResultOfErrno(int error);
+// The system's own words for a code of the layer, in UTF-8: the C library's text on POSIX,
+// Windows' own message text there (whose codes are not the C library's).
+std::string SystemErrorText(IoResult code);
 // The file that name stands for: the target of a symbolic link, otherwise name itself.
 std::string ResolvedFileName(const std::string& name);
 

@@ -1,9 +1,7 @@
 // Messages of tavtool: problems, and failed file operations with their codes in words.
 #include "tavtool/messages.h"
 
-#include <cerrno>
-#include <cstring>
-
+#include "platform/file.h"
 #include "tavtool/exit_codes.h"
 #include "tavtool/shown_text.h"
 #include "tavtool/translation.h"
@@ -16,7 +14,7 @@ std::string CodeInWords(IoResult code) {
     // Directories, devices, FIFOs and sockets alike: only regular files are read.
     if (code == IoNotRegularFile)
         return Tr("not a regular file");
-    return std::strerror(IoCode(code));
+    return SystemErrorText(code);
 }
 
 } // namespace

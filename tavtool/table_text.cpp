@@ -225,6 +225,12 @@ void PutCp866Field(Output& out, std::string_view cp866, const TableOptions& opti
     out.Advance(PutCp866FieldAt(at, cp866, options));
 }
 
+std::string Cp866FieldText(std::string_view cp866, const TableOptions& options) {
+    std::string field(Cp866FieldRoom(cp866.size()), '\0');
+    field.resize(std::size_t(PutCp866FieldAt(field.data(), cp866, options) - field.data()));
+    return field;
+}
+
 char DetectSeparator(std::string_view text) {
     int commas = 0, semicolons = 0, tabs = 0;
     bool inQuotes = false;

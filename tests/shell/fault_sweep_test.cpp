@@ -120,16 +120,18 @@ Outcome WithOpenBase(IoResult (*operation)()) {
 }
 
 Outcome Delete() {
+    // Record 1 as the browser showed it.
     return WithOpenBase([] {
-        int16_t newLast = 0;
-        IoResult result = DeleteBaseRecord(ShellBase, 1, 2, newLast);
-        EXPECT_TRUE(result != IoOk || newLast == 1);
-        return result;
+        return base_changes::CodeOfChange(
+            DeleteShownRecord(ShellBase, 1, EncodeBaseRecord(LiveRecord(1))));
     });
 }
 
 Outcome EditInfo() {
-    return WithOpenBase([] { return RewriteBaseInfo(ShellBase, 2, "новая строка"_cp); });
+    return WithOpenBase([] {
+        return base_changes::CodeOfChange(
+            RewriteShownInfo(ShellBase, 2, EncodeBaseRecord(LiveRecord(2)), "новая строка"_cp));
+    });
 }
 
 void PrepareCounts() {
