@@ -412,28 +412,36 @@ TEST_F(BaseFileTest, AnOpenThatFailsGivesItsCode) {
     EXPECT_FALSE(ExamState.DatabaseOpen);
 }
 
-// The operations a clean store of the prepared examination takes, its last one the close.
-int StoreOperations() {
-    const std::string image = ReadFile(BaseFileName);
+// The store's close of the base after its write fails; with lookBack, so does the open that
+// reads the slot back to settle the outcome.
+void FailTheStoresClose(bool lookBack) {
     InjectFileFault(0, IoOk);
-    EXPECT_TRUE(StoreCurrentExamination());
-    int count = FileOperationsCounted();
-    WriteFile(BaseFileName, image);
-    PrepareExamination();
-    return count;
+    InjectFileFaultAt({FileOperation::Close, BaseFileName, std::nullopt}, IoResult{EIO});
+    if (lookBack)
+        InjectFileFaultAt({FileOperation::Open, BaseFileName, FileAccess::Read}, IoResult{EIO});
+}
+
+// The aimed faults were all taken: the store closed the base and looked back.
+void ExpectFaultsTaken() {
+    if (FileFaultSeamBuilt()) {
+        EXPECT_TRUE(FileFaultTaken()) << "the store never closed the base, or never looked back";
+    }
+    InjectFileFault(0, IoOk);
 }
 
 TEST_F(BaseFileTest, AStoreWhoseCloseFailsAfterTheWriteIsReportedStoredAndNotStoredAgain) {
+    if (!FileFaultSeamBuilt())
+        GTEST_SKIP() << "this build has no fault seam";
     WriteFile(BaseFileName, BaseImage(2, 1));
     PrepareExamination();
     const std::string stored = BaseImage(2, 0) + Bytes(StoredExamination());
-    const int close = StoreOperations();
 
     // The record is in the file: the examination is stored, and the examiner hears of the
     // failure with its code.
     HeadlessType(" ");
-    InjectFileFault(close, IoResult{EIO});
+    FailTheStoresClose(false);
     EXPECT_TRUE(StoreCurrentExamination());
+    ExpectFaultsTaken();
     EXPECT_FALSE(ExamState.ResultsUnsaved);
     EXPECT_EQ(stored, ReadFile(BaseFileName));
     EXPECT_NE(std::string::npos, LastWaitRow().find("ЗАПИСАНО, НО ОШИБКА ФАЙЛА tav.BAZ, КОД 5"));
@@ -443,8 +451,9 @@ TEST_F(BaseFileTest, AStoreWhoseCloseFailsAfterTheWriteIsReportedStoredAndNotSto
     WriteFile(BaseFileName, BaseImage(2, 1));
     PrepareExamination();
     HeadlessType(" ");
-    InjectFileFault(close, IoResult{EIO}, 2);
+    FailTheStoresClose(true);
     EXPECT_FALSE(StoreCurrentExamination());
+    ExpectFaultsTaken();
     EXPECT_TRUE(ExamState.ResultsUnsaved);
     EXPECT_NE(std::string::npos,
               LastWaitRow().find("НЕ УДАЛОСЬ ПРОВЕРИТЬ, ЗАПИСАНО ЛИ! ОШИБКА ФАЙЛА tav.BAZ, КОД 5"));
@@ -594,25 +603,52 @@ TEST_F(BaseFileTest, AStoreWaitsForAnotherProgramsLockAndGivesUpWithNothingChang
     EXPECT_EQ(BaseImage(2, 0) + Bytes(StoredExamination()), ReadFile(BaseFileName));
 }
 
-TEST_F(BaseFileTest, AStoreOfUnknownOutcomeIsSaidSoAndItsRetryFindsTheRecordAfterADeletion) {
-    WriteFile(BaseFileName, BaseImage(2, 1));
-    PrepareExamination();
-    const int close = StoreOperations();
-    // The close fails, and so does the look back: the record is there, unconfirmed.
-    HeadlessType(" ");
-    InjectFileFault(close, IoResult{EIO}, 2);
-    EXPECT_FALSE(StoreCurrentExamination());
-    EXPECT_TRUE(ExamState.ResultsUnsaved);
-    EXPECT_NE(std::string::npos, LastWaitRow().find("НЕ УДАЛОСЬ ПРОВЕРИТЬ, ЗАПИСАНО ЛИ!"));
+// A store of unknown outcome, then another program changes the file before the retry: a
+// deletion moves the record down, or a store of its own lands behind it. The retry looks
+// for the record wherever it stands and stores nothing.
+TEST_F(BaseFileTest, AStoreOfUnknownOutcomeIsSaidSoAndItsRetryFindsTheRecordWhereverItStands) {
+    if (!FileFaultSeamBuilt())
+        GTEST_SKIP() << "this build has no fault seam";
+    const std::string appended = Bytes(LiveRecord(7));
+    struct Case {
+        const char* meanwhile;
+        void (*change)(const std::string& appended);
+        int at;           // where the record stands after the change
+        std::size_t size; // records in the file after the retry
+    };
+    const Case cases[] = {
+        {"a deletion before it",
+         [](const std::string&) {
+             ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::Never));
+             ASSERT_EQ(IoOk, DeleteRecord(ShellBase, 0));
+         },
+         1, 3},
+        {"another store behind it",
+         [](const std::string& record) {
+             WriteFile(BaseFileName, ReadFile(BaseFileName) + record);
+         },
+         2, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        WriteFile(BaseFileName, BaseImage(2, 1));
+        PrepareExamination();
+        // The close fails, and so does the look back: the record is there, unconfirmed.
+        HeadlessType(" ");
+        FailTheStoresClose(true);
+        EXPECT_FALSE(StoreCurrentExamination());
+        ExpectFaultsTaken();
+        EXPECT_TRUE(ExamState.ResultsUnsaved);
+        EXPECT_NE(std::string::npos, LastWaitRow().find("НЕ УДАЛОСЬ ПРОВЕРИТЬ, ЗАПИСАНО ЛИ!"));
 
-    // A deletion moves it down; the retry finds it there and stores nothing.
-    ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::Never));
-    ASSERT_EQ(IoOk, DeleteRecord(ShellBase, 0));
-    EXPECT_TRUE(StoreCurrentExamination());
-    EXPECT_FALSE(ExamState.ResultsUnsaved);
-    const std::string after = ReadFile(BaseFileName);
-    EXPECT_EQ(Bytes(StoredExamination()), RecordAt(after, 1));
-    EXPECT_EQ(3u * 177, after.size()) << "stored once";
+        c.change(appended);
+        EXPECT_TRUE(StoreCurrentExamination());
+        EXPECT_FALSE(ExamState.ResultsUnsaved);
+        const std::string after = ReadFile(BaseFileName);
+        EXPECT_EQ(Bytes(StoredExamination()), RecordAt(after, c.at));
+        EXPECT_EQ(c.size * 177, after.size()) << "stored once";
+        EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
+    }
 }
 
 TEST_F(BaseFileTest, AFileLargerThanAnyDatabaseIsNeverReadWhole) {
