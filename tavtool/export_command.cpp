@@ -56,7 +56,10 @@ void PutRow(Output& out, const TableOptions& format, int n, const uint8_t* bytes
         row += format.separator;
         row += text;
     };
-    const auto textField = [&](std::string_view cp866) { field(Cp866FieldText(cp866, format)); };
+    const auto textField = [&](std::string_view cp866) {
+        row += format.separator;
+        AppendCp866Field(row, cp866, format);
+    };
     textField(record.date);
     field(IsoDate(record.date));
     textField(record.surname);

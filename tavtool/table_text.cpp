@@ -225,10 +225,10 @@ void PutCp866Field(Output& out, std::string_view cp866, const TableOptions& opti
     out.Advance(PutCp866FieldAt(at, cp866, options));
 }
 
-std::string Cp866FieldText(std::string_view cp866, const TableOptions& options) {
-    std::string field(Cp866FieldRoom(cp866.size()), '\0');
-    field.resize(std::size_t(PutCp866FieldAt(field.data(), cp866, options) - field.data()));
-    return field;
+void AppendCp866Field(std::string& text, std::string_view cp866, const TableOptions& options) {
+    const std::size_t start = text.size();
+    text.resize(start + Cp866FieldRoom(cp866.size()));
+    text.resize(std::size_t(PutCp866FieldAt(text.data() + start, cp866, options) - text.data()));
 }
 
 char DetectSeparator(std::string_view text) {
