@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "documents/cairo_canvas.h"
+#include "documents/document_backend.h"
 #include "method/report.h"
 
 // What the report's model holds after its header, as the document lays it out.
@@ -42,6 +42,6 @@ struct ReportDocumentInput {
 
 // Draws the pages on an A4 portrait canvas.
 void DrawReportDocument(Canvas& canvas, const ReportDocumentInput& input);
-// Empty when it worked, else what failed. The fonts are there (MissingDocumentFont).
+// Empty when it worked, else what failed. A backend is installed and has its fonts.
 std::string MakeReportDocument(const ReportDocumentInput& input, DocumentFormat format, int dpi,
                                std::string& bytes);
