@@ -69,7 +69,7 @@ void RunMenuItem(int16_t item) {
         if (!GiveUpUnsavedResults())
             break;
         // A run that gave no results has said why and left the examination as it was.
-        if (RunPresenter())
+        if (PresenterPlace place; ChoosePresenterPlace(place) && RunPresenter(place))
             MarkResultsPending();
         break;
     case 3:
