@@ -7,6 +7,7 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -246,7 +247,8 @@ bool AllPortraitsReadable() {
     return true;
 }
 
-// A line on the standard input is the examiner's stop; its end only ends the watch.
+// A line on the standard input is the examiner's stop, and so is the end of a pipe there
+// (the program that started mab is gone); the end of any other input only ends the watch.
 struct StopWatch {
     bool watching = true;
 };
@@ -261,7 +263,8 @@ bool StopLineCame(StopWatch& watch) {
     const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
     if (got <= 0) {
         watch.watching = false;
-        return false;
+        struct stat kind = {};
+        return got == 0 && ::fstat(STDIN_FILENO, &kind) == 0 && S_ISFIFO(kind.st_mode);
     }
     return std::string_view(buffer, std::size_t(got)).find('\n') != std::string_view::npos;
 }
