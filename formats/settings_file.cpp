@@ -69,6 +69,13 @@ void Take(const SettingsLine& line, Settings& settings) {
         settings.presenter = line.value;
 }
 
+SettingsLine NamedLine(const std::string& name, const std::string& value) {
+    std::string text = name;
+    text += '=';
+    text += value;
+    return {text, name, value};
+}
+
 // The one line of a known name: the first keeps its place, later ones go.
 void Put(std::vector<SettingsLine>& lines, const std::string& name, const std::string& value) {
     bool placed = false;
@@ -79,11 +86,11 @@ void Put(std::vector<SettingsLine>& lines, const std::string& name, const std::s
             continue;
         }
         if (!placed && !value.empty())
-            kept.push_back({name + "=" + value, name, value});
+            kept.push_back(NamedLine(name, value));
         placed = true;
     }
     if (!placed && !value.empty())
-        kept.push_back({name + "=" + value, name, value});
+        kept.push_back(NamedLine(name, value));
     lines = std::move(kept);
 }
 

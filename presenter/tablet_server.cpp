@@ -212,9 +212,11 @@ void Answer(TabletSession& session, const httplib::Request& request, httplib::Re
         std::lock_guard<std::mutex> held(session.lock);
         const bool page = rest.empty() && request.method == "GET";
         if (session.device.empty() && page) {
+            // Kept across a restart of the browser, so the tablet can come back to the test.
             session.device = RandomHex(16);
-            response.set_header("Set-Cookie", std::string(DeviceCookie) + "=" + session.device +
-                                                  "; Path=/; HttpOnly; SameSite=Strict");
+            response.set_header("Set-Cookie",
+                                std::string(DeviceCookie) + "=" + session.device +
+                                    "; Path=/; Max-Age=43200; HttpOnly; SameSite=Strict");
         } else if (session.device.empty() || !SameSecret(cookie, session.device)) {
             Refuse(response, 409, TabletOtherDevice);
             return;
@@ -348,7 +350,7 @@ PresenterOutcome RunTabletTest(const TabletListen& listen) {
     if (!AllPortraitsReadable())
         return PortraitFailureOutcome();
     // A tablet that goes away mid-answer must not end the program.
-    std::signal(SIGPIPE, SIG_IGN);
+    (void)std::signal(SIGPIPE, SIG_IGN);
 
     TabletSession session;
     session.code = RandomHex(8);

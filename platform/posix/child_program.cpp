@@ -249,6 +249,6 @@ bool SendToChild(RunningChild& child, const std::string& text) {
     // A child that has closed its input must not end the caller with SIGPIPE.
     sighandler_t before = std::signal(SIGPIPE, SIG_IGN);
     ssize_t written = ::write(child.input, text.data(), text.size());
-    std::signal(SIGPIPE, before);
+    (void)std::signal(SIGPIPE, before);
     return written == ssize_t(text.size());
 }

@@ -1,6 +1,7 @@
 """The real mab in its tablet mode on 127.0.0.1, driven by headless Chromium as a subject
-would tap: both rounds with a refused selection, a reload mid-series, a forged answer, a wrong
-code and a second device refused, tav.dat as the same choices give by keys, the server gone
+would tap: a portrait that cannot be read and an address that cannot be listened on, both
+rounds with a refused selection, a reload mid-series, a forged answer, a wrong code and a
+second device refused, tav.dat as the same choices give by keys, the server gone
 after the test; then a second run ended by the examiner's stop. Screenshots of a series in
 landscape and in portrait are left in the output folder.
 
@@ -258,6 +259,27 @@ def examiner_stop(program):
         fail("the server still answers after the stop")
 
 
+def failures_before_the_first_series(program):
+    """An address that cannot be listened on, and a portrait that cannot be read: mab says
+    so as the screen's presenter does and serves nothing."""
+    portrait = os.path.join(WORK, "r35.pcx")
+    os.rename(portrait, portrait + ".away")
+    cases = [(["127.0.0.1:0"], [" Нет файла"], "ФАЙЛ ПОРТРЕТА r35.pcx: НЕТ ФАЙЛА"),
+             (["256.0.0.1:0"], [" Не открыт адрес для планшета"], "")]
+    try:
+        for listen, lines, detail in cases:
+            run = subprocess.run([program, "--tablet", "--listen", *listen], cwd=WORK,
+                                 stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                                 timeout=60)
+            if run.returncode != 0 or run.stdout.splitlines() != lines or \
+                    run.stderr.strip() != detail:
+                fail("%s: %r %r %r" % (listen, run.returncode, run.stdout, run.stderr))
+    finally:
+        os.rename(portrait + ".away", portrait)
+    if os.path.exists(os.path.join(WORK, "tav.dat")):
+        fail("tav.dat made before the first series")
+
+
 def main():
     program, writer, out = (os.path.realpath(arg) for arg in sys.argv[1:4])
     os.makedirs(out, exist_ok=True)
@@ -268,6 +290,7 @@ def main():
         sys.exit(SKIP)
     if subprocess.run([writer], cwd=WORK).returncode != 0:
         fail("cannot write the portraits")
+    failures_before_the_first_series(program)
     whole_test(program, out)
     examiner_stop(program)
     shutil.rmtree(WORK, ignore_errors=True)
