@@ -68,9 +68,6 @@ def choose(tmux, here, there):
     tmux.keys("Enter")
 
 
-PLACE_TITLE = "ГДЕ ПРОВОДИТЬ ТЕСТ"
-
-
 def place_offered(tmux):
     """Which answer the question of where has its highlight on."""
     rows, cells = tmux.rows(), tmux.cells()
@@ -93,8 +90,9 @@ def answer_place(tmux, place="screen"):
     if place_offered(tmux) != place:
         tmux.keys("Down")
         tmux.wait_until(lambda: place_offered(tmux) == place, "the highlight on " + place)
+    # What follows is waited for by the caller: the shell shows the closed question only
+    # when it next shows its screen, which on Windows is after mab has ended.
     tmux.keys("Enter")
-    tmux.wait_until(lambda: PLACE_TITLE not in tmux.text(), "the question of where closed")
 
 
 def install_lp(cwd):
