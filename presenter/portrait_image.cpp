@@ -3,7 +3,6 @@
 #include "presenter/portrait_image.h"
 
 #include <algorithm>
-#include <mutex>
 #include <string>
 
 #include "platform/graphics.h"
@@ -18,9 +17,6 @@ inline constexpr int ScaleX = 2;
 // 350 rows fill the height that 480 would on square pixels; twice that for the wider pixels.
 inline constexpr int RowsShown = 960;
 inline constexpr int RowsStored = SurfaceHeight;
-
-// The surface and the decoder's row are one of each.
-std::mutex decoding;
 
 std::vector<uint8_t> ScaledRgb(int height, int outWidth, int outHeight) {
     const SurfaceRows& surface = GraphicsSurface();
@@ -52,12 +48,8 @@ int PortraitPng(int series, int position, std::vector<uint8_t>& png) {
     height = std::min(height, CellSize);
     const int outWidth = width * ScaleX;
     const int outHeight = (height * RowsShown + RowsStored / 2) / RowsStored;
-    std::vector<uint8_t> rgb;
-    {
-        std::lock_guard<std::mutex> held(decoding);
-        if (int result = DecodePcx(file, 0, 0); result != PcxResult::Ok)
-            return result;
-        rgb = ScaledRgb(height, outWidth, outHeight);
-    }
+    if (int result = DecodePcx(file, 0, 0); result != PcxResult::Ok)
+        return result;
+    const std::vector<uint8_t> rgb = ScaledRgb(height, outWidth, outHeight);
     return EncodePng(outWidth, outHeight, false, rgb, png) ? PcxResult::Ok : PcxResult::CannotRead;
 }

@@ -12,7 +12,6 @@
 
 #include <atomic>
 #include <charconv>
-#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <mutex>
@@ -42,7 +41,6 @@ inline constexpr const char* DeviceCookie = "tav_device";
 // What the server's threads and the main thread share, under its lock.
 struct TabletSession {
     std::mutex lock;
-    std::condition_variable changed;
     std::string code;
     std::string device; // the tablet's cookie, empty until a device opens the code
     Clock::time_point lastContact = Clock::now();
@@ -169,7 +167,6 @@ void TakeSeries(TabletSession& session, const httplib::Request& request,
         ParseMarks(request.get_param_value("marks"), marks))
         answer = SubmitTabletSeries(
             session.procedure, round == "main" ? Round::Main : Round::Comparative, series, marks);
-    session.changed.notify_all();
     Reply(response, 200,
           std::string(R"({"answer":")") + AnswerName(answer) + R"(","view":)" +
               ViewJson(session.procedure) + "}",
@@ -186,11 +183,12 @@ void SendPortrait(TabletSession& session, std::string_view name, httplib::Respon
     }
     const int series = name[0] - '0', position = name[1] - '0';
     std::vector<uint8_t> png;
+    // Under the session's lock, as every use of the file layer here (the main thread
+    // writes the counts under it).
+    std::lock_guard<std::mutex> held(session.lock);
     if (int result = PortraitPng(series, position, png); result != PcxResult::Ok) {
-        std::lock_guard<std::mutex> held(session.lock);
         NotePortraitFailure(PortraitFileName(series, position), result);
         session.portraitFailed = true;
-        session.changed.notify_all();
         Refuse(response, 500, TabletReconnecting);
         return;
     }
@@ -222,7 +220,6 @@ void Answer(TabletSession& session, const httplib::Request& request, httplib::Re
             return;
         }
         session.lastContact = Clock::now();
-        session.changed.notify_all();
     }
     if (rest.empty() && request.method == "GET")
         Reply(response, 200, TabletTestPage(), "text/html; charset=utf-8");
@@ -255,11 +252,10 @@ struct StopWatch {
     bool watching = true;
 };
 
-bool StopLineCame(StopWatch& watch) {
-    if (!watch.watching)
-        return false;
+// Waits up to waitMs for it: the main thread's only pause.
+bool StopLineCame(StopWatch& watch, int waitMs) {
     pollfd input = {STDIN_FILENO, POLLIN, 0};
-    if (::poll(&input, 1, 0) <= 0)
+    if (::poll(&input, watch.watching ? 1 : 0, waitMs) <= 0 || !watch.watching)
         return false;
     char buffer[256];
     const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
@@ -302,11 +298,10 @@ PresenterOutcome ServeUntilEnd(TabletSession& session, ChoiceCountFile& file) {
         if (!session.device.empty() && Clock::now() - session.lastContact > TabletGiveUpAfter)
             return Outcome(PresenterEnd::TabletLost);
         held.unlock();
-        const bool stop = StopLineCame(watch);
+        const bool stop = StopLineCame(watch, WatchMs);
         held.lock();
         if (stop)
             return Outcome(PresenterEnd::ExaminerStop);
-        session.changed.wait_for(held, std::chrono::milliseconds(WatchMs));
     }
 }
 

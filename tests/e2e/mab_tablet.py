@@ -2,11 +2,13 @@
 would tap: a portrait that cannot be read and an address that cannot be listened on, both
 rounds with a refused selection, a reload mid-series, a forged answer, a wrong code and a
 second device refused, tav.dat as the same choices give by keys, the server gone
-after the test; then a second run ended by the examiner's stop. Screenshots of a series in
+after the test; then a run ended by the examiner's stop, and one given up when the tablet
+went silent. Screenshots of a series in
 landscape and in portrait are left in the output folder.
 
 Arguments: the mab program, the stand-in portrait writer, a folder for the screenshots.
 Exits 77 (skipped) only when Chromium cannot be started."""
+import glob
 import os
 import shutil
 import socket
@@ -14,6 +16,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 
 from mab_drive import EXPECTED
 
@@ -61,12 +64,12 @@ def browser(width=1280, height=800):
 class Mab:
     """mab --tablet on a free loopback port, its address read from its first line."""
 
-    def __init__(self, program):
+    def __init__(self, program, env=None):
         self.out = open(os.path.join(WORK, "stdout"), "w+", encoding="utf-8")
         self.err = open(os.path.join(WORK, "stderr"), "w", encoding="utf-8")
         self.process = subprocess.Popen([program, "--tablet", "--listen", "127.0.0.1:0"],
                                         cwd=WORK, stdin=subprocess.PIPE, stdout=self.out,
-                                        stderr=self.err)
+                                        stderr=self.err, env=env)
         self.url = wait_for("the address line", self.first_line, 60)
         if not self.url.startswith("http://127.0.0.1:") or not self.url.endswith("/"):
             fail("address line " + self.url)
@@ -280,6 +283,30 @@ def failures_before_the_first_series(program):
         fail("tav.dat made before the first series")
 
 
+def tablet_lost(program):
+    """A tablet that opened the test and then went silent: ten minutes on, passed three
+    hundred times as fast under libfaketime, the test ends without counts."""
+    preload = glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1")
+    if not preload:
+        fail("libfaketime is not installed (scripts/install-deps.sh installs faketime)")
+    env = dict(os.environ, LD_PRELOAD=preload[0], FAKETIME="+0 x300",
+               ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0")
+    mab = Mab(program, env)
+    started = time.time()
+    with urllib.request.urlopen(mab.url, timeout=30) as page:
+        if page.status != 200:
+            fail("the page %d" % page.status)
+    if mab.wait_end() != 0:
+        fail("exit code %d after the tablet went" % mab.process.returncode)
+    print("given up after %.1f s at three hundred times the speed" % (time.time() - started))
+    if mab.lines()[1:] != [" Планшет отключился"]:
+        fail("console after the tablet went: %r" % mab.lines())
+    if os.path.exists(os.path.join(WORK, "tav.dat")):
+        fail("tav.dat left after the tablet went")
+    if not unreachable(mab.port):
+        fail("the server still answers after the tablet went")
+
+
 def main():
     program, writer, out = (os.path.realpath(arg) for arg in sys.argv[1:4])
     os.makedirs(out, exist_ok=True)
@@ -293,6 +320,7 @@ def main():
     failures_before_the_first_series(program)
     whole_test(program, out)
     examiner_stop(program)
+    tablet_lost(program)
     shutil.rmtree(WORK, ignore_errors=True)
     print("PASS")
 
