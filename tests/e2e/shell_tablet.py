@@ -1,13 +1,15 @@
 """Menu item 2 on the tablet through the real tavmain in tmux and the real mab, bound to
-127.0.0.1 by a stand-in ./mab that adds the address: the question of where, the waiting
-window with the address and a QR code of exactly that address, a key there as the
-examiner's stop, the tablet remembered in tav.cfg and offered first the next time, and a
+127.0.0.1 by a stand-in ./mab that adds the address: the question of where, no address to
+listen on, a tablet gone silent, the waiting window with the address and a QR code of
+exactly that address, a key there as the examiner's stop, the tablet remembered in tav.cfg and offered first the next time, and a
 whole run tapped through in headless Chromium that leaves the results as the screen does.
 Exits 77 (skipped) only when Chromium cannot be started."""
+import glob
 import os
 import shutil
 import subprocess
 import sys
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import mab_tablet  # noqa: E402
@@ -60,8 +62,41 @@ def waiting_window(tmux):
     return address
 
 
+def stand_in(cwd, listen="127.0.0.1:0", before=""):
+    """./mab: the real mab, told where to listen, with anything to set before it."""
+    with open(os.path.join(cwd, "mab"), "w") as script:
+        script.write('#!/bin/sh\n%sexec ./mab-real "$@" --listen %s\n' % (before, listen))
+    os.chmod(os.path.join(cwd, "mab"), 0o755)
+
+
+def told_and_back(tmux, message):
+    tmux.wait_for(message, 60)
+    tmux.keys("Space")
+    tmux.wait_until(lambda: "ВНИМАНИЕ!" not in tmux.text(), "the message gone")
+    wait_item(tmux, 2)
+    assert item_text(tmux.rows(), 6) == "РЕЗУЛЬТАТЫ", "results after: " + message
+
+
+def runs_that_end_early(tmux, cwd, here):
+    """No address to listen on; a tablet that opened the test and went silent (its ten
+    minutes passed three hundred times as fast under libfaketime)."""
+    stand_in(cwd, "256.0.0.1:0")
+    start_test(tmux, here, "tablet")
+    told_and_back(tmux, "ТЕСТ НЕ ПРОВЕДЕН: НЕТ СЕТИ ДЛЯ ПЛАНШЕТА")
+    preload = glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1")
+    assert preload, "libfaketime is not installed (scripts/install-deps.sh installs faketime)"
+    stand_in(cwd, before="export LD_PRELOAD=%s FAKETIME='+0 x300' ASAN_OPTIONS="
+             "\"$ASAN_OPTIONS:verify_asan_link_order=0\"\n" % preload[0])
+    start_test(tmux, 2, "tablet")
+    with urllib.request.urlopen(waiting_window(tmux), timeout=30) as page:
+        assert page.status == 200, "the page"
+    told_and_back(tmux, "ТЕСТ ПРЕРВАН: ПЛАНШЕТ ОТКЛЮЧИЛСЯ")
+    assert not os.path.exists(os.path.join(cwd, "tav.dat")), "tav.dat after the tablet went"
+    stand_in(cwd)
+
+
 def examiner_stop(tmux, cwd):
-    start_test(tmux, 1, "tablet")
+    start_test(tmux, 2, "tablet")
     address = waiting_window(tmux)
     with open(os.path.join(cwd, "tav.cfg"), encoding="utf-8") as settings:
         assert settings.read() == "presenter=tablet\n", "tav.cfg"
@@ -107,15 +142,13 @@ def main():
         sys.exit(77)
     cwd = tmuxlib.work_dir("tavmain")
     shutil.copy2(tmuxlib.binary("mab"), os.path.join(cwd, "mab-real"))
-    with open(os.path.join(cwd, "mab"), "w") as stand_in:
-        stand_in.write('#!/bin/sh\nexec ./mab-real "$@" --listen 127.0.0.1:0\n')
-    os.chmod(os.path.join(cwd, "mab"), 0o755)
     subprocess.run([writer], cwd=cwd, check=True)
     tmux = tmuxlib.Tmux("./tavmain; echo $? > exit-status", cwd, env=tmuxlib.sanitizer_env(cwd))
     try:
         from shell_steps import wait_main_menu
         wait_main_menu(tmux, 60)
         enter_subject(tmux, REPEAT)
+        runs_that_end_early(tmux, cwd, 1)
         examiner_stop(tmux, cwd)
         whole_run(tmux, cwd)
         leave_shell(tmux, cwd, 5, unsaved=True)
