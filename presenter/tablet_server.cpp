@@ -39,7 +39,7 @@ inline constexpr int WatchMs = 100;
 inline constexpr const char* DeviceCookie = "tav_device";
 
 // What the server's threads and the main thread share, under its lock.
-struct TabletSession {
+struct TabletShared {
     std::mutex lock;
     std::string code;
     std::string device; // the tablet's cookie, empty until a device opens the code
@@ -155,26 +155,26 @@ bool ParseNumber(std::string_view text, int& value) {
 }
 
 // The marks of one screen sent by the page, judged by the procedure.
-void TakeSeries(TabletSession& session, const httplib::Request& request,
+void TakeSeries(TabletShared& shared, const httplib::Request& request,
                 httplib::Response& response) {
     const std::string round = request.get_param_value("round");
     int series = 0;
     std::vector<PortraitMark> marks;
-    std::lock_guard<std::mutex> held(session.lock);
+    std::lock_guard<std::mutex> held(shared.lock);
     SeriesAnswer answer = SeriesAnswer::NotShown;
     if ((round == "main" || round == "comparative") &&
         ParseNumber(request.get_param_value("series"), series) &&
         ParseMarks(request.get_param_value("marks"), marks))
         answer = SubmitTabletSeries(
-            session.procedure, round == "main" ? Round::Main : Round::Comparative, series, marks);
+            shared.procedure, round == "main" ? Round::Main : Round::Comparative, series, marks);
     Reply(response, 200,
           std::string(R"({"answer":")") + AnswerName(answer) + R"(","view":)" +
-              ViewJson(session.procedure) + "}",
+              ViewJson(shared.procedure) + "}",
           "application/json");
 }
 
 // "portrait/SP.png": one of the 48 portraits, read anew and converted.
-void SendPortrait(TabletSession& session, std::string_view name, httplib::Response& response) {
+void SendPortrait(TabletShared& shared, std::string_view name, httplib::Response& response) {
     if (name.size() != 6 || name.substr(2) != ".png" || name[0] < '1' ||
         name[0] > char('0' + SeriesCount) || name[1] < '1' ||
         name[1] > char('0' + SeriesPortraits)) {
@@ -183,12 +183,12 @@ void SendPortrait(TabletSession& session, std::string_view name, httplib::Respon
     }
     const int series = name[0] - '0', position = name[1] - '0';
     std::vector<uint8_t> png;
-    // Under the session's lock, as every use of the file layer here (the main thread
+    // Under the shared lock, as every use of the file layer here (the main thread
     // writes the counts under it).
-    std::lock_guard<std::mutex> held(session.lock);
+    std::lock_guard<std::mutex> held(shared.lock);
     if (int result = PortraitPng(series, position, png); result != PcxResult::Ok) {
         NotePortraitFailure(PortraitFileName(series, position), result);
-        session.portraitFailed = true;
+        shared.portraitFailed = true;
         Refuse(response, 500, TabletReconnecting);
         return;
     }
@@ -197,9 +197,9 @@ void SendPortrait(TabletSession& session, std::string_view name, httplib::Respon
 
 // Every request: the code first, then the device; the page claims the code for the first
 // device that opens it.
-void Answer(TabletSession& session, const httplib::Request& request, httplib::Response& response) {
+void Answer(TabletShared& shared, const httplib::Request& request, httplib::Response& response) {
     const std::string& path = request.path;
-    const std::string prefix = "/" + session.code + "/";
+    const std::string prefix = "/" + shared.code + "/";
     if (path.size() < prefix.size() || !SameSecret(path.substr(0, prefix.size()), prefix)) {
         Refuse(response, 403, TabletWrongCode);
         return;
@@ -207,29 +207,29 @@ void Answer(TabletSession& session, const httplib::Request& request, httplib::Re
     const std::string_view rest = std::string_view(path).substr(prefix.size());
     const std::string cookie = CookieOf(request);
     {
-        std::lock_guard<std::mutex> held(session.lock);
+        std::lock_guard<std::mutex> held(shared.lock);
         const bool page = rest.empty() && request.method == "GET";
-        if (session.device.empty() && page) {
+        if (shared.device.empty() && page) {
             // Kept across a restart of the browser, so the tablet can come back to the test.
-            session.device = RandomHex(16);
+            shared.device = RandomHex(16);
             response.set_header("Set-Cookie",
-                                std::string(DeviceCookie) + "=" + session.device +
+                                std::string(DeviceCookie) + "=" + shared.device +
                                     "; Path=/; Max-Age=43200; HttpOnly; SameSite=Strict");
-        } else if (session.device.empty() || !SameSecret(cookie, session.device)) {
+        } else if (shared.device.empty() || !SameSecret(cookie, shared.device)) {
             Refuse(response, 409, TabletOtherDevice);
             return;
         }
-        session.lastContact = Clock::now();
+        shared.lastContact = Clock::now();
     }
     if (rest.empty() && request.method == "GET")
         Reply(response, 200, TabletTestPage(), "text/html; charset=utf-8");
     else if (rest == "state" && request.method == "GET") {
-        std::lock_guard<std::mutex> held(session.lock);
-        Reply(response, 200, ViewJson(session.procedure), "application/json");
+        std::lock_guard<std::mutex> held(shared.lock);
+        Reply(response, 200, ViewJson(shared.procedure), "application/json");
     } else if (rest == "series" && request.method == "POST")
-        TakeSeries(session, request, response);
+        TakeSeries(shared, request, response);
     else if (rest.starts_with("portrait/") && request.method == "GET")
-        SendPortrait(session, rest.substr(9), response);
+        SendPortrait(shared, rest.substr(9), response);
     else
         Refuse(response, 404, TabletWrongCode);
 }
@@ -275,27 +275,27 @@ PresenterOutcome Outcome(PresenterEnd end, IoResult error = IoOk) {
 }
 
 // The test from its first series on: the counts written as the rounds end.
-PresenterOutcome ServeUntilEnd(TabletSession& session, ChoiceCountFile& file) {
+PresenterOutcome ServeUntilEnd(TabletShared& shared, ChoiceCountFile& file) {
     StopWatch watch;
     ChoiceCounts counts = {};
     bool mainWritten = false;
-    std::unique_lock<std::mutex> held(session.lock);
+    std::unique_lock<std::mutex> held(shared.lock);
     for (;;) {
-        if (session.portraitFailed)
+        if (shared.portraitFailed)
             return PortraitFailureOutcome();
-        if (!mainWritten && TabletMainRoundDone(session.procedure)) {
-            CountTabletMainRound(session.procedure, counts);
+        if (!mainWritten && TabletMainRoundDone(shared.procedure)) {
+            CountTabletMainRound(shared.procedure, counts);
             if (IoResult written = WriteMainRoundCounts(file, counts); written != IoOk)
                 return Outcome(PresenterEnd::FileError, written);
             mainWritten = true;
         }
-        if (TabletProcedureFinished(session.procedure)) {
-            CountTabletComparativeRound(session.procedure, counts);
+        if (TabletProcedureFinished(shared.procedure)) {
+            CountTabletComparativeRound(shared.procedure, counts);
             if (IoResult written = WriteComparativeCounts(file, counts); written != IoOk)
                 return Outcome(PresenterEnd::FileError, written);
             return Outcome(PresenterEnd::Finished);
         }
-        if (!session.device.empty() && Clock::now() - session.lastContact > TabletGiveUpAfter)
+        if (!shared.device.empty() && Clock::now() - shared.lastContact > TabletGiveUpAfter)
             return Outcome(PresenterEnd::TabletLost);
         held.unlock();
         const bool stop = StopLineCame(watch, WatchMs);
@@ -347,15 +347,15 @@ PresenterOutcome RunTabletTest(const TabletListen& listen) {
     // A tablet that goes away mid-answer must not end the program.
     (void)std::signal(SIGPIPE, SIG_IGN);
 
-    TabletSession session;
-    session.code = RandomHex(8);
-    StartTabletProcedure(session.procedure);
+    TabletShared shared;
+    shared.code = RandomHex(8);
+    StartTabletProcedure(shared.procedure);
     httplib::Server server;
     server.new_task_queue = [] { return new httplib::ThreadPool(ServerThreads); };
     server.set_keep_alive_timeout(KeepAliveSeconds);
     server.set_payload_max_length(LargestRequest);
-    auto answer = [&session](const httplib::Request& request, httplib::Response& response) {
-        Answer(session, request, response);
+    auto answer = [&shared](const httplib::Request& request, httplib::Response& response) {
+        Answer(shared, request, response);
     };
     server.Get(".*", answer);
     server.Post(".*", answer);
@@ -371,7 +371,7 @@ PresenterOutcome RunTabletTest(const TabletListen& listen) {
     if (IoResult created = CreateChoiceCountFile(file); created != IoOk)
         return Outcome(PresenterEnd::FileError, created);
     const std::string address =
-        "http://" + listen.address + ":" + std::to_string(port) + "/" + session.code + "/";
+        "http://" + listen.address + ":" + std::to_string(port) + "/" + shared.code + "/";
     (void)std::fputs((address + "\n").c_str(), stdout);
     (void)std::fflush(stdout);
 
@@ -383,7 +383,7 @@ PresenterOutcome RunTabletTest(const TabletListen& listen) {
     // Stopping works only on a server that has begun to listen.
     while (!server.is_running() && !served)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    PresenterOutcome outcome = ServeUntilEnd(session, file);
+    PresenterOutcome outcome = ServeUntilEnd(shared, file);
     server.stop();
     serving.join();
     if (outcome.end != PresenterEnd::Finished && outcome.end != PresenterEnd::FileError)
