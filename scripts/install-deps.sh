@@ -10,6 +10,7 @@ common=(
     build-essential cmake ninja-build pkg-config git
     libncurses-dev libsdl2-dev libpng-dev libstb-dev zlib1g-dev libcli11-dev
     libcairo2-dev libpango1.0-dev fonts-dejavu-core console-data gettext python3 cups-client
+    libcpp-httplib-dev libqrencode-dev
 )
 # What a target needs besides.
 declare -A extra=(
@@ -17,8 +18,9 @@ declare -A extra=(
     [test]="libgtest-dev libgmock-dev googletest tmux xvfb xdotool x11-apps x11-utils netpbm
             python3-pil imagemagick dpkg-dev man-db desktop-file-utils appstream xterm dialog
             faketime cups-daemon ghostscript poppler-utils clang libclang-rt-dev debhelper
-            lintian g++-mingw-w64-x86-64-posix wine wine64 nsis"
-    [bench]="libbenchmark-dev"
+            lintian g++-mingw-w64-x86-64-posix wine wine64 nsis
+            chromium chromium-driver python3-selenium qrencode"
+    [bench]="libbenchmark-dev dialog chromium chromium-driver python3-selenium"
     [lint]="libgtest-dev libgmock-dev libbenchmark-dev clang clang-tidy cppcheck"
     [fuzz]="clang libclang-rt-dev"
     [package]="dpkg-dev debhelper man-db lintian desktop-file-utils appstream"

@@ -152,7 +152,8 @@ TEST_F(RunPresenterTest, ARunWithoutBothRoundsSaysWhyAndLeavesTheExaminationAsIt
             ExamState.SubjectEntered = true;
             ExamState.MenuChoice = 2;
             watch.shownScreens.clear();
-            HeadlessType(" ");
+            // Enter takes the screen in the question of where, a space ends the message.
+            HeadlessType("\r ");
 
             RunMenuItem(2);
 
