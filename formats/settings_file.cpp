@@ -1,4 +1,4 @@
-// Reading and writing tav.cfg: a small text of "name=value" lines.
+// tav.cfg read line by line; a rewrite keeps the lines it does not own, in their order.
 #include "formats/settings_file.h"
 
 #include <string_view>
@@ -8,94 +8,115 @@
 
 namespace {
 
-// A settings file is a few lines; anything larger is no settings file.
-constexpr std::size_t SettingsLimit = 64 * 1024;
+// Far more than a few settings; keeps a giant file from being read whole.
+inline constexpr std::size_t SettingsReadLimit = 64 * 1024;
 
-constexpr std::string_view BaseName = "base";
-constexpr std::string_view PresenterName = "presenter";
+struct SettingsLine {
+    std::string text; // the line as it stands, without its line end
+    std::string name; // empty for a comment, a blank line or one without "="
+    std::string value;
+};
 
 std::string_view Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
 }
 
-// The name of a "name=value" line, empty for a comment, an empty line or no '='.
-std::string_view NameOf(std::string_view line, std::string_view& value) {
-    line = Trimmed(line);
-    const std::size_t equals = line.find('=');
-    if (line.empty() || line.front() == '#' || equals == std::string_view::npos)
-        return {};
-    value = Trimmed(line.substr(equals + 1));
-    return Trimmed(line.substr(0, equals));
+SettingsLine ParseLine(std::string_view text) {
+    SettingsLine line{std::string(text), {}, {}};
+    std::string_view content = Trimmed(text);
+    if (content.empty() || content.front() == '#')
+        return line;
+    const std::size_t equals = content.find('=');
+    if (equals == std::string_view::npos)
+        return line;
+    line.name = Trimmed(content.substr(0, equals));
+    line.value = Trimmed(content.substr(equals + 1));
+    return line;
 }
 
-// The file's text, or empty when there is none.
-IoResult ReadWholeText(const char* path, std::string& text) {
-    text.clear();
+IoResult ReadLines(const char* path, std::vector<SettingsLine>& lines) {
+    lines.clear();
     FileHandle file;
-    IoResult opened = OpenFile(file, path, FileAccess::Read);
-    if (opened == IoFileMissing)
-        return IoOk;
-    if (opened != IoOk)
+    if (IoResult opened = OpenFile(file, path, FileAccess::Read); opened != IoOk)
         return opened;
-    int64_t size = 0;
-    IoResult result = FileSize(file, size);
-    if (result == IoOk && size > int64_t(SettingsLimit))
-        result = IoTooLarge;
-    if (result == IoOk) {
-        text.resize(std::size_t(size));
-        std::size_t got = 0;
-        result = ReadFileAt(file, 0, text.data(), text.size(), got);
-        text.resize(got);
-    }
+    std::string bytes(SettingsReadLimit, '\0');
+    std::size_t got = 0;
+    IoResult read = ReadFileAt(file, 0, bytes.data(), bytes.size(), got);
     IoResult closed = CloseFile(file);
-    return result != IoOk ? result : closed;
+    if (read != IoOk)
+        return read;
+    if (closed != IoOk)
+        return closed;
+    bytes.resize(got);
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t end = bytes.find('\n', at);
+        if (end == std::string::npos)
+            end = bytes.size();
+        lines.push_back(ParseLine(std::string_view(bytes).substr(at, end - at)));
+        at = end + 1;
+    }
+    return IoOk;
 }
 
-template <typename Visit> void ForEachLine(std::string_view text, Visit visit) {
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        visit(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+void Take(const SettingsLine& line, Settings& settings) {
+    if (line.name == "base")
+        settings.base = line.value;
+    else if (line.name == "presenter")
+        settings.presenter = line.value;
+}
+
+SettingsLine NamedLine(const std::string& name, const std::string& value) {
+    std::string text = name;
+    text += '=';
+    text += value;
+    return {text, name, value};
+}
+
+// The one line of a known name: the first keeps its place, later ones go.
+void Put(std::vector<SettingsLine>& lines, const std::string& name, const std::string& value) {
+    bool placed = false;
+    std::vector<SettingsLine> kept;
+    for (SettingsLine& line : lines) {
+        if (line.name != name) {
+            kept.push_back(std::move(line));
+            continue;
+        }
+        if (!placed && !value.empty())
+            kept.push_back(NamedLine(name, value));
+        placed = true;
     }
+    if (!placed && !value.empty())
+        kept.push_back(NamedLine(name, value));
+    lines = std::move(kept);
 }
 
 } // namespace
 
 IoResult ReadSettingsFile(const char* path, Settings& settings) {
     settings = {};
-    std::string text;
-    if (IoResult read = ReadWholeText(path, text); read != IoOk)
+    std::vector<SettingsLine> lines;
+    IoResult read = ReadLines(path, lines);
+    if (read == IoFileMissing)
+        return IoOk;
+    if (read != IoOk)
         return read;
-    ForEachLine(text, [&](std::string_view line) {
-        std::string_view value;
-        const std::string_view name = NameOf(line, value);
-        if (name == BaseName)
-            settings.base = value;
-        else if (name == PresenterName)
-            settings.presenter = value;
-    });
+    for (const SettingsLine& line : lines)
+        Take(line, settings);
     return IoOk;
 }
 
 IoResult WriteSettingsFile(const char* path, const Settings& settings) {
-    std::string old;
-    if (IoResult read = ReadWholeText(path, old); read != IoOk)
+    std::vector<SettingsLine> lines;
+    if (IoResult read = ReadLines(path, lines); read != IoOk && read != IoFileMissing)
         return read;
+    Put(lines, "base", settings.base);
+    Put(lines, "presenter", settings.presenter);
     std::string text;
-    ForEachLine(old, [&](std::string_view line) {
-        std::string_view value;
-        const std::string_view name = NameOf(line, value);
-        if (name == BaseName || name == PresenterName)
-            return;
-        text.append(line);
-        text += '\n';
-    });
-    if (!settings.base.empty())
-        text += std::string(BaseName) + "=" + settings.base + "\n";
-    if (!settings.presenter.empty())
-        text += std::string(PresenterName) + "=" + settings.presenter + "\n";
+    for (const SettingsLine& line : lines)
+        text += line.text + "\n";
     return ReplaceWholeFile(path, text.data(), text.size());
 }

@@ -8,13 +8,11 @@
 inline constexpr const char* SettingsFileName = "tav.cfg";
 
 struct Settings {
-    std::string base;      // the database file, when it lies elsewhere than "tav.BAZ" here
-    std::string presenter; // "screen" | "tablet"
+    std::string base;
+    std::string presenter; // "screen"|"tablet"
 };
 
-// A missing file: ok, empty settings. Spaces around names and values are dropped; unknown
-// names are ignored.
+// A missing file: ok, settings empty. Unknown names are passed over.
 IoResult ReadSettingsFile(const char* path, Settings& settings);
-// Whole-file replace: the known names take the given values (an empty value drops its
-// line); comments and lines of unknown names are kept as they stood.
+// Whole-file replace: the known names written anew, every other line of the file kept.
 IoResult WriteSettingsFile(const char* path, const Settings& settings);
