@@ -16,7 +16,7 @@ constexpr int UsageExitCode = 2;
 int main(int argc, char** argv) {
     std::string base, problem;
     if (!ReadStartOptions(argc, argv, base, problem)) {
-        std::fputs(problem.c_str(), stderr);
+        [[maybe_unused]] int written = std::fputs(problem.c_str(), stderr);
         return UsageExitCode;
     }
     InstallTextScreen();
