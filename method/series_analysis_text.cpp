@@ -273,8 +273,7 @@ std::string QuotientText(const SeriesAnalysis& analysis, const AnalysisGlyphs& g
 std::string DriveClassText(const SeriesAnalysis& analysis) {
     const DriveClass& drive = analysis.driveClass;
     if (!drive.given)
-        return "Класс влечений не указан: класс влечений определяется по серии из десяти "
-               "профилей, а в анализе " +
+        return "Класс не дан: класс влечений определяется по серии из десяти профилей, здесь " +
                std::to_string(analysis.examinations.size());
     std::string classes;
     for (int v : drive.vectors) {
