@@ -7,12 +7,13 @@
 
 #include "browser/formula.h"
 #include "browser/formula_texts.h"
+#include "browser/show_series_analysis.h"
 #include "database/base_file.h"
 #include "formats/text_reader.h"
 #include "formats/text_writer.h"
 #include "platform/keyboard.h"
-#include "scoring/print_failure.h"
 #include "platform/text_screen.h"
+#include "scoring/print_failure.h"
 #include "scoring/results_screen.h"
 #include "scoring/results_texts.h"
 #include "textui/dialogs.h"
@@ -141,8 +142,11 @@ void ShowFormula(int16_t cursor, int16_t last) {
     WriteText(text);
     WriteText(FormulaKeys);
     uint8_t key = ReadWholeKey();
-    for (; key == '2'; key = ReadWholeKey())
-        PrintSheet(cursor, last);
+    for (; key == '2' || key == '3'; key = ReadWholeKey())
+        if (key == '2')
+            PrintSheet(cursor, last);
+        else
+            ViewSeriesAnalysis(cursor, last);
     if (key == '1')
         PrintFormula();
     PopWindow();

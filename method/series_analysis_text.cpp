@@ -8,7 +8,7 @@
 const std::string_view TensionLegend =
     "  TspG: сколько профилей дали по фактору 0 или +- (от 0 до числа профилей)";
 const std::string_view QuotientLegend =
-    "  обычно 1.5-2.5; ниже 1 сдерживание, выше 5 разрядка вовне; не читать отдельно";
+    "  обычно 1.5-2.5; ниже 1 сдерживание, выше 5 разрядка; не читать в отрыве";
 const std::string_view SymptomLegend =
     "  доля реакций 0 и +- среди всех реакций серии; предварительно 20-30 %";
 const std::string_view LatencyLegend =
@@ -18,7 +18,8 @@ const std::string_view RankedLegend =
 
 namespace {
 
-constexpr std::size_t Width = 80;
+// The viewer's window is 78 characters wide, and a line that fills it takes two rows there.
+constexpr std::size_t Width = 77;
 
 std::size_t Utf8Chars(std::string_view text) {
     return std::size_t(std::count_if(text.begin(), text.end(),
@@ -94,13 +95,13 @@ std::string FactorHeader(std::size_t lead) {
 
 void PutTensionTable(std::vector<std::string>& lines, const SeriesAnalysis& analysis) {
     lines.push_back("Таблица напряжений (передний план)");
-    lines.push_back(Left(" №  дата      запись", LeadWidth) + FactorHeader(0) + "   0  +-  сумма");
+    lines.push_back(Left(" №  дата      запись", LeadWidth) + FactorHeader(0) + "   0  +- сумма");
     for (const AnalysedExamination& exam : analysis.examinations) {
         std::string line = Right(exam.number, 3) + "  " + Left(Cp866ToUtf8(exam.date), 8) + "  " +
                            Right(Shown(exam.record), 6) + "  ";
         for (std::string_view sign : exam.foreground)
             line += Left(sign, CellWidth);
-        line += Right(exam.zeros, 4) + Right(exam.ambivalent, 4) + Right(exam.Tension(), 7);
+        line += Right(exam.zeros, 4) + Right(exam.ambivalent, 4) + Right(exam.Tension(), 6);
         lines.push_back(line);
     }
     struct Footer {
@@ -117,7 +118,7 @@ void PutTensionTable(std::vector<std::string>& lines, const SeriesAnalysis& anal
         std::string line = Left(footer.label, LeadWidth);
         for (int count : footer.counts)
             line += Left(std::to_string(count), CellWidth);
-        const std::size_t widths[] = {4, 4, 7};
+        const std::size_t widths[] = {4, 4, 6};
         for (int column = 0; column < 3; ++column)
             line += column == footer.column ? Right(sums[column], widths[column])
                                             : std::string(widths[column], ' ');

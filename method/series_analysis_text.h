@@ -1,4 +1,4 @@
-// The series analysis as 80-column text, the same for tavtool, the shell's file and the sheet.
+// The series analysis as 77-column text, the same for tavtool, the shell's file and the sheet.
 #pragma once
 
 #include <string>
@@ -38,7 +38,8 @@ extern const std::string_view TensionLegend, QuotientLegend, SymptomLegend, Late
     RankedLegend;
 std::vector<std::string> ConcordanceLegend(const AnalysisGlyphs& glyphs);
 
-// The whole analysis, UTF-8 lines without line ends, none wider than 80 characters. An
-// analysis without examinations gives the lines of what was left out and why nothing remains.
+// The whole analysis, UTF-8 lines without line ends, none wider than 77 characters (the viewer's
+// window). An analysis without examinations gives the lines of what was left out and why nothing
+// remains.
 std::vector<std::string> SeriesAnalysisLines(const SeriesAnalysis& analysis,
                                              const AnalysisTextOptions& options);

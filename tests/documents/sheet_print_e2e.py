@@ -14,7 +14,7 @@ from shell_steps import (leave_browser, leave_shell, move_to, open_browser,  # n
                          start_shell, store_examination)
 from tavtool_documents import pdf_text, scanned_profiles, squeezed  # noqa: E402
 
-KEYS = "          1-Печать   2-Лист профилей   Esc-Выход"
+KEYS = "   1-Печать  2-Лист профилей  3-Анализ серии  Esc-Выход"
 # What open_results types: h 4/2, s 0/3, the others 0/0.
 TYPED = [(4, 2), (0, 3)] + [(0, 0)] * 6
 

@@ -275,7 +275,7 @@ TEST(SeriesAnalysis, NamesakeWarnings) {
               "возраст уменьшается с датой (записи 2 и 3): проверьте, что это один человек");
 }
 
-// The whole text of a ten-profile series with every part in it: 80 columns, and in the
+// The whole text of a ten-profile series with every part in it: 77 columns, and in the
 // shell's glyphs every character has a place in code page 866.
 TEST(SeriesAnalysis, TextFitsAndConvertsToCp866) {
     std::vector<SeriesExamination> series = TenDays(Days({{{H, P}, 6}, {{}, 4}}));
@@ -293,7 +293,7 @@ TEST(SeriesAnalysis, TextFitsAndConvertsToCp866) {
             std::u32string wide;
             for (std::size_t pos = 0; pos < line.size();)
                 wide += DecodeUtf8(line, pos);
-            EXPECT_LE(wide.size(), 80u) << line;
+            EXPECT_LE(wide.size(), 77u) << line;
             all += line + "\n";
         }
         EXPECT_NE(all.find("Латентная пропорция: Ss/6 : Schk/6 : P/0 : C/0"), std::string::npos);

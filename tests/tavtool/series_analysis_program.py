@@ -120,7 +120,7 @@ def check_text(cwd):
     done = run(cwd, "ИВАНОВ А Н", "--analysis")
     assert done.returncode == 1, done
     lines = done.stdout.splitlines()
-    assert all(len(line) <= 80 for line in lines), [l for l in lines if len(l) > 80]
+    assert all(len(line) <= 77 for line in lines), [l for l in lines if len(l) > 77]
     for expected in ["Не учтена запись 11: число выборов 9 вне пределов от 0 до 6 (фактор m)",
                      "Коэффициент напряжения TspQu (0 / +-): 0.86",
                      "Симптоматические реакции %Sy-Re: 16.3 %",
