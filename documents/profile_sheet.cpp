@@ -8,6 +8,7 @@
 #include "common/factors.h"
 #include "documents/document_texts.h"
 #include "documents/profile_drawing.h"
+#include "documents/series_analysis_page.h"
 #include "scoring/profile.h"
 #include "scoring/profile_chart.h"
 
@@ -119,11 +120,30 @@ int SheetPageCount(std::size_t examinations) {
     return std::max(1, int((examinations + SheetProfilesPerPage - 1) / SheetProfilesPerPage));
 }
 
+namespace {
+
+// The series analysis of the same records, on pages of its own after the profiles.
+SeriesAnalysis AnalyseSheetSeries(const std::vector<SheetExamination>& series) {
+    std::vector<SeriesExamination> examinations;
+    for (const SheetExamination& exam : series)
+        examinations.push_back({exam.record, std::string(exam.data.date.View()), exam.data.sex,
+                                exam.data.age, exam.data.counts});
+    return AnalyseSeries(examinations);
+}
+
+} // namespace
+
 void DrawProfileSheet(Canvas& canvas, const std::vector<SheetExamination>& series,
                       const SheetOptions& options) {
-    const int pages = SheetPageCount(series.size());
+    const SeriesAnalysis analysis = AnalyseSheetSeries(series);
+    const AnalysisPageOptions analysisOptions = {Utf8(series.back().data.surname.View()),
+                                                 options.comparative};
+    Canvas measuring = MeasuringCanvas(canvas);
+    const int profilePages = SheetPageCount(series.size());
+    const int pages = profilePages + DrawSeriesAnalysisPages(measuring, analysis, analysisOptions,
+                                                             [](Canvas&, int) {});
     const double cellWidth = (canvas.widthPt - 2 * MarginPt) / SheetProfilesPerPage;
-    for (int page = 0; page < pages; ++page) {
+    for (int page = 0; page < profilePages; ++page) {
         BeginPage(canvas);
         const double top = DrawHeader(canvas, series);
         double bottom = top;
@@ -139,9 +159,12 @@ void DrawProfileSheet(Canvas& canvas, const std::vector<SheetExamination>& serie
             const double x = MarginPt + double(i - first) * cellWidth;
             DrawLine(canvas, x, top, x, bottom, 0.4, RuleGrey);
         }
-        if (page + 1 == pages)
+        if (page + 1 == profilePages)
             DrawFormula(canvas, bottom + 16, series);
         DrawFooter(canvas, options, {page + 1, pages});
         EndPage(canvas);
     }
+    DrawSeriesAnalysisPages(canvas, analysis, analysisOptions, [&](Canvas& on, int page) {
+        DrawFooter(on, options, {profilePages + page, pages});
+    });
 }

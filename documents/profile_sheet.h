@@ -24,7 +24,8 @@ struct SheetOptions {
 inline constexpr int SheetProfilesPerPage = 10;
 
 int SheetPageCount(std::size_t examinations);
-// Draws the pages of the series, in the order given (file order), on an A4 landscape canvas.
+// Draws the pages of the series, in the order given (file order), on an A4 landscape canvas,
+// then the series analysis of the same records on pages of its own.
 // The series is not empty.
 void DrawProfileSheet(Canvas& canvas, const std::vector<SheetExamination>& series,
                       const SheetOptions& options);

@@ -62,6 +62,16 @@ std::string RecordList(const std::vector<int>& records, std::size_t from, std::s
     return text;
 }
 
+// "портрет", "портрета" or "портретов", as the number before it asks.
+std::string_view PortraitsWord(int n) {
+    const int last = (n < 0 ? -n : n) % 100;
+    if (last % 10 == 1 && last != 11)
+        return "портрет";
+    if (last % 10 >= 2 && last % 10 <= 4 && (last < 12 || last > 14))
+        return "портрета";
+    return "портретов";
+}
+
 // Long lines broken at spaces, the rest indented by two.
 void PutWrapped(std::vector<std::string>& lines, const std::string& text) {
     std::string line;
@@ -240,8 +250,8 @@ std::string LeftOutText(const LeftOutRecord& left) {
         return "число выборов " + std::to_string(left.value) + " вне пределов от 0 до 6 (фактор " +
                factor + ")";
     case LeftOutReason::TotalNotSix:
-        return "по фактору " + factor + " за оба тура выбрано " + std::to_string(left.value) +
-               " портретов, а не 6";
+        return "по фактору " + factor + " за оба тура выбрано " + std::to_string(left.value) + " " +
+               std::string(PortraitsWord(left.value)) + ", а не 6";
     case LeftOutReason::DateUnreadable:
         return "дата не читается";
     case LeftOutReason::SexUnknown:

@@ -192,7 +192,8 @@ def check_two_examinations(cwd):
         f.write(result.stdout)
     text = pdf_text(os.path.join(cwd, "two.pdf"))
     flat = squeezed(text)
-    assert "ИВАНОВ А Н" in text and "Страница 1 из 1" in text, text
+    # The profiles, then the page of the series analysis.
+    assert "ИВАНОВ А Н" in text and "Страница 1 из 2" in text, text
     for expected in ("94/03/11", "95/01/20", "№ 1", "№ 3", "Исследований: 2",
                      "Возраст при последнем исследовании: 35",
                      "h0.s+.", "e+-.hy-.", "k0.p+.", "d-.m+-!.", "k+-.p+-.", "d-!.m0."):
@@ -231,7 +232,7 @@ def check_twelve_examinations(cwd):
     assert result.returncode == 0, result
     path = os.path.join(cwd, "series.pdf")
     first, second = pdf_text(path, "-f", "1", "-l", "1"), pdf_text(path, "-f", "2", "-l", "2")
-    assert "Страница 1 из 2" in first and "Страница 2 из 2" in second
+    assert "Страница 1 из 3" in first and "Страница 2 из 3" in second
     assert "97/10/19" in first and "97/11/20" in second and "97/12/21" in second
     assert "Проведено исследований:12" in second and "Проведено" not in first
 

@@ -224,7 +224,9 @@ TEST(SeriesAnalysis, BadRecordsAreNamedAndLeftOut) {
     SeriesExamination outside = Exam(3, "24/01/02", Uniform(Plus));
     outside.counts[LikedIndex(HY)] = 99;
     SeriesExamination total = Exam(4, "24/01/03", Uniform(Plus));
-    total.counts[ComparativeLikedIndex(S)] += 1;
+    // The shell's manual entry stores a main round typed alone.
+    total.counts[ComparativeLikedIndex(S)] = 0;
+    total.counts[ComparativeDislikedIndex(S)] = 0;
     SeriesExamination negative = Exam(5, "24/01/04", Uniform(Plus));
     negative.counts[ComparativeDislikedIndex(M)] = -1;
     const std::vector<SeriesExamination> series = {
@@ -241,7 +243,7 @@ TEST(SeriesAnalysis, BadRecordsAreNamedAndLeftOut) {
     ASSERT_EQ(a.leftOut.size(), 5u);
     const std::string lines[] = {
         "число выборов 99 вне пределов от 0 до 6 (фактор hy)",
-        "по фактору s за оба тура выбрано 7 портретов, а не 6",
+        "по фактору s за оба тура выбрано 3 портрета, а не 6",
         "число выборов -1 вне пределов от 0 до 6 (фактор m)",
         "дата не читается",
         "пол не указан",
