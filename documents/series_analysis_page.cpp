@@ -160,10 +160,10 @@ void DrawTensionTable(Pen& pen, const SeriesAnalysis& analysis) {
             DrawRow(pen.canvas, MarginPt, pen.y, widths, header, true);
             pen.y += RowPt;
         }
-        std::vector<std::string> cells = {std::to_string(exam.number), ShownDate(exam.date),
+        std::vector<std::string> cells = {std::to_string(exam.number), ShownDate(exam.Date()),
                                           std::to_string(exam.record + 1)};
-        for (std::string_view sign : exam.foreground)
-            cells.push_back(Shown(sign));
+        for (int f = 0; f < FactorCount; ++f)
+            cells.push_back(Shown(exam.ForegroundSign(f)));
         cells.insert(cells.end(), {std::to_string(exam.zeros), std::to_string(exam.ambivalent),
                                    std::to_string(exam.Tension())});
         DrawRow(pen.canvas, MarginPt, pen.y, widths, cells, false);
@@ -311,12 +311,12 @@ void DrawConcordance(Pen& pen, const SeriesAnalysis& analysis) {
             DrawRow(pen.canvas, MarginPt, pen.y, widths, header, true);
             pen.y += RowPt;
         }
-        std::vector<std::string> cells = {std::to_string(exam.number), ShownDate(exam.date),
+        std::vector<std::string> cells = {std::to_string(exam.number), ShownDate(exam.Date()),
                                           std::to_string(exam.record + 1)};
         for (int f = 0; f < FactorCount; ++f)
-            cells.push_back((exam.forced[f] ? std::string(UnicodeGlyphs.forcedNull)
-                                            : Shown(exam.background[f])) +
-                            "\n" + std::string(ConcordanceName(exam.concordance[f])));
+            cells.push_back((exam.Forced(f) ? std::string(UnicodeGlyphs.forcedNull)
+                                            : Shown(exam.BackgroundSign(f))) +
+                            "\n" + std::string(ConcordanceName(exam.ConcordanceOf(f))));
         DrawRow(pen.canvas, MarginPt, pen.y, widths, cells, false, 2);
         pen.y += 2 * RowPt;
     }

@@ -2,17 +2,45 @@
 #include "method/series_analysis.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
+#include <utility>
 
 #include "common/record_rules.h"
 #include "scoring/sign_table.h"
 
 namespace {
 
-// The first reason a record cannot be analysed, if any.
-std::optional<LeftOutRecord> FaultOf(const SeriesExamination& exam) {
-    for (int i = 0; i < int(exam.counts.size()); ++i)
+constexpr uint8_t ZeroKind = SignKinds - 1;
+
+// Each cell of the system's sign table as an index into CountedSigns; the cells without a sign
+// are never looked up, since a record is checked first.
+constexpr auto SignKindTable = [] {
+    std::array<std::array<uint8_t, SignLevels>, SignLevels> kinds = {};
+    for (int liked = 0; liked < SignLevels; ++liked)
+        for (int disliked = 0; disliked < SignLevels; ++disliked) {
+            kinds[liked][disliked] = ZeroKind;
+            for (int kind = 0; kind < SignKinds; ++kind)
+                if (CountedSigns[kind] == SignTable[liked][disliked])
+                    kinds[liked][disliked] = uint8_t(kind);
+        }
+    return kinds;
+}();
+
+constexpr Concordance ConcordanceOfClasses(ReactionClass foreground, ReactionClass background) {
+    if (background == foreground)
+        return Concordance::Foreground;
+    if (background == ComplementOf(foreground))
+        return Concordance::Complement;
+    return Concordance::New;
+}
+
+// The first reason a record cannot be analysed, if any; its date parsed otherwise.
+std::optional<LeftOutRecord> FaultOf(const SeriesExamination& exam, StoredDate& date) {
+    // All counts at once first: nearly every record is sound.
+    unsigned outside = 0;
+    for (int16_t count : exam.counts)
+        outside |= unsigned(uint16_t(count) > uint16_t(HighestCount));
+    for (int i = 0; outside != 0 && i < int(exam.counts.size()); ++i)
         if (!CountAcceptable(exam.counts[i]))
             return LeftOutRecord{exam.record, LeftOutReason::CountOutside, (i % 16) / 2,
                                  exam.counts[i]};
@@ -23,7 +51,6 @@ std::optional<LeftOutRecord> FaultOf(const SeriesExamination& exam) {
         if (total != FactorPortraits)
             return LeftOutRecord{exam.record, LeftOutReason::TotalNotSix, f, total};
     }
-    StoredDate date;
     if (!ParseDateForm(exam.date, date))
         return LeftOutRecord{exam.record, LeftOutReason::DateUnreadable, 0, 0};
     if (!SexAcceptable(exam.sex))
@@ -32,57 +59,42 @@ std::optional<LeftOutRecord> FaultOf(const SeriesExamination& exam) {
 }
 
 // Year, month and day as one number, the stored year in its century.
-long DateKey(std::string_view stored) {
-    StoredDate date;
-    ParseDateForm(stored, date);
-    const long year = StoredYearCentury(date.year) * 100L + date.year;
-    return year * 10000 + date.month * 100L + date.day;
+int32_t DateKey(const StoredDate& date) {
+    const int32_t year = StoredYearCentury(date.year) * 100 + date.year;
+    return year * 10000 + date.month * 100 + date.day;
 }
 
-Concordance ConcordanceOf(ReactionClass foreground, ReactionClass background, bool forced) {
-    if (forced)
-        return Concordance::Forced;
-    if (background == foreground)
-        return Concordance::Foreground;
-    if (background == ComplementOf(foreground))
-        return Concordance::Complement;
-    return Concordance::New;
-}
-
-AnalysedExamination AnalyseExamination(const SeriesExamination& exam, int number) {
-    AnalysedExamination out;
-    out.number = number;
+void AnalyseExamination(AnalysedExamination& out, const SeriesExamination& exam,
+                        const StoredDate& date) {
     out.record = exam.record;
-    out.date = exam.date;
+    out.dateKey = DateKey(date);
     out.sex = exam.sex;
-    out.age = exam.age;
+    out.age = int16_t(exam.age);
     for (int f = 0; f < FactorCount; ++f) {
         const int liked = exam.counts[LikedIndex(f)], disliked = exam.counts[DislikedIndex(f)];
-        out.foreground[f] = LookUpSign(liked, disliked);
-        out.classes[f] = ClassOfSign(out.foreground[f]);
-        out.background[f] = LookUpSign(exam.counts[ComparativeLikedIndex(f)],
-                                       exam.counts[ComparativeDislikedIndex(f)]);
-        out.forced[f] = liked + disliked >= FactorPortraits - 1;
-        out.complement[f] = ComplementOf(out.classes[f]);
-        out.concordance[f] =
-            ConcordanceOf(out.classes[f], ClassOfSign(out.background[f]), out.forced[f]);
-        out.zeros += out.classes[f] == ReactionClass::Zero;
-        out.ambivalent += out.classes[f] == ReactionClass::Ambivalent;
+        const uint8_t kind = SignKindTable[liked][disliked];
+        out.foreground[f] = kind;
+        const ReactionClass reaction = KindClasses[kind];
+        out.background[f] = liked + disliked >= FactorPortraits - 1
+                                ? ForcedNullKind
+                                : SignKindTable[exam.counts[ComparativeLikedIndex(f)]]
+                                               [exam.counts[ComparativeDislikedIndex(f)]];
+        out.zeros += reaction == ReactionClass::Zero;
+        out.ambivalent += reaction == ReactionClass::Ambivalent;
     }
-    return out;
 }
 
-void CountFactors(SeriesAnalysis& analysis) {
-    for (const AnalysedExamination& exam : analysis.examinations)
-        for (int f = 0; f < FactorCount; ++f) {
-            analysis.factorZeros[f] += exam.classes[f] == ReactionClass::Zero;
-            analysis.factorAmbivalent[f] += exam.classes[f] == ReactionClass::Ambivalent;
-            const auto kind =
-                std::find(CountedSigns.begin(), CountedSigns.end(), exam.foreground[f]);
-            if (kind != CountedSigns.end())
-                ++analysis.signCounts[f][kind - CountedSigns.begin()];
-        }
+void CountSigns(SeriesAnalysis& analysis, const AnalysedExamination& exam) {
+    for (int f = 0; f < FactorCount; ++f)
+        ++analysis.signCounts[f][exam.foreground[f]];
+}
+
+void SumFactors(SeriesAnalysis& analysis) {
+    constexpr int Ambivalent = 8, LoadedAmbivalent = 9;
     for (int f = 0; f < FactorCount; ++f) {
+        const auto& counts = analysis.signCounts[f];
+        analysis.factorZeros[f] = counts[ZeroKind];
+        analysis.factorAmbivalent[f] = counts[Ambivalent] + counts[LoadedAmbivalent];
         analysis.factorTension[f] = analysis.factorZeros[f] + analysis.factorAmbivalent[f];
         analysis.sumZeros += analysis.factorZeros[f];
         analysis.sumAmbivalent += analysis.factorAmbivalent[f];
@@ -150,81 +162,93 @@ void RankFactors(SeriesAnalysis& analysis) {
 void FindNamesakes(SeriesAnalysis& analysis) {
     const std::vector<AnalysedExamination>& exams = analysis.examinations;
     // The records whose sex is not the one most of the series has (on a tie, the first's).
-    std::map<uint8_t, int> bySex;
+    std::array<int, 256> bySex = {};
     for (const AnalysedExamination& exam : exams)
         ++bySex[exam.sex];
     uint8_t usual = exams.front().sex;
-    for (const auto& [sex, count] : bySex)
-        if (count > bySex[usual])
-            usual = sex;
+    for (int sex = 0; sex < int(bySex.size()); ++sex)
+        if (bySex[sex] > bySex[usual])
+            usual = uint8_t(sex);
     SeriesWarning mixed{SeriesWarningKind::MixedSex, {}};
-    for (const AnalysedExamination& exam : exams)
-        if (exam.sex != usual)
-            mixed.records.push_back(exam.record);
-    if (!mixed.records.empty())
-        analysis.warnings.push_back(mixed);
     SeriesWarning backward{SeriesWarningKind::AgeBackward, {}};
-    for (std::size_t i = 1; i < exams.size(); ++i)
-        if (exams[i].age < exams[i - 1].age) {
+    for (std::size_t i = 0; i < exams.size(); ++i) {
+        if (exams[i].sex != usual)
+            mixed.records.push_back(exams[i].record);
+        if (i > 0 && exams[i].age < exams[i - 1].age) {
             backward.records.push_back(exams[i - 1].record);
             backward.records.push_back(exams[i].record);
         }
-    if (!backward.records.empty())
-        analysis.warnings.push_back(backward);
+    }
+    for (SeriesWarning* warning : {&mixed, &backward})
+        if (!warning->records.empty())
+            analysis.warnings.push_back(std::move(*warning));
 }
 
 } // namespace
 
-ReactionClass ClassOfSign(std::string_view sign) {
-    if (sign.starts_with("+-"))
-        return ReactionClass::Ambivalent;
-    if (sign.starts_with('+'))
-        return ReactionClass::Plus;
-    if (sign.starts_with('-'))
-        return ReactionClass::Minus;
-    return ReactionClass::Zero;
+std::string AnalysedExamination::Date() const {
+    const int year = dateKey / 10000 % 100, month = dateKey / 100 % 100, day = dateKey % 100;
+    const char text[] = {char('0' + year / 10),  char('0' + year % 10),  '/',
+                         char('0' + month / 10), char('0' + month % 10), '/',
+                         char('0' + day / 10),   char('0' + day % 10)};
+    return {text, sizeof text};
 }
 
-ReactionClass ComplementOf(ReactionClass reaction) {
-    switch (reaction) {
-    case ReactionClass::Plus:
-        return ReactionClass::Minus;
-    case ReactionClass::Minus:
-        return ReactionClass::Plus;
-    case ReactionClass::Ambivalent:
-        return ReactionClass::Zero;
-    case ReactionClass::Zero:
-        break;
-    }
-    return ReactionClass::Ambivalent;
+Concordance AnalysedExamination::ConcordanceOf(int f) const {
+    return Forced(f) ? Concordance::Forced
+                     : ConcordanceOfClasses(Class(f), KindClasses[background[f]]);
 }
 
-SeriesAnalysis AnalyseSeries(std::span<const SeriesExamination> series, int last) {
+SeriesAnalysis BeginSeriesAnalysis(int last, std::size_t expected) {
     SeriesAnalysis analysis;
-    std::vector<const SeriesExamination*> sound;
-    for (const SeriesExamination& exam : series) {
-        if (std::optional<LeftOutRecord> fault = FaultOf(exam))
-            analysis.leftOut.push_back(*fault);
-        else
-            sound.push_back(&exam);
+    analysis.last = last;
+    analysis.examinations.reserve(expected);
+    return analysis;
+}
+
+void AddToSeriesAnalysis(SeriesAnalysis& analysis, const SeriesExamination& exam) {
+    StoredDate date;
+    if (std::optional<LeftOutRecord> fault = FaultOf(exam, date)) {
+        analysis.leftOut.push_back(*fault);
+        return;
     }
-    std::stable_sort(sound.begin(), sound.end(), [](auto* a, auto* b) {
-        const long x = DateKey(a->date), y = DateKey(b->date);
-        return x != y ? x < y : a->record < b->record;
-    });
-    if (last > 0 && std::size_t(last) < sound.size())
-        sound.erase(sound.begin(), sound.end() - last);
-    for (const SeriesExamination* exam : sound)
-        analysis.examinations.push_back(
-            AnalyseExamination(*exam, int(analysis.examinations.size()) + 1));
-    if (analysis.examinations.empty())
-        return analysis;
-    CountFactors(analysis);
+    AnalyseExamination(analysis.examinations.emplace_back(), exam, date);
+    // The whole series counts: the signs are counted at once, in one pass.
+    if (analysis.last <= 0)
+        CountSigns(analysis, analysis.examinations.back());
+}
+
+void FinishSeriesAnalysis(SeriesAnalysis& analysis) {
+    std::vector<AnalysedExamination>& exams = analysis.examinations;
+    // Date order, ties in file order; a file the shell appended to is in that order already.
+    const auto earlier = [](const AnalysedExamination& a, const AnalysedExamination& b) {
+        return a.dateKey != b.dateKey ? a.dateKey < b.dateKey : a.record < b.record;
+    };
+    if (!std::is_sorted(exams.begin(), exams.end(), earlier))
+        std::sort(exams.begin(), exams.end(), earlier);
+    if (analysis.last > 0) {
+        if (std::size_t(analysis.last) < exams.size())
+            exams.erase(exams.begin(), exams.end() - analysis.last);
+        for (const AnalysedExamination& exam : exams)
+            CountSigns(analysis, exam);
+    }
+    for (std::size_t i = 0; i < exams.size(); ++i)
+        exams[i].number = int(i) + 1;
+    if (exams.empty())
+        return;
+    SumFactors(analysis);
     ComputeQuotients(analysis);
     ComputeLatency(analysis);
     ComputeDriveClass(analysis);
     RankFactors(analysis);
     FindNamesakes(analysis);
+}
+
+SeriesAnalysis AnalyseSeries(std::span<const SeriesExamination> series, int last) {
+    SeriesAnalysis analysis = BeginSeriesAnalysis(last, series.size());
+    for (const SeriesExamination& exam : series)
+        AddToSeriesAnalysis(analysis, exam);
+    FinishSeriesAnalysis(analysis);
     return analysis;
 }
 

@@ -38,25 +38,69 @@ inline constexpr int SignKinds = 11;
 inline constexpr std::array<std::string_view, SignKinds> CountedSigns = {
     "+", "+!", "+!!", "+!!!", "-", "-!", "-!!", "-!!!", "+-", "+-!", "0"};
 
+// A sign as an index into CountedSigns; the background's forced null has one of its own.
+inline constexpr uint8_t ForcedNullKind = SignKinds;
+
+constexpr ReactionClass ClassOfSign(std::string_view sign) {
+    if (sign.starts_with("+-"))
+        return ReactionClass::Ambivalent;
+    if (sign.starts_with('+'))
+        return ReactionClass::Plus;
+    if (sign.starts_with('-'))
+        return ReactionClass::Minus;
+    return ReactionClass::Zero;
+}
+
+constexpr ReactionClass ComplementOf(ReactionClass reaction) {
+    switch (reaction) {
+    case ReactionClass::Plus:
+        return ReactionClass::Minus;
+    case ReactionClass::Minus:
+        return ReactionClass::Plus;
+    case ReactionClass::Ambivalent:
+        return ReactionClass::Zero;
+    case ReactionClass::Zero:
+        break;
+    }
+    return ReactionClass::Ambivalent;
+}
+
+// The class of each counted sign (a forced null counts as 0 here and is never read so).
+inline constexpr auto KindClasses = [] {
+    std::array<ReactionClass, SignKinds + 1> classes = {};
+    for (int kind = 0; kind < SignKinds; ++kind)
+        classes[kind] = ClassOfSign(CountedSigns[kind]);
+    classes[SignKinds] = ReactionClass::Zero;
+    return classes;
+}();
+
+// One examination as analysed, kept small: a full database is one subject's series at most.
 struct AnalysedExamination {
     // 1..N in date order.
     int number = 0;
     int record = 0;
-    std::string date;
+    // Year (four digits), month and day as one ordered number.
+    int32_t dateKey = 0;
     uint8_t sex = ' ';
-    int age = 0;
-    // The main round's signs and their classes.
-    std::array<std::string_view, FactorCount> foreground = {};
-    std::array<ReactionClass, FactorCount> classes = {};
-    // The comparative round's own signs; a forced null where the foreground took 5 or 6 of
-    // the factor's portraits (its sign is then not read).
-    std::array<std::string_view, FactorCount> background = {};
-    std::array<bool, FactorCount> forced = {};
-    // The theoretical complementary profile of the foreground: + and - swapped, +- and 0.
-    std::array<ReactionClass, FactorCount> complement = {};
-    std::array<Concordance, FactorCount> concordance = {};
-    int zeros = 0, ambivalent = 0;
+    int16_t age = 0;
+    // The main round's signs, and the comparative round's own (ForcedNullKind where the
+    // foreground took 5 or 6 of the factor's portraits: that sign is not read).
+    std::array<uint8_t, FactorCount> foreground = {}, background = {};
+    uint8_t zeros = 0, ambivalent = 0;
+
     int Tension() const { return zeros + ambivalent; }
+    // The stored form YY/MM/DD.
+    std::string Date() const;
+    std::string_view ForegroundSign(int f) const { return CountedSigns[foreground[f]]; }
+    ReactionClass Class(int f) const { return KindClasses[foreground[f]]; }
+    bool Forced(int f) const { return background[f] == ForcedNullKind; }
+    // The comparative round's sign; empty for a forced null.
+    std::string_view BackgroundSign(int f) const {
+        return Forced(f) ? std::string_view() : CountedSigns[background[f]];
+    }
+    // The theoretical complementary profile of the foreground: + and - swapped, +- and 0.
+    ReactionClass Complement(int f) const { return ComplementOf(Class(f)); }
+    Concordance ConcordanceOf(int f) const;
 };
 
 // Why a record was kept out of the analysis.
@@ -99,6 +143,8 @@ struct DriveClass {
 inline constexpr int DriveClassProfiles = 10;
 
 struct SeriesAnalysis {
+    // The --last asked for (0: all).
+    int last = 0;
     std::vector<AnalysedExamination> examinations;
     std::vector<LeftOutRecord> leftOut;
     std::vector<SeriesWarning> warnings;
@@ -121,12 +167,15 @@ struct SeriesAnalysis {
     std::array<int, FactorCount> ranked = {};
 };
 
-ReactionClass ClassOfSign(std::string_view sign);
-ReactionClass ComplementOf(ReactionClass reaction);
-
 // The series in any order; last > 0 keeps the last that many examinations by date. Records
 // that cannot be analysed are named in leftOut; an empty result has no examinations.
 SeriesAnalysis AnalyseSeries(std::span<const SeriesExamination> series, int last = 0);
+
+// The same one examination at a time, for a caller that reads them from a file: begin (with
+// the number expected, to reserve room), add each, then finish.
+SeriesAnalysis BeginSeriesAnalysis(int last = 0, std::size_t expected = 0);
+void AddToSeriesAnalysis(SeriesAnalysis& analysis, const SeriesExamination& exam);
+void FinishSeriesAnalysis(SeriesAnalysis& analysis);
 
 // "Ss", "Phy", or the vector alone ("P") when the degree is 0.
 std::string LatencyLabel(const LatencyDegree& latency);

@@ -107,10 +107,10 @@ void PutTensionTable(std::vector<std::string>& lines, const SeriesAnalysis& anal
     lines.push_back("Таблица напряжений (передний план)");
     lines.push_back(Left(" №  дата      запись", LeadWidth) + FactorHeader(0) + "   0  +- сумма");
     for (const AnalysedExamination& exam : analysis.examinations) {
-        std::string line = Right(exam.number, 3) + "  " + Left(Cp866ToUtf8(exam.date), 8) + "  " +
+        std::string line = Right(exam.number, 3) + "  " + Left(Cp866ToUtf8(exam.Date()), 8) + "  " +
                            Right(Shown(exam.record), 6) + "  ";
-        for (std::string_view sign : exam.foreground)
-            line += Left(sign, CellWidth);
+        for (int f = 0; f < FactorCount; ++f)
+            line += Left(exam.ForegroundSign(f), CellWidth);
         line += Right(exam.zeros, 4) + Right(exam.ambivalent, 4) + Right(exam.Tension(), 6);
         lines.push_back(line);
     }
@@ -192,9 +192,9 @@ void PutBackground(std::vector<std::string>& lines, const SeriesAnalysis& analys
         std::string complement = std::string(13, ' ') + Left("ТДП", 5);
         std::string agreement = std::string(13, ' ') + Left("согл", 5);
         for (int f = 0; f < FactorCount; ++f) {
-            signs += Left(exam.forced[f] ? glyphs.forcedNull : exam.background[f], CellWidth);
-            complement += Left(ClassName(exam.complement[f]), CellWidth);
-            agreement += Left(ConcordanceName(exam.concordance[f]), CellWidth);
+            signs += Left(exam.Forced(f) ? glyphs.forcedNull : exam.BackgroundSign(f), CellWidth);
+            complement += Left(ClassName(exam.Complement(f)), CellWidth);
+            agreement += Left(ConcordanceName(exam.ConcordanceOf(f)), CellWidth);
         }
         for (std::string* line : {&signs, &complement, &agreement}) {
             while (line->ends_with(' '))

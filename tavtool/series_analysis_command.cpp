@@ -1,4 +1,5 @@
 // tavtool series --analysis: the series measures of one subject, as text or JSON.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,17 @@
 #include "tavtool/shown_text.h"
 #include "tavtool/translation.h"
 
+namespace {
+
+// The stored date's text, its length byte taken at most as the field's width.
+std::string_view StoredDateText(BaseRecordSpan bytes) {
+    constexpr std::size_t Max = decltype(BaseRecord::date)::Capacity;
+    const std::size_t length = std::min<std::size_t>(bytes[BaseRecordOffset::Date], Max);
+    return {reinterpret_cast<const char*>(bytes.data()) + BaseRecordOffset::Date + 1, length};
+}
+
+} // namespace
+
 int ShowSeriesAnalysis(const SeriesRequest& request, Output& out, Output& err) {
     std::string key;
     if (!Utf8ToCp866Exact(request.surname, key)) {
@@ -26,24 +38,31 @@ int ShowSeriesAnalysis(const SeriesRequest& request, Output& out, Output& err) {
     OpenedBase base(request.basePath);
     if (base.result != IoOk)
         return SayFileError(err, Tr("cannot read"), request.basePath, base.result);
-    // The formula's group: every live record whose surname is the key, character for character.
-    std::vector<SeriesExamination> series;
+    // The formula's group: every live record whose surname is the key, character for
+    // character, taken straight from the stored bytes.
+    SeriesAnalysis analysis = BeginSeriesAnalysis(request.last, std::size_t(base.last + 1));
+    SeriesExamination exam;
+    bool found = false;
     IoResult read = ScanBaseRecords(0, base.last, [&](int16_t n, BaseRecordSpan bytes) {
         if (StoredSurname(bytes) == key) {
-            const BaseRecord record = DecodeBaseRecord(bytes);
-            series.push_back(
-                {n, std::string(record.date.View()), record.sex, record.age, record.counts});
+            found = true;
+            exam.record = n;
+            exam.date.assign(StoredDateText(bytes));
+            exam.sex = bytes[BaseRecordOffset::Sex];
+            exam.age = bytes[BaseRecordOffset::Age];
+            exam.counts = StoredCounts(bytes);
+            AddToSeriesAnalysis(analysis, exam);
         }
         return true;
     });
     if (read != IoOk)
         return SayFileError(err, Tr("cannot read"), request.basePath, read);
-    if (series.empty()) {
+    if (!found) {
         SayProblem(err, Format(Tr("no examination of %s in %s"), ShownUtf8(request.surname),
                                request.basePath));
         return ExitFindings;
     }
-    const SeriesAnalysis analysis = AnalyseSeries(series, request.last);
+    FinishSeriesAnalysis(analysis);
     const int code =
         analysis.leftOut.empty() && !analysis.examinations.empty() ? ExitOk : ExitFindings;
     if (request.json) {

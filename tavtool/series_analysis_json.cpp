@@ -69,15 +69,16 @@ template <typename Value> std::string FactorObject(Value value) {
 std::string Examination(const AnalysedExamination& exam) {
     std::string out = "    {";
     out += Key("record") + std::to_string(exam.record + 1) + ", ";
-    out += Key("date") + Quoted(Cp866ToUtf8(exam.date)) + ", ";
+    out += Key("date") + Quoted(Cp866ToUtf8(exam.Date())) + ", ";
     out += Key("zeros") + std::to_string(exam.zeros) + ", ";
     out += Key("ambivalent") + std::to_string(exam.ambivalent) + ", ";
     out += Key("tension") + std::to_string(exam.Tension()) + ",\n     ";
-    out += Key("foreground") + FactorObject([&](int f) { return Quoted(exam.foreground[f]); });
-    out += ",\n     " + Key("background") +
-           FactorObject([&](int f) { return Quoted(exam.forced[f] ? "Ø" : exam.background[f]); });
+    out += Key("foreground") + FactorObject([&](int f) { return Quoted(exam.ForegroundSign(f)); });
+    out += ",\n     " + Key("background") + FactorObject([&](int f) {
+               return Quoted(exam.Forced(f) ? "Ø" : exam.BackgroundSign(f));
+           });
     out += ",\n     " + Key("concordance") +
-           FactorObject([&](int f) { return Quoted(ConcordanceWord(exam.concordance[f])); });
+           FactorObject([&](int f) { return Quoted(ConcordanceWord(exam.ConcordanceOf(f))); });
     return out + "}";
 }
 

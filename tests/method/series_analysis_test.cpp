@@ -84,7 +84,7 @@ TEST(SeriesAnalysis, TwoProfilesByHand) {
     EXPECT_EQ(a.examinations[0].zeros, 3);
     EXPECT_EQ(a.examinations[0].ambivalent, 2);
     // m 4/2 is the loaded "+-!": ambivalent all the same.
-    EXPECT_EQ(a.examinations[1].foreground[M], "+-!");
+    EXPECT_EQ(a.examinations[1].ForegroundSign(M), "+-!");
     EXPECT_EQ(a.examinations[1].zeros, 2);
     EXPECT_EQ(a.examinations[1].ambivalent, 2);
     EXPECT_EQ(a.factorTension, (std::array<int, 8>{2, 0, 2, 0, 2, 1, 0, 2}));
@@ -209,15 +209,19 @@ TEST(SeriesAnalysis, BackgroundConcordance) {
     const std::vector<SeriesExamination> series = {Exam(0, "24/01/01", main, back)};
     const AnalysedExamination exam = AnalyseSeries(series).examinations.at(0);
     using C = Concordance;
-    EXPECT_EQ(exam.concordance,
-              (std::array<C, 8>{C::Complement, C::Foreground, C::New, C::Forced, C::Forced,
-                                C::Complement, C::Complement, C::New}));
-    EXPECT_EQ(exam.forced,
-              (std::array<bool, 8>{false, false, false, true, true, false, false, false}));
+    const std::array<C, 8> concordance = {C::Complement, C::Foreground, C::New,        C::Forced,
+                                          C::Forced,     C::Complement, C::Complement, C::New};
+    for (int f = 0; f < FactorCount; ++f)
+        EXPECT_EQ(exam.ConcordanceOf(f), concordance[f]) << f;
     using R = ReactionClass;
-    EXPECT_EQ(exam.complement, (std::array<R, 8>{R::Minus, R::Minus, R::Plus, R::Minus, R::Minus,
-                                                 R::Zero, R::Ambivalent, R::Zero}));
-    EXPECT_EQ(exam.background[E], "+-");
+    const std::array<R, 8> complement = {R::Minus, R::Minus, R::Plus,       R::Minus,
+                                         R::Minus, R::Zero,  R::Ambivalent, R::Zero};
+    for (int f = 0; f < FactorCount; ++f) {
+        EXPECT_EQ(exam.Forced(f), f == HY || f == K) << f;
+        EXPECT_EQ(exam.Complement(f), complement[f]) << f;
+    }
+    EXPECT_EQ(exam.BackgroundSign(HY), "");
+    EXPECT_EQ(exam.BackgroundSign(E), "+-");
 }
 
 TEST(SeriesAnalysis, BadRecordsAreNamedAndLeftOut) {
