@@ -125,6 +125,7 @@ namespace {
 // The series analysis of the same records, on pages of its own after the profiles.
 SeriesAnalysis AnalyseSheetSeries(const std::vector<SheetExamination>& series) {
     std::vector<SeriesExamination> examinations;
+    examinations.reserve(series.size());
     for (const SheetExamination& exam : series)
         examinations.push_back({exam.record, std::string(exam.data.date.View()), exam.data.sex,
                                 exam.data.age, exam.data.counts});

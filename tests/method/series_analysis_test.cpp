@@ -32,7 +32,7 @@ SeriesExamination Exam(int record, const std::string& date, const Pairs& main,
 }
 
 // One pair for every factor but those given.
-Pairs Uniform(Pair pair, std::vector<std::pair<int, Pair>> except = {}) {
+Pairs Uniform(Pair pair, const std::vector<std::pair<int, Pair>>& except = {}) {
     Pairs pairs(FactorCount, pair);
     for (auto [factor, other] : except)
         pairs[factor] = other;
@@ -56,9 +56,9 @@ std::vector<SeriesExamination> TenDays(const std::vector<std::vector<int>>& zero
     return series;
 }
 
-std::vector<std::vector<int>> Days(std::vector<std::pair<std::vector<int>, int>> runs) {
+std::vector<std::vector<int>> Days(const std::vector<std::pair<std::vector<int>, int>>& runs) {
     std::vector<std::vector<int>> days;
-    for (auto& [factors, count] : runs)
+    for (const auto& [factors, count] : runs)
         for (int i = 0; i < count; ++i)
             days.push_back(factors);
     return days;
