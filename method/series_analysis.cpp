@@ -79,8 +79,8 @@ void AnalyseExamination(AnalysedExamination& out, const SeriesExamination& exam,
                                 ? ForcedNullKind
                                 : SignKindTable[exam.counts[ComparativeLikedIndex(f)]]
                                                [exam.counts[ComparativeDislikedIndex(f)]];
-        out.zeros += reaction == ReactionClass::Zero;
-        out.ambivalent += reaction == ReactionClass::Ambivalent;
+        out.zeros = uint8_t(out.zeros + (reaction == ReactionClass::Zero));
+        out.ambivalent = uint8_t(out.ambivalent + (reaction == ReactionClass::Ambivalent));
     }
 }
 

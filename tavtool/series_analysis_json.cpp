@@ -2,6 +2,7 @@
 #include "tavtool/series_analysis_json.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "common/cp866.h"
 
@@ -23,6 +24,14 @@ std::string Quoted(std::string_view utf8) {
         }
     }
     return out += '"';
+}
+
+// The parts one after the other (a literal joined to a temporary upsets some compilers).
+std::string Joined(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (std::string_view part : parts)
+        out += part;
+    return out;
 }
 
 std::string Key(std::string_view name) {
@@ -90,9 +99,10 @@ std::string Factor(const SeriesAnalysis& analysis, int f) {
         signs += Key(CountedSigns[kind]) + std::to_string(analysis.signCounts[f][kind]);
     }
     signs += "}";
-    return "{" + Key("zeros") + std::to_string(analysis.factorZeros[f]) + ", " + Key("ambivalent") +
-           std::to_string(analysis.factorAmbivalent[f]) + ", " + Key("tension") +
-           std::to_string(analysis.factorTension[f]) + ", " + Key("signs") + signs + "}";
+    return Joined({"{", Key("zeros"), std::to_string(analysis.factorZeros[f]), ", ",
+                   Key("ambivalent"), std::to_string(analysis.factorAmbivalent[f]), ", ",
+                   Key("tension"), std::to_string(analysis.factorTension[f]), ", ", Key("signs"),
+                   signs, "}"});
 }
 
 std::string Quotient(const SeriesAnalysis& analysis) {
@@ -114,9 +124,9 @@ std::string Latency(const SeriesAnalysis& analysis) {
     for (const LatencyDegree& latency : analysis.latency) {
         if (latency.vector > 0)
             out += ", ";
-        out += "{" + Key("vector") + Quoted(VectorNames[latency.vector]) + ", " + Key("label") +
-               Quoted(LatencyLabel(latency)) + ", " + Key("degree") +
-               std::to_string(latency.degree) + "}";
+        out += Joined({"{", Key("vector"), Quoted(VectorNames[latency.vector]), ", ", Key("label"),
+                       Quoted(LatencyLabel(latency)), ", ", Key("degree"),
+                       std::to_string(latency.degree), "}"});
     }
     return out + "]";
 }
@@ -131,8 +141,8 @@ std::string DriveClassObject(const SeriesAnalysis& analysis) {
             classes += ", ";
         classes += Quoted(LatencyLabel(analysis.latency[v]));
     }
-    return "{" + Key("classes") + classes + "], " + Key("kind") + Quoted(KindWord(drive.kind)) +
-           "}";
+    return Joined(
+        {"{", Key("classes"), classes, "], ", Key("kind"), Quoted(KindWord(drive.kind)), "}"});
 }
 
 std::string Ranked(const SeriesAnalysis& analysis) {
@@ -140,8 +150,8 @@ std::string Ranked(const SeriesAnalysis& analysis) {
     for (int f : analysis.ranked) {
         if (out.size() > 1)
             out += ", ";
-        out +=
-            "[" + Quoted(FactorNames[f]) + ", " + std::to_string(analysis.factorTension[f]) + "]";
+        out += Joined(
+            {"[", Quoted(FactorNames[f]), ", ", std::to_string(analysis.factorTension[f]), "]"});
     }
     return out + "]";
 }
