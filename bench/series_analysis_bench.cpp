@@ -70,8 +70,8 @@ bool AnalyseBase() {
         return false;
     const std::string key = Utf8ToCp866(Surname);
     SeriesAnalysis analysis = BeginSeriesAnalysis(0, std::size_t(base.last) + 1);
-    SeriesExamination exam;
-    IoResult read = ScanBaseRecords(0, base.last, [&](int16_t n, BaseRecordSpan bytes) {
+    SeriesRecord exam;
+    IoResult read = ScanBaseRecords(base.file, 0, base.last, [&](int16_t n, BaseRecordSpan bytes) {
         if (StoredSurname(bytes) == key) {
             exam.record = n;
             const std::size_t length = std::min<std::size_t>(bytes[BaseRecordOffset::Date], 8);
@@ -95,7 +95,7 @@ double SeriesRead() {
     OpenedBase base(BaseFileName);
     const std::string key = Utf8ToCp866(Surname);
     std::vector<BaseRecord> series;
-    ScanBaseRecords(0, base.last, [&](int16_t, BaseRecordSpan bytes) {
+    ScanBaseRecords(base.file, 0, base.last, [&](int16_t, BaseRecordSpan bytes) {
         if (StoredSurname(bytes) == key)
             series.push_back(DecodeBaseRecord(bytes));
         return true;

@@ -3,14 +3,14 @@
 
 #include <algorithm>
 
-#include "browser/formula.h"
 #include "common/cp866.h"
 #include "common/factors.h"
 #include "documents/document_texts.h"
 #include "documents/profile_drawing.h"
 #include "documents/series_analysis_page.h"
-#include "scoring/profile.h"
-#include "scoring/profile_chart.h"
+#include "method/formula.h"
+#include "method/profile.h"
+#include "method/profile_chart.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ namespace {
 
 // The series analysis of the same records, on pages of its own after the profiles.
 SeriesAnalysis AnalyseSheetSeries(const std::vector<SheetExamination>& series) {
-    std::vector<SeriesExamination> examinations;
+    std::vector<SeriesRecord> examinations;
     examinations.reserve(series.size());
     for (const SheetExamination& exam : series)
         examinations.push_back({exam.record, std::string(exam.data.date.View()), exam.data.sex,

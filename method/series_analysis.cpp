@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "common/record_rules.h"
-#include "scoring/sign_table.h"
+#include "method/sign_table.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ constexpr Concordance ConcordanceOfClasses(ReactionClass foreground, ReactionCla
 }
 
 // The first reason a record cannot be analysed, if any; its date parsed otherwise.
-std::optional<LeftOutRecord> FaultOf(const SeriesExamination& exam, StoredDate& date) {
+std::optional<LeftOutRecord> FaultOf(const SeriesRecord& exam, StoredDate& date) {
     // All counts at once first: nearly every record is sound.
     unsigned outside = 0;
     for (int16_t count : exam.counts)
@@ -64,7 +64,7 @@ int32_t DateKey(const StoredDate& date) {
     return year * 10000 + date.month * 100 + date.day;
 }
 
-void AnalyseExamination(AnalysedExamination& out, const SeriesExamination& exam,
+void AnalyseExamination(AnalysedExamination& out, const SeriesRecord& exam,
                         const StoredDate& date) {
     out.record = exam.record;
     out.dateKey = DateKey(date);
@@ -206,7 +206,7 @@ SeriesAnalysis BeginSeriesAnalysis(int last, std::size_t expected) {
     return analysis;
 }
 
-void AddToSeriesAnalysis(SeriesAnalysis& analysis, const SeriesExamination& exam) {
+void AddToSeriesAnalysis(SeriesAnalysis& analysis, const SeriesRecord& exam) {
     StoredDate date;
     if (std::optional<LeftOutRecord> fault = FaultOf(exam, date)) {
         analysis.leftOut.push_back(*fault);
@@ -244,9 +244,9 @@ void FinishSeriesAnalysis(SeriesAnalysis& analysis) {
     FindNamesakes(analysis);
 }
 
-SeriesAnalysis AnalyseSeries(std::span<const SeriesExamination> series, int last) {
+SeriesAnalysis AnalyseSeries(std::span<const SeriesRecord> series, int last) {
     SeriesAnalysis analysis = BeginSeriesAnalysis(last, series.size());
-    for (const SeriesExamination& exam : series)
+    for (const SeriesRecord& exam : series)
         AddToSeriesAnalysis(analysis, exam);
     FinishSeriesAnalysis(analysis);
     return analysis;

@@ -13,7 +13,7 @@
 #include "common/factors.h"
 
 // One examination as the analysis takes it.
-struct SeriesExamination {
+struct SeriesRecord {
     // The record's index in the database file, from 0.
     int record = 0;
     // The stored form YY/MM/DD, CP866.
@@ -169,12 +169,12 @@ struct SeriesAnalysis {
 
 // The series in any order; last > 0 keeps the last that many examinations by date. Records
 // that cannot be analysed are named in leftOut; an empty result has no examinations.
-SeriesAnalysis AnalyseSeries(std::span<const SeriesExamination> series, int last = 0);
+SeriesAnalysis AnalyseSeries(std::span<const SeriesRecord> series, int last = 0);
 
 // The same one examination at a time, for a caller that reads them from a file: begin (with
 // the number expected, to reserve room), add each, then finish.
 SeriesAnalysis BeginSeriesAnalysis(int last = 0, std::size_t expected = 0);
-void AddToSeriesAnalysis(SeriesAnalysis& analysis, const SeriesExamination& exam);
+void AddToSeriesAnalysis(SeriesAnalysis& analysis, const SeriesRecord& exam);
 void FinishSeriesAnalysis(SeriesAnalysis& analysis);
 
 // "Ss", "Phy", or the vector alone ("P") when the degree is 0.

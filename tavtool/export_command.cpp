@@ -161,7 +161,7 @@ int ExportBase(const std::string& basePath, const TableOptions& format, Output& 
     PutHeader(out, format);
     // The live records as the shell takes them: a free slot among them stands as a row, as
     // the browser shows it, and check reports it.
-    IoResult read = ScanBaseRecords(0, base.last, [&](int16_t n, BaseRecordSpan bytes) {
+    IoResult read = ScanBaseRecords(base.file, 0, base.last, [&](int16_t n, BaseRecordSpan bytes) {
         PutRow(out, format, n, bytes.data());
         return true;
     });

@@ -41,9 +41,9 @@ int ShowSeriesAnalysis(const SeriesRequest& request, Output& out, Output& err) {
     // The formula's group: every live record whose surname is the key, character for
     // character, taken straight from the stored bytes.
     SeriesAnalysis analysis = BeginSeriesAnalysis(request.last, std::size_t(base.last + 1));
-    SeriesExamination exam;
+    SeriesRecord exam;
     bool found = false;
-    IoResult read = ScanBaseRecords(0, base.last, [&](int16_t n, BaseRecordSpan bytes) {
+    IoResult read = ScanBaseRecords(base.file, 0, base.last, [&](int16_t n, BaseRecordSpan bytes) {
         if (StoredSurname(bytes) == key) {
             found = true;
             exam.record = n;

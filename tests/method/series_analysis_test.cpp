@@ -16,9 +16,9 @@ using Pair = std::pair<int, int>;
 using Pairs = std::vector<Pair>;
 
 // Main-round pairs of h…m; the comparative round given, or filled up to 6 per factor.
-SeriesExamination Exam(int record, const std::string& date, const Pairs& main,
+SeriesRecord Exam(int record, const std::string& date, const Pairs& main,
                        const Pairs& comparative = {}, uint8_t sex = MaleSex, int age = 30) {
-    SeriesExamination exam{record, date, sex, age, {}};
+    SeriesRecord exam{record, date, sex, age, {}};
     for (int f = 0; f < FactorCount; ++f) {
         const auto [liked, disliked] = main[f];
         const int rest = FactorPortraits - liked - disliked;
@@ -43,8 +43,8 @@ constexpr Pair Zero = {1, 1}, Plus = {3, 0};
 enum Factor { H, S, E, HY, K, P, D, M };
 
 // Ten days from 24/01/01 on; zeroFactors[i] lists the factors that react 0 on day i.
-std::vector<SeriesExamination> TenDays(const std::vector<std::vector<int>>& zeroFactors) {
-    std::vector<SeriesExamination> series;
+std::vector<SeriesRecord> TenDays(const std::vector<std::vector<int>>& zeroFactors) {
+    std::vector<SeriesRecord> series;
     for (int day = 0; day < 10; ++day) {
         Pairs pairs = Uniform(Plus);
         if (day < int(zeroFactors.size()))
@@ -73,7 +73,7 @@ std::string Records(const std::vector<int>& records) {
 
 TEST(SeriesAnalysis, TwoProfilesByHand) {
     // Record 7 is the later one by date although it comes first in the file.
-    const std::vector<SeriesExamination> series = {
+    const std::vector<SeriesRecord> series = {
         Exam(7, "94/03/12", {{1, 1}, {2, 0}, {2, 2}, {0, 2}, {1, 0}, {3, 1}, {0, 3}, {4, 2}}),
         Exam(9, "94/03/11", {{0, 1}, {3, 1}, {1, 0}, {2, 0}, {2, 3}, {2, 2}, {1, 4}, {1, 1}}),
     };
@@ -121,7 +121,7 @@ TEST(SeriesAnalysis, QuotientEdgesAndOneProfile) {
          "37.5"},
     };
     for (const Case& c : cases) {
-        const std::vector<SeriesExamination> series = {Exam(0, "24/05/01", c.main)};
+        const std::vector<SeriesRecord> series = {Exam(0, "24/05/01", c.main)};
         const SeriesAnalysis a = AnalyseSeries(series);
         EXPECT_EQ(a.quotient, c.quotient);
         EXPECT_EQ(QuotientText(a, UnicodeGlyphs), c.shown);
@@ -173,7 +173,7 @@ TEST(SeriesAnalysis, DriveClassesOfTenProfiles) {
          "S/0 : P/0 : Sch/0 : C/0"},
     };
     for (const Case& c : cases) {
-        const std::vector<SeriesExamination> series = TenDays(c.zeroDays);
+        const std::vector<SeriesRecord> series = TenDays(c.zeroDays);
         const SeriesAnalysis a = AnalyseSeries(series);
         ASSERT_TRUE(a.driveClass.given) << c.what;
         EXPECT_EQ(a.driveClass.kind, c.kind) << c.what;
@@ -183,7 +183,7 @@ TEST(SeriesAnalysis, DriveClassesOfTenProfiles) {
 }
 
 TEST(SeriesAnalysis, DriveClassOnlyForTenAndLastTakesTheLatest) {
-    std::vector<SeriesExamination> series = TenDays(Days({{{H}, 10}}));
+    std::vector<SeriesRecord> series = TenDays(Days({{{H}, 10}}));
     series.pop_back();
     SeriesAnalysis nine = AnalyseSeries(series);
     EXPECT_FALSE(nine.driveClass.given);
@@ -206,7 +206,7 @@ TEST(SeriesAnalysis, DriveClassOnlyForTenAndLastTakesTheLatest) {
 TEST(SeriesAnalysis, BackgroundConcordance) {
     const Pairs main = {{3, 1}, {2, 1}, {0, 2}, {5, 0}, {6, 0}, {2, 2}, {1, 1}, {2, 2}};
     const Pairs back = {{0, 2}, {2, 1}, {2, 2}, {0, 1}, {0, 0}, {1, 1}, {2, 2}, {2, 0}};
-    const std::vector<SeriesExamination> series = {Exam(0, "24/01/01", main, back)};
+    const std::vector<SeriesRecord> series = {Exam(0, "24/01/01", main, back)};
     const AnalysedExamination exam = AnalyseSeries(series).examinations.at(0);
     using C = Concordance;
     const std::array<C, 8> concordance = {C::Complement, C::Foreground, C::New,        C::Forced,
@@ -225,15 +225,15 @@ TEST(SeriesAnalysis, BackgroundConcordance) {
 }
 
 TEST(SeriesAnalysis, BadRecordsAreNamedAndLeftOut) {
-    SeriesExamination outside = Exam(3, "24/01/02", Uniform(Plus));
+    SeriesRecord outside = Exam(3, "24/01/02", Uniform(Plus));
     outside.counts[LikedIndex(HY)] = 99;
-    SeriesExamination total = Exam(4, "24/01/03", Uniform(Plus));
+    SeriesRecord total = Exam(4, "24/01/03", Uniform(Plus));
     // The shell's manual entry stores a main round typed alone.
     total.counts[ComparativeLikedIndex(S)] = 0;
     total.counts[ComparativeDislikedIndex(S)] = 0;
-    SeriesExamination negative = Exam(5, "24/01/04", Uniform(Plus));
+    SeriesRecord negative = Exam(5, "24/01/04", Uniform(Plus));
     negative.counts[ComparativeDislikedIndex(M)] = -1;
-    const std::vector<SeriesExamination> series = {
+    const std::vector<SeriesRecord> series = {
         Exam(1, "24/01/01", Uniform(Plus)),
         outside,
         total,
@@ -257,7 +257,7 @@ TEST(SeriesAnalysis, BadRecordsAreNamedAndLeftOut) {
     const std::vector<std::string> text = SeriesAnalysisLines(a, {.surname = "ИВАНОВ А Н"_cp});
     EXPECT_EQ(text[2], "Не учтена запись 4: " + lines[0]);
 
-    const std::vector<SeriesExamination> none = {outside};
+    const std::vector<SeriesRecord> none = {outside};
     const SeriesAnalysis empty = AnalyseSeries(none);
     EXPECT_TRUE(empty.examinations.empty());
     EXPECT_EQ(SeriesAnalysisLines(empty, {}).back(),
@@ -265,7 +265,7 @@ TEST(SeriesAnalysis, BadRecordsAreNamedAndLeftOut) {
 }
 
 TEST(SeriesAnalysis, NamesakeWarnings) {
-    const std::vector<SeriesExamination> series = {
+    const std::vector<SeriesRecord> series = {
         Exam(0, "24/01/01", Uniform(Plus), {}, MaleSex, 30),
         Exam(1, "24/02/01", Uniform(Plus), {}, FemaleSex, 31),
         Exam(2, "24/03/01", Uniform(Plus), {}, MaleSex, 29),
@@ -284,7 +284,7 @@ TEST(SeriesAnalysis, NamesakeWarnings) {
 // The whole text of a ten-profile series with every part in it: 77 columns, and in the
 // shell's glyphs every character has a place in code page 866.
 TEST(SeriesAnalysis, TextFitsAndConvertsToCp866) {
-    std::vector<SeriesExamination> series = TenDays(Days({{{H, P}, 6}, {{}, 4}}));
+    std::vector<SeriesRecord> series = TenDays(Days({{{H, P}, 6}, {{}, 4}}));
     series[3].sex = FemaleSex;
     series[5].counts[LikedIndex(K)] = 5;
     series[5].counts[ComparativeLikedIndex(K)] = 0;
