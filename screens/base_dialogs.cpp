@@ -30,6 +30,8 @@ void ShowBaseError(IoResult code) {
     uint8_t key = 0;
     if (code == IoLocked)
         MessageBox(true, key, BaseBusyMessage);
+    else if (code == IoInUse)
+        MessageBox(true, key, BaseInUseMessage);
     else
         MessageBox(true, key, std::string(BaseErrorMessage) + std::to_string(IoCode(code)));
 }

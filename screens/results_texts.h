@@ -35,6 +35,10 @@ inline constexpr std::string_view StoreTooLargeMessage =
     "НЕ ЗАПИСАНО! ФАЙЛ tav.BAZ БОЛЬШЕ 32767 ЗАПИСЕЙ"_cp;
 inline constexpr std::string_view BaseBusyMessage =
     "БАЗА ЗАНЯТА ДРУГОЙ ПРОГРАММОЙ: НИЧЕГО НЕ ИЗМЕНЕНО"_cp;
+// A change that replaces the file while another program holds it open where the system
+// cannot (a file server, an older Windows).
+inline constexpr std::string_view BaseInUseMessage =
+    "tav.BAZ ОТКРЫТ ДРУГОЙ ПРОГРАММОЙ, ЗАМЕНИТЬ НЕЛЬЗЯ: НИЧЕГО НЕ ИЗМЕНЕНО"_cp;
 
 // Printing; the codes of the failures are appended.
 inline constexpr char PrintRuleChar = '_';
