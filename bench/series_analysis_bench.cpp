@@ -1,8 +1,8 @@
 // The series analysis of a full database file (32 767 records, all of one subject) against two
 // baselines of the same run: a plain sequential read of the file (vs_file_read), and the
-// subject's records read once through the database's reader (vs_series_read, the goal being
-// at most 2). BM_SeriesAnalysis is the analysis itself (the records gathered from the file and
-// every measure computed); the Text and Json ones add tavtool's whole output of it.
+// subject's series read once through the database's ReadSubjectSeries, as every caller gathers
+// it (vs_series_read). BM_SeriesAnalysis is the analysis itself (the records gathered from the file
+// and every measure computed); the Text and Json ones add tavtool's whole output of it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "common/base_record.h"
 #include "common/cp866.h"
 #include "database/base_file.h"
+#include "database/subject_series.h"
 #include "method/series_analysis.h"
 #include "tavtool/base_pass.h"
 #include "tavtool/commands.h"
@@ -88,18 +89,15 @@ bool AnalyseBase() {
     return read == IoOk && analysis.examinations.size() == std::size_t(Records);
 }
 
-// The second baseline: the subject's records read once through the database's reader and
-// decoded, as tavtool series and the sheet gather a series.
+// The second baseline: the subject's series read once as every caller gathers it, through the
+// database's ReadSubjectSeries (each record decoded whole).
 double SeriesRead() {
     auto start = std::chrono::steady_clock::now();
     OpenedBase base(BaseFileName);
-    const std::string key = Utf8ToCp866(Surname);
-    std::vector<BaseRecord> series;
-    ScanBaseRecords(base.file, 0, base.last, [&](int16_t, BaseRecordSpan bytes) {
-        if (StoredSurname(bytes) == key)
-            series.push_back(DecodeBaseRecord(bytes));
-        return true;
-    });
+    std::vector<SeriesExamination> series;
+    series.reserve(std::size_t(base.last) + 1);
+    [[maybe_unused]] IoResult read =
+        ReadSubjectSeries(base.file, base.last, Utf8ToCp866(Surname), series);
     benchmark::DoNotOptimize(series.data());
     return Seconds(start);
 }
