@@ -34,8 +34,44 @@ constexpr Concordance ConcordanceOfClasses(ReactionClass foreground, ReactionCla
     return Concordance::New;
 }
 
-// The first reason a record cannot be analysed, if any; its date parsed otherwise.
-std::optional<LeftOutRecord> FaultOf(const SeriesRecord& exam, StoredDate& date) {
+// One factor's four counts (each 0 to 6) as one index, and what they give: the foreground's
+// and the background's sign kinds, and whether the four add up to the factor's portraits.
+constexpr int FactorCells = SignLevels * SignLevels * SignLevels * SignLevels;
+constexpr uint16_t SoundTotal = 0x100;
+
+constexpr int FactorCell(const ChoiceCounts& counts, int f) {
+    return ((counts[LikedIndex(f)] * SignLevels + counts[DislikedIndex(f)]) * SignLevels +
+            counts[ComparativeLikedIndex(f)]) *
+               SignLevels +
+           counts[ComparativeDislikedIndex(f)];
+}
+
+constexpr auto FactorTable = [] {
+    std::array<uint16_t, FactorCells> cells = {};
+    for (int liked = 0; liked < SignLevels; ++liked)
+        for (int disliked = 0; disliked < SignLevels; ++disliked)
+            for (int backLiked = 0; backLiked < SignLevels; ++backLiked)
+                for (int backDisliked = 0; backDisliked < SignLevels; ++backDisliked) {
+                    if (liked + disliked + backLiked + backDisliked != FactorPortraits)
+                        continue;
+                    const uint8_t back = liked + disliked >= FactorPortraits - 1
+                                             ? ForcedNullKind
+                                             : SignKindTable[backLiked][backDisliked];
+                    const int cell =
+                        ((liked * SignLevels + disliked) * SignLevels + backLiked) * SignLevels +
+                        backDisliked;
+                    cells[cell] =
+                        uint16_t(SoundTotal | SignKindTable[liked][disliked] | (back << 4));
+                }
+    return cells;
+}();
+
+using FactorEntries = std::array<uint16_t, FactorCount>;
+
+// The first reason a record cannot be analysed, if any; otherwise its factors' entries and
+// its date.
+std::optional<LeftOutRecord> FaultOf(const SeriesRecord& exam, FactorEntries& entries,
+                                     StoredDate& date) {
     // All counts at once first: nearly every record is sound.
     unsigned outside = 0;
     for (int16_t count : exam.counts)
@@ -45,11 +81,12 @@ std::optional<LeftOutRecord> FaultOf(const SeriesRecord& exam, StoredDate& date)
             return LeftOutRecord{exam.record, LeftOutReason::CountOutside, (i % 16) / 2,
                                  exam.counts[i]};
     for (int f = 0; f < FactorCount; ++f) {
-        const int total = exam.counts[LikedIndex(f)] + exam.counts[DislikedIndex(f)] +
-                          exam.counts[ComparativeLikedIndex(f)] +
-                          exam.counts[ComparativeDislikedIndex(f)];
-        if (total != FactorPortraits)
-            return LeftOutRecord{exam.record, LeftOutReason::TotalNotSix, f, total};
+        entries[f] = FactorTable[FactorCell(exam.counts, f)];
+        if ((entries[f] & SoundTotal) == 0)
+            return LeftOutRecord{exam.record, LeftOutReason::TotalNotSix, f,
+                                 exam.counts[LikedIndex(f)] + exam.counts[DislikedIndex(f)] +
+                                     exam.counts[ComparativeLikedIndex(f)] +
+                                     exam.counts[ComparativeDislikedIndex(f)]};
     }
     if (!ParseDateForm(exam.date, date))
         return LeftOutRecord{exam.record, LeftOutReason::DateUnreadable, 0, 0};
@@ -64,24 +101,27 @@ int32_t DateKey(const StoredDate& date) {
     return year * 10000 + date.month * 100 + date.day;
 }
 
+// The examination from its factors' entries; its signs counted into counts unless null.
 void AnalyseExamination(AnalysedExamination& out, const SeriesRecord& exam,
-                        const StoredDate& date) {
+                        const FactorEntries& entries, const StoredDate& date,
+                        std::array<std::array<int, SignKinds>, FactorCount>* counts) {
     out.record = exam.record;
     out.dateKey = DateKey(date);
     out.sex = exam.sex;
     out.age = int16_t(exam.age);
+    int zeros = 0, ambivalent = 0;
     for (int f = 0; f < FactorCount; ++f) {
-        const int liked = exam.counts[LikedIndex(f)], disliked = exam.counts[DislikedIndex(f)];
-        const uint8_t kind = SignKindTable[liked][disliked];
+        const uint8_t kind = uint8_t(entries[f] & 0x0F);
         out.foreground[f] = kind;
+        out.background[f] = uint8_t((entries[f] >> 4) & 0x0F);
         const ReactionClass reaction = KindClasses[kind];
-        out.background[f] = liked + disliked >= FactorPortraits - 1
-                                ? ForcedNullKind
-                                : SignKindTable[exam.counts[ComparativeLikedIndex(f)]]
-                                               [exam.counts[ComparativeDislikedIndex(f)]];
-        out.zeros = uint8_t(out.zeros + (reaction == ReactionClass::Zero));
-        out.ambivalent = uint8_t(out.ambivalent + (reaction == ReactionClass::Ambivalent));
+        zeros += reaction == ReactionClass::Zero;
+        ambivalent += reaction == ReactionClass::Ambivalent;
+        if (counts != nullptr)
+            ++(*counts)[f][kind];
     }
+    out.zeros = uint8_t(zeros);
+    out.ambivalent = uint8_t(ambivalent);
 }
 
 void CountSigns(SeriesAnalysis& analysis, const AnalysedExamination& exam) {
@@ -208,14 +248,14 @@ SeriesAnalysis BeginSeriesAnalysis(int last, std::size_t expected) {
 
 void AddToSeriesAnalysis(SeriesAnalysis& analysis, const SeriesRecord& exam) {
     StoredDate date;
-    if (std::optional<LeftOutRecord> fault = FaultOf(exam, date)) {
+    FactorEntries entries;
+    if (std::optional<LeftOutRecord> fault = FaultOf(exam, entries, date)) {
         analysis.leftOut.push_back(*fault);
         return;
     }
-    AnalyseExamination(analysis.examinations.emplace_back(), exam, date);
-    // The whole series counts: the signs are counted at once, in one pass.
-    if (analysis.last <= 0)
-        CountSigns(analysis, analysis.examinations.back());
+    // The whole series counts: the signs are counted at once, in the same pass.
+    AnalyseExamination(analysis.examinations.emplace_back(), exam, entries, date,
+                       analysis.last <= 0 ? &analysis.signCounts : nullptr);
 }
 
 void FinishSeriesAnalysis(SeriesAnalysis& analysis) {
