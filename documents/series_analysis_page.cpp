@@ -19,6 +19,7 @@ constexpr Colour Grey = {0.40, 0.40, 0.45};
 constexpr Colour RuleGrey = {0.70, 0.70, 0.74};
 constexpr Colour Warning = {0.62, 0.12, 0.10};
 constexpr TextStyle CellStyle = {.sizePt = 8, .align = TextAlign::Centre, .colour = Ink};
+constexpr TextStyle LegendStyle = {.sizePt = 7.5, .colour = Grey};
 
 struct Pen {
     Canvas& canvas;
@@ -126,6 +127,22 @@ std::string ShownDate(const std::string& stored) {
            std::to_string(StoredYearCentury(date.year) * 100 + date.year);
 }
 
+// A legend of the text form as the sheet prints it: no indent, "+-" as "±".
+std::string Trimmed(std::string_view legend) {
+    while (legend.starts_with(' '))
+        legend.remove_prefix(1);
+    std::string out;
+    for (std::size_t at = 0; at < legend.size(); ++at) {
+        if (legend.substr(at, 2) == "+-") {
+            out += "±";
+            ++at;
+        } else {
+            out += legend[at];
+        }
+    }
+    return out;
+}
+
 void DrawNotes(Pen& pen, const SeriesAnalysis& analysis) {
     std::vector<std::string> notes;
     for (const LeftOutRecord& left : analysis.leftOut)
@@ -191,7 +208,9 @@ void DrawTensionTable(Pen& pen, const SeriesAnalysis& analysis) {
         DrawRow(pen.canvas, MarginPt, pen.y, footerWidths, cells, footer.column == 2);
         pen.y += RowPt;
     }
-    pen.y += 10;
+    Need(pen, 12);
+    DrawText(pen.canvas, MarginPt, pen.y + 2, Trimmed(TensionLegend), LegendStyle);
+    pen.y += 16;
 }
 
 struct Measure {
@@ -199,34 +218,19 @@ struct Measure {
     std::string legend;
 };
 
-// A legend of the text form as the sheet prints it: no indent, "+-" as "±".
-std::string Trimmed(std::string_view legend) {
-    while (legend.starts_with(' '))
-        legend.remove_prefix(1);
-    std::string out;
-    for (std::size_t at = 0; at < legend.size(); ++at) {
-        if (legend.substr(at, 2) == "+-") {
-            out += "±";
-            ++at;
-        } else {
-            out += legend[at];
-        }
-    }
-    return out;
-}
-
 std::vector<Measure> MeasuresOf(const SeriesAnalysis& analysis) {
     std::vector<Measure> measures = {
         {"Σ0 = " + std::to_string(analysis.sumZeros) +
              ",  Σ± = " + std::to_string(analysis.sumAmbivalent),
-         Trimmed(TensionLegend)},
+         Trimmed(SumsLegend)},
         {"TspQu = Σ0 / Σ± = " + QuotientText(analysis, UnicodeGlyphs), Trimmed(QuotientLegend)},
         {"%Sy-Re = " + SymptomPercentText(analysis) + " %", Trimmed(SymptomLegend)},
     };
     if (analysis.latencyGiven) {
         measures.push_back(
             {"Латентная пропорция: " + LatencyProportionText(analysis), Trimmed(LatencyLegend)});
-        measures.push_back({DriveClassText(analysis), {}});
+        measures.push_back(
+            {DriveClassText(analysis), analysis.driveClass.given ? Trimmed(DriveClassLegend) : ""});
     } else {
         measures.push_back(
             {"Латентные степени и класс влечений по одному профилю не определяются.", {}});
@@ -236,7 +240,6 @@ std::vector<Measure> MeasuresOf(const SeriesAnalysis& analysis) {
 }
 
 constexpr TextStyle MeasureStyle = {.sizePt = 9, .weight = TextWeight::Bold, .colour = Ink};
-constexpr TextStyle LegendStyle = {.sizePt = 7.5, .colour = Grey};
 
 double MeasuresHeight(Canvas& canvas, const std::vector<Measure>& measures, double width) {
     double height = 15;
@@ -276,7 +279,7 @@ void DrawSignFrequencies(Canvas& canvas, double x, double y, const SeriesAnalysi
     y += 15;
     std::vector<double> widths = {34};
     widths.insert(widths.end(), SignKinds, 24);
-    widths.push_back(52);
+    widths.push_back(58);
     std::vector<std::string> header = {"фактор"};
     for (std::string_view sign : CountedSigns)
         header.push_back(Shown(sign));
@@ -341,7 +344,7 @@ int DrawSeriesAnalysisPages(Canvas& canvas, const SeriesAnalysis& analysis,
     } else {
         DrawTensionTable(pen, analysis);
         // The measures on the left, the sign frequencies beside them.
-        const double signsX = canvas.widthPt - MarginPt - (34 + SignKinds * 24 + 52);
+        const double signsX = canvas.widthPt - MarginPt - (34 + SignKinds * 24 + 58);
         const double measuresWidth = signsX - MarginPt - 24;
         const std::vector<Measure> measures = MeasuresOf(analysis);
         Need(pen, std::max(MeasuresHeight(canvas, measures, measuresWidth), SignTableHeight));

@@ -13,6 +13,9 @@ const std::string_view SymptomLegend =
     "  доля реакций 0 и +- среди всех реакций серии; предварительно 20-30 %";
 const std::string_view LatencyLegend =
     "  разность TspG факторов вектора; назван фактор с меньшим TspG";
+const std::string_view SumsLegend = "  все реакции 0 и все реакции +- серии, по всем факторам";
+const std::string_view DriveClassLegend =
+    "  вектор наибольшей латентной степени; 5-10 опасный, иначе вентильный класс";
 const std::string_view RankedLegend =
     "  деление формулы влечений на строки оставлено исследователю";
 
@@ -332,8 +335,11 @@ std::vector<std::string> SeriesAnalysisLines(const SeriesAnalysis& analysis,
     lines.push_back("Симптоматические реакции %Sy-Re: " + SymptomPercentText(analysis) + " %");
     lines.push_back(std::string(SymptomLegend));
     PutLatency(lines, analysis);
-    if (analysis.latencyGiven)
+    if (analysis.latencyGiven) {
         PutWrapped(lines, DriveClassText(analysis));
+        if (analysis.driveClass.given)
+            lines.push_back(std::string(DriveClassLegend));
+    }
     lines.push_back("Ранжированный ряд: " + RankedSeriesText(analysis));
     lines.push_back(std::string(RankedLegend));
     lines.emplace_back();

@@ -34,8 +34,8 @@ std::string QuotientText(const SeriesAnalysis& analysis, const AnalysisGlyphs& g
 // The drive class in a line, or why it is not given.
 std::string DriveClassText(const SeriesAnalysis& analysis);
 // One line a measure's legend, for the text and the sheet alike.
-extern const std::string_view TensionLegend, QuotientLegend, SymptomLegend, LatencyLegend,
-    RankedLegend;
+extern const std::string_view TensionLegend, SumsLegend, QuotientLegend, SymptomLegend,
+    LatencyLegend, DriveClassLegend, RankedLegend;
 std::vector<std::string> ConcordanceLegend(const AnalysisGlyphs& glyphs);
 
 // The whole analysis, UTF-8 lines without line ends, none wider than 77 characters (the viewer's
