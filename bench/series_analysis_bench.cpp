@@ -76,7 +76,7 @@ bool AnalyseBase() {
         if (StoredSurname(bytes) == key) {
             exam.record = n;
             const std::size_t length = std::min<std::size_t>(bytes[BaseRecordOffset::Date], 8);
-            exam.date.assign(reinterpret_cast<const char*>(bytes.data()) + 1, length);
+            exam.date = {reinterpret_cast<const char*>(bytes.data()) + 1, length};
             exam.sex = bytes[BaseRecordOffset::Sex];
             exam.age = bytes[BaseRecordOffset::Age];
             exam.counts = StoredCounts(bytes);

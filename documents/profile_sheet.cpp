@@ -127,8 +127,8 @@ SeriesAnalysis AnalyseSheetSeries(const std::vector<SheetExamination>& series) {
     std::vector<SeriesRecord> examinations;
     examinations.reserve(series.size());
     for (const SheetExamination& exam : series)
-        examinations.push_back({exam.record, std::string(exam.data.date.View()), exam.data.sex,
-                                exam.data.age, exam.data.counts});
+        examinations.push_back(
+            {exam.record, exam.data.date.View(), exam.data.sex, exam.data.age, exam.data.counts});
     return AnalyseSeries(examinations);
 }
 

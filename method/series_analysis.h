@@ -12,12 +12,12 @@
 #include "common/choice_counts.h"
 #include "common/factors.h"
 
-// One examination as the analysis takes it.
+// One examination as the analysis takes it; the date's text must outlive the analysis call.
 struct SeriesRecord {
     // The record's index in the database file, from 0.
     int record = 0;
     // The stored form YY/MM/DD, CP866.
-    std::string date;
+    std::string_view date;
     uint8_t sex = ' ';
     int age = 0;
     ChoiceCounts counts = {};

@@ -22,20 +22,24 @@
 
 namespace {
 
-// The subject is the selected record's surname, whole and exact, as the formula takes it.
-IoResult GatherSubject(BaseFile& base, int16_t cursor, int16_t last, std::string& surname,
-                       std::vector<SeriesRecord>& records) {
+// The subject is the selected record's surname, whole and exact, as the formula takes it; the
+// analysis is made while the records it reads are there.
+IoResult AnalyseSubject(BaseFile& base, int16_t cursor, int16_t last, std::string& surname,
+                        SeriesAnalysis& analysis) {
     BaseRecord selected;
     if (IoResult read = ReadBaseRecord(base, cursor, selected); read != IoOk)
         return read;
     surname = std::string(selected.surname.View());
     std::vector<SeriesExamination> series;
-    IoResult read = ReadSubjectSeries(base, last, surname, series);
+    if (IoResult read = ReadSubjectSeries(base, last, surname, series); read != IoOk)
+        return read;
+    std::vector<SeriesRecord> records;
     records.reserve(series.size());
     for (const SeriesExamination& exam : series)
-        records.push_back({exam.record, std::string(exam.data.date.View()), exam.data.sex,
-                           exam.data.age, exam.data.counts});
-    return read;
+        records.push_back(
+            {exam.record, exam.data.date.View(), exam.data.sex, exam.data.age, exam.data.counts});
+    analysis = AnalyseSeries(records);
+    return IoOk;
 }
 
 // The text's glyphs all have a place in the code page.
@@ -86,12 +90,11 @@ void OfferPrint() {
 
 void ViewSeriesAnalysis(BaseFile& base, int16_t cursor, int16_t last) {
     std::string surname;
-    std::vector<SeriesRecord> series;
-    if (IoResult read = GatherSubject(base, cursor, last, surname, series); read != IoOk) {
+    SeriesAnalysis analysis;
+    if (IoResult read = AnalyseSubject(base, cursor, last, surname, analysis); read != IoOk) {
         ShowBaseError(read);
         return;
     }
-    const SeriesAnalysis analysis = AnalyseSeries(series);
     const std::vector<std::string> lines =
         SeriesAnalysisLines(analysis, {.surname = surname, .glyphs = Cp866Glyphs});
     if (IoResult written = WriteAnalysisFile(lines); written != IoOk) {

@@ -47,7 +47,7 @@ int ShowSeriesAnalysis(const SeriesRequest& request, Output& out, Output& err) {
         if (StoredSurname(bytes) == key) {
             found = true;
             exam.record = n;
-            exam.date.assign(StoredDateText(bytes));
+            exam.date = StoredDateText(bytes);
             exam.sex = bytes[BaseRecordOffset::Sex];
             exam.age = bytes[BaseRecordOffset::Age];
             exam.counts = StoredCounts(bytes);

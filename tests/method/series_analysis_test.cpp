@@ -16,8 +16,8 @@ using Pair = std::pair<int, int>;
 using Pairs = std::vector<Pair>;
 
 // Main-round pairs of h…m; the comparative round given, or filled up to 6 per factor.
-SeriesRecord Exam(int record, const std::string& date, const Pairs& main,
-                       const Pairs& comparative = {}, uint8_t sex = MaleSex, int age = 30) {
+SeriesRecord Exam(int record, std::string_view date, const Pairs& main,
+                  const Pairs& comparative = {}, uint8_t sex = MaleSex, int age = 30) {
     SeriesRecord exam{record, date, sex, age, {}};
     for (int f = 0; f < FactorCount; ++f) {
         const auto [liked, disliked] = main[f];
@@ -42,6 +42,11 @@ Pairs Uniform(Pair pair, const std::vector<std::pair<int, Pair>>& except = {}) {
 constexpr Pair Zero = {1, 1}, Plus = {3, 0};
 enum Factor { H, S, E, HY, K, P, D, M };
 
+// The dates a record holds, kept for the whole test run.
+constexpr std::array<std::string_view, 10> JanuaryDays = {
+    "24/01/01", "24/01/02", "24/01/03", "24/01/04", "24/01/05",
+    "24/01/06", "24/01/07", "24/01/08", "24/01/09", "24/01/10"};
+
 // Ten days from 24/01/01 on; zeroFactors[i] lists the factors that react 0 on day i.
 std::vector<SeriesRecord> TenDays(const std::vector<std::vector<int>>& zeroFactors) {
     std::vector<SeriesRecord> series;
@@ -50,8 +55,7 @@ std::vector<SeriesRecord> TenDays(const std::vector<std::vector<int>>& zeroFacto
         if (day < int(zeroFactors.size()))
             for (int f : zeroFactors[day])
                 pairs[f] = Zero;
-        series.push_back(
-            Exam(day, "24/01/" + std::string(day < 9 ? "0" : "") + std::to_string(day + 1), pairs));
+        series.push_back(Exam(day, JanuaryDays[day], pairs));
     }
     return series;
 }
