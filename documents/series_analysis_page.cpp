@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/cp866.h"
-#include "common/record_rules.h"
 #include "method/series_analysis_text.h"
+#include "method/sheet_content.h"
 
 namespace {
 
@@ -115,16 +115,6 @@ std::string Shown(std::string_view sign) {
         sign.remove_prefix(1);
     }
     return out + std::string(sign);
-}
-
-// DD.MM.YYYY, the stored year in its century.
-std::string ShownDate(const std::string& stored) {
-    StoredDate date;
-    if (!ParseDateForm(stored, date))
-        return Cp866ToUtf8(stored);
-    auto two = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
-    return two(date.day) + "." + two(date.month) + "." +
-           std::to_string(StoredYearCentury(date.year) * 100 + date.year);
 }
 
 // A legend of the text form as the sheet prints it: no indent, "+-" as "±".

@@ -21,5 +21,5 @@ struct PrintOutcome {
 
 // Prints CP866 text through the system's printer: lp on POSIX, the default printer on Windows.
 PrintOutcome PrintText(std::string_view cp866);
-// Hands bytes to the spooler as they are (a PDF document): lp on POSIX.
+// Hands bytes to the spooler as they are (a PDF document): lp on POSIX; not on Windows.
 PrintOutcome PrintBytes(std::string_view bytes);

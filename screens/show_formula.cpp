@@ -51,15 +51,16 @@ void ShowBriefly(std::string_view text) {
     MessageBox(false, key, text);
 }
 
-void PrintSheet(BaseFile& base, int16_t cursor, int16_t last) {
-    if (SheetPrinterHook == nullptr) {
-        ShowBriefly(SheetUnavailable);
-        return;
-    }
-    SheetOutcome outcome = SheetPrinterHook(base, cursor, last);
+void PrintSheet(BaseFile& base, int16_t cursor, int16_t last, SheetPrinter printSheet) {
+    SheetOutcome outcome = {SheetFailure::Unavailable, 0};
+    if (printSheet != nullptr)
+        outcome = printSheet(base, cursor, last);
     switch (outcome.failure) {
     case SheetFailure::None:
         ShowBriefly(SheetPrinted);
+        break;
+    case SheetFailure::Unavailable:
+        ShowBriefly(SheetUnavailable);
         break;
     case SheetFailure::Font: {
         uint8_t key = 0;
@@ -80,6 +81,7 @@ void PrintSheet(BaseFile& base, int16_t cursor, int16_t last) {
     case SheetFailure::Printer: {
         uint8_t key = 0;
         MessageBox(true, key, DescribePrintFailure(outcome.print));
+        ShowBriefly(SheetKept);
         break;
     }
     }
@@ -123,7 +125,7 @@ IoResult ReadFormulaFile(std::string& text) {
     return file.error;
 }
 
-void ShowFormula(BaseFile& base, int16_t cursor, int16_t last) {
+void ShowFormula(BaseFile& base, int16_t cursor, int16_t last, SheetPrinter printSheet) {
     FormulaCounters counters;
     int n = 0;
     if (IoResult read = CountSubjectExaminations(base, cursor, last, counters, n); read != IoOk) {
@@ -145,7 +147,7 @@ void ShowFormula(BaseFile& base, int16_t cursor, int16_t last) {
     uint8_t key = ReadWholeKey();
     for (; key == '2' || key == '3'; key = ReadWholeKey())
         if (key == '2')
-            PrintSheet(base, cursor, last);
+            PrintSheet(base, cursor, last, printSheet);
         else
             ViewSeriesAnalysis(base, cursor, last);
     if (key == '1')
