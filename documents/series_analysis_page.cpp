@@ -256,8 +256,11 @@ void DrawMeasures(Canvas& canvas, double x, double y, double width,
 
 std::string ClassesText(const std::vector<ReactionClass>& classes) {
     std::string text;
-    for (ReactionClass reaction : classes)
-        text += (text.empty() ? "" : " ") + Shown(ClassName(reaction));
+    for (ReactionClass reaction : classes) {
+        if (!text.empty())
+            text += ' ';
+        text += Shown(ClassName(reaction));
+    }
     return text;
 }
 
