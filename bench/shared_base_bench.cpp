@@ -83,6 +83,21 @@ double PlainReplacement(const char* name, std::size_t readBytes, std::size_t siz
     return Seconds(start);
 }
 
+// The plain replacement of the database, with the kept handle given up first: a file that
+// handle held would outlive the rename, and the release of the replaced file, which every
+// replacement pays (the plain one in its rename, the operation when it closes the handle),
+// would fall to the operation alone.
+double PlainReplacementOfBase() {
+    [[maybe_unused]] IoResult closed = CloseBaseFile(ShellBase);
+    return PlainReplacement(BaseFileName, FileBytes, FileBytes);
+}
+
+// The handle taken again on the file the name now stands for, as the shell holds it between
+// operations.
+void ReopenKeptBase() {
+    [[maybe_unused]] IoResult opened = OpenBaseFile(ShellBase, BaseCreation::Never);
+}
+
 struct Totals {
     double operation = 0;
     double plain = 0;
@@ -131,8 +146,9 @@ void BM_DeleteRecordZeroDurably(benchmark::State& state) {
     const BaseRecordBytes shown = SampleRecord(0, false);
     Totals totals;
     for (auto _ : state) {
-        totals.plain += PlainReplacement(BaseFileName, FileBytes, FileBytes);
+        totals.plain += PlainReplacementOfBase();
         WriteBase(image);
+        ReopenKeptBase();
         ChangeOutcome outcome;
         double seconds = Timed([&] { outcome = DeleteShownRecord(ShellBase, 0, shown); });
         totals.operation += seconds;
@@ -152,8 +168,9 @@ void BM_EditInformationDurably(benchmark::State& state) {
     [[maybe_unused]] IoResult opened = OpenBaseFile(ShellBase, BaseCreation::Never);
     Totals totals;
     for (int round = 0; state.KeepRunning(); ++round) {
-        totals.plain += PlainReplacement(BaseFileName, FileBytes, FileBytes);
+        totals.plain += PlainReplacementOfBase();
         WriteBase(image);
+        ReopenKeptBase();
         const BaseRecordBytes shown = SampleRecord(Records - 1, false);
         ChangeOutcome outcome;
         double seconds = Timed([&] {
