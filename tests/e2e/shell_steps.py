@@ -18,7 +18,7 @@ MENU_PLAIN = 0x2F
 # Rows (0-based) of the results menu's items 1 to 3 (ВОЗВРАТ, ЗАПИСЬ В БАЗУ, ПЕЧАТЬ).
 RESULTS_ROW = {1: 13, 2: 14, 3: 15}
 RESULTS_HIGHLIGHT = 0x0E  # yellow on black
-VIEWER_HELP = "↑↓-пpосмотp текста   ESC -конец"
+VIEWER_HELP = "↑↓,PgUp,PgDn,Home,End-пpосмотp текста   ESC -конец"
 
 # The browser's list: its rows 1 and 2 are screen rows 4 and 5 (1-based), from column 2.
 LIST_ROW = {1: 3, 2: 4}
