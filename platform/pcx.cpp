@@ -165,11 +165,13 @@ struct {
 
 } // namespace
 
-int DecodePcx(std::span<const uint8_t> file, int x, int y) {
+namespace {
+
+// Decodes every row of the file; draws them at (x, y) when draw is set.
+int DecodeRows(std::span<const uint8_t> file, int x, int y, bool draw) {
     PcxHeader header;
     if (int result = ReadHeader(file, header); result != PcxResult::Ok)
         return result;
-    SurfaceRows& surface = GraphicsSurface();
     int left = x & ~7;
     RleReader reader{file};
     std::size_t rowBytes = std::size_t(header.planes) * std::size_t(header.bytesPerLine);
@@ -179,14 +181,48 @@ int DecodePcx(std::span<const uint8_t> file, int x, int y) {
         if (!DecodeBytes(reader, decoder.row.data(), rowBytes))
             return PcxResult::CannotRead;
         int screenY = y + row;
-        if (screenY < 0 || screenY >= SurfaceHeight)
+        if (!draw || screenY < 0 || screenY >= SurfaceHeight)
             continue;
+        uint8_t* screenRow = GraphicsSurface()[screenY].data();
         if (header.planes == 4)
-            WritePlanarRow(header, decoder.row.data(), left, surface[screenY].data());
+            WritePlanarRow(header, decoder.row.data(), left, screenRow);
         else
-            WritePackedRow(header, decoder.row.data(), left, surface[screenY].data());
+            WritePackedRow(header, decoder.row.data(), left, screenRow);
     }
     return PcxResult::Ok;
+}
+
+// The whole file, up to the read limit: Ok, CannotOpen or CannotRead.
+int ReadPcxFile(const char* name, std::vector<uint8_t>& bytes) {
+    FileHandle file;
+    // A FIFO or a device in a portrait's place is refused, never waited on.
+    if (OpenFile(file, name, FileAccess::Read) != IoOk)
+        return PcxResult::CannotOpen;
+    int64_t size = 0;
+    IoResult result = FileSize(file, size);
+    if (result == IoOk) {
+        bytes.resize(std::size_t(std::clamp<int64_t>(size, 0, int64_t(FileReadLimit))));
+        std::size_t got = 0;
+        result = ReadFileAt(file, 0, bytes.data(), bytes.size(), got);
+        bytes.resize(got);
+    }
+    IoResult closed = CloseFile(file);
+    if (result != IoOk || closed != IoOk)
+        return PcxResult::CannotRead;
+    return PcxResult::Ok;
+}
+
+} // namespace
+
+int DecodePcx(std::span<const uint8_t> file, int x, int y) {
+    return DecodeRows(file, x, y, true);
+}
+
+int CheckPcxFile(const char* name) {
+    std::vector<uint8_t> bytes;
+    if (int read = ReadPcxFile(name, bytes); read != PcxResult::Ok)
+        return read;
+    return DecodeRows(bytes, 0, 0, false);
 }
 
 void InitPcxKit() {
@@ -221,21 +257,8 @@ int DisplayPcxFile(const char* name, int x, int y) {
         return PcxResult::NoDisplayType;
     if (kit.displayType != PcxEgaDisplayType || !GraphicsOpen())
         return PcxResult::WrongMode;
-    FileHandle file;
-    // A FIFO or a device in a portrait's place is refused, never waited on.
-    if (OpenFile(file, name, FileAccess::Read) != IoOk)
-        return PcxResult::CannotOpen;
-    int64_t size = 0;
-    IoResult result = FileSize(file, size);
     std::vector<uint8_t> bytes;
-    if (result == IoOk) {
-        bytes.resize(std::size_t(std::clamp<int64_t>(size, 0, int64_t(FileReadLimit))));
-        std::size_t got = 0;
-        result = ReadFileAt(file, 0, bytes.data(), bytes.size(), got);
-        bytes.resize(got);
-    }
-    IoResult closed = CloseFile(file);
-    if (result != IoOk || closed != IoOk)
-        return PcxResult::CannotRead;
+    if (int read = ReadPcxFile(name, bytes); read != PcxResult::Ok)
+        return read;
     return DecodePcx(bytes, x, y);
 }
