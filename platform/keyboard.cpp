@@ -50,6 +50,11 @@ bool KeyPressed() {
     return !KeyQueue.empty();
 }
 
+void ShowScreenNow() {
+    if (Machine.present)
+        Machine.present();
+}
+
 void WaitForKeyCode() {
     if (KeyQueue.empty() && Machine.present)
         Machine.present();

@@ -42,6 +42,11 @@ inline constexpr std::size_t PrintRuleLength = 60;
 inline constexpr std::string_view PrintFailed = "ОШИБКА ПЕЧАТИ, КОД "_cp;
 inline constexpr std::string_view NoPrintProgram = "НЕТ ПРОГРАММЫ ПЕЧАТИ lp (ПАКЕТ cups-client)"_cp;
 inline constexpr std::string_view PrinterNotReady = "ПРИНТЕР НЕ ГОТОВ"_cp;
+// The spooler did not finish within its limit and was stopped.
+inline constexpr std::string_view PrinterNotResponding = "ПРИНТЕР НЕ ОТВЕЧАЕТ"_cp;
+// While the spooler works, and what it took: the job it names follows.
+inline constexpr std::string_view PrintingNotice = " ПЕЧАТЬ... "_cp;
+inline constexpr std::string_view PrintSent = "ОТПРАВЛЕНО"_cp;
 inline constexpr std::string_view NoDefaultPrinter = "НЕТ ПРИНТЕРА ПО УМОЛЧАНИЮ"_cp;
 inline constexpr std::string_view ReportUnreadable = "ОШИБКА ЧТЕНИЯ tav.RAB, КОД "_cp;
 

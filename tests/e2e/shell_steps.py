@@ -229,6 +229,9 @@ def print_results(tmux, cwd, here):
         report = f.read().decode("cp866")
     with open(received, "rb") as f:
         assert f.read().decode("utf-8") == "_" * 60 + "\r\n" + report
+    # The job lp named, for a second or until a key.
+    tmux.wait_for("ОТПРАВЛЕНО: PRN-1")
+    tmux.wait_until(lambda: "ОТПРАВЛЕНО" not in tmux.text(), "the confirmation closed")
 
 
 def back_to_menu(tmux, here):
