@@ -24,6 +24,9 @@ struct ImportOptions {
     bool cp1251 = false;
     bool skipInvalid = false;
     bool raw = false;
+    // Records equal in every stored field to one already in the base are imported too;
+    // otherwise they are skipped and counted.
+    bool allowDuplicates = false;
 };
 // Appends the rows of a table exported earlier (or made alike) behind the last live record.
 int ImportTable(const std::string& tablePath, const std::string& basePath,

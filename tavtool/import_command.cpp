@@ -1,6 +1,7 @@
 // tavtool import: examinations from a table appended behind the last live record, all or none.
 #include <chrono>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "common/base_record.h"
@@ -219,6 +220,31 @@ std::vector<uint8_t> AppendedImage(BaseImage& image, const std::vector<BaseRecor
     return bytes;
 }
 
+// A record as it is stored, whatever bytes a field's unused end holds in the file.
+std::string StoredForm(const BaseRecord& record) {
+    const BaseRecordBytes bytes = EncodeBaseRecord(record);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The records not yet in the base: none of its live records equals them in every stored
+// field. Rows repeated within the table are the table's own and stay. Returns how many were
+// left out.
+int DropDuplicates(const BaseImage& image, std::vector<BaseRecord>& records) {
+    std::set<std::string> stored;
+    for (int n = 0; n <= image.lastLive; ++n) {
+        const auto bytes = BaseRecordView(BaseImageRecord(image, n));
+        if (!IsFreeSlot(bytes))
+            stored.insert(StoredForm(DecodeBaseRecord(bytes)));
+    }
+    std::vector<BaseRecord> kept;
+    for (const BaseRecord& record : records)
+        if (!stored.contains(StoredForm(record)))
+            kept.push_back(record);
+    const int dropped = int(records.size() - kept.size());
+    records = std::move(kept);
+    return dropped;
+}
+
 // The database locked for the import, waiting a few seconds while another program (a shell
 // storing or deleting, another import) holds it, and saying so.
 IoResult LockForImport(BaseLock& lock, const std::string& basePath, Output& err) {
@@ -323,6 +349,7 @@ int ImportTable(const std::string& tablePath, const std::string& basePath,
                                basePath));
         return ExitTrouble;
     }
+    const int duplicates = options.allowDuplicates ? 0 : DropDuplicates(image, accepted);
     const int first = image.lastLive + 1;
     if (first + (long long)accepted.size() > MaxBaseRecords) {
         SayProblem(err, Format(Tr("%s would hold more than %s records; nothing imported"), basePath,
@@ -339,6 +366,12 @@ int ImportTable(const std::string& tablePath, const std::string& basePath,
         // The records are in the file; only what came after the replacement failed.
         if (result != IoOk)
             exitCode = SayFileError(err, Tr("imported, but then failed on"), basePath, result);
+    }
+    if (duplicates > 0) {
+        out.Put(Format(TrN("%s record already in the base, skipped",
+                           "%s records already in the base, skipped", duplicates),
+                       duplicates));
+        out.Put('\n');
     }
     // Numbered from 1, as the browser numbers them.
     const long long n = (long long)accepted.size();

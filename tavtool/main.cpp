@@ -28,6 +28,7 @@ struct Arguments {
     bool bom = false;
     bool raw = false;
     bool skipInvalid = false;
+    bool allowDuplicates = false;
     std::string sex;
     StatsFilter filter;
     std::string method = "profession";
@@ -101,6 +102,8 @@ Commands DefineCommands(CLI::App& app, Arguments& args) {
         ->capture_default_str();
     c.import->add_flag("--skip-invalid", args.skipInvalid,
                        Tr("import the rows that pass even when others are rejected"));
+    c.import->add_flag("--allow-duplicates", args.allowDuplicates,
+                       Tr("import records equal in every field to one already in the base"));
     c.import->add_option("TABLE", args.table, Tr("the table to import"))->required();
     AddBaseFile(c.import, args);
 
@@ -229,6 +232,7 @@ int RunCommand(const Commands& c, Arguments& args) {
         options.separator = separator;
         options.cp1251 = args.encoding == "cp1251" || args.encoding == "windows-1251";
         options.skipInvalid = args.skipInvalid;
+        options.allowDuplicates = args.allowDuplicates;
         options.raw = args.raw;
         return ImportTable(args.table, args.base, options, out, err);
     }
