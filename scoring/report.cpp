@@ -43,9 +43,9 @@ void WriteReportHeader(std::string& text, const BaseRecord& subject) {
 // "   В БАЗЕ tav1.txt НЕТ ТЕКСТА ДЛЯ h+." in place of a text the base lacks; the first such
 // line is kept for the screen.
 void WriteNoText(std::string& text, ReportOutcome& outcome, std::string_view baseName,
-                 std::string_view what) {
+                 std::string_view what, std::string_view middle = NoTextMiddle) {
     std::string line(NoTextStart);
-    line.append(baseName).append(NoTextMiddle).append(what);
+    line.append(baseName).append(middle).append(what);
     AppendReportLine(text, line);
     if (outcome.missingText.empty())
         outcome.missingText = line.substr(line.find_first_not_of(' '));
@@ -71,6 +71,13 @@ void WriteSideNote(std::string& text, const Profile& profile, std::string_view k
     }
 }
 
+// Why a key wrote nothing in the short form: its sections have no "&" line, or no text at all.
+std::string_view MissingTextWords(TextReader& base, std::string_view key) {
+    std::string full;
+    PrintKeyedSections(base, full, key, true);
+    return full.empty() ? NoTextMiddle : NoShortTextMiddle;
+}
+
 // The texts of the strongest reactions: the first in full, up to three more in short. A
 // key the base has no text for is named instead, so an edited base that lost a section
 // does not pass unnoticed.
@@ -84,7 +91,7 @@ void WriteKeyedTexts(TextReader& base, std::string& text, const Profile& profile
         const std::size_t before = text.size();
         PrintKeyedSections(base, text, key, written == 0);
         if (text.size() == before)
-            WriteNoText(text, outcome, ProfessionBaseName, key);
+            WriteNoText(text, outcome, ProfessionBaseName, key, MissingTextWords(base, key));
         if (++written >= KeyedTextLimit)
             return;
     }

@@ -69,6 +69,11 @@ int PrintReport(const ReportRequest& request, Output& out, Output& err);
 
 // What to fix in text bases (tav1.txt and tav.txt when none is named): one line per
 // finding, then a summary per base. method is "profession", "psychoanalysis", or empty to
-// take it from the file's name.
-int CheckTexts(const std::vector<std::string>& paths, const std::string& method, Output& out,
-               Output& err);
+// take it from the file's name. With againstPath, the one base named is also compared with
+// that base as shipped.
+int CheckTexts(const std::vector<std::string>& paths, const std::string& method,
+               const std::string& againstPath, Output& out, Output& err);
+inline int CheckTexts(const std::vector<std::string>& paths, const std::string& method, Output& out,
+                      Output& err) {
+    return CheckTexts(paths, method, std::string(), out, err);
+}

@@ -37,6 +37,7 @@ struct Arguments {
     int sheetRecord = 0; // as given, counted from 1; 0 for none
     std::vector<std::string> texts;
     std::string textsMethod;
+    std::string textsAgainst;
 };
 
 void AddBaseFile(CLI::App* command, Arguments& args) {
@@ -149,6 +150,9 @@ Commands DefineCommands(CLI::App& app, Arguments& args) {
     c.texts
         ->add_option("--method", args.textsMethod, Tr("the method the base serves (by its name)"))
         ->check(CLI::IsMember({"profession", "psychoanalysis"}));
+    c.texts->add_option("--against", args.textsAgainst,
+                        Tr("the base as shipped, to tell which key lines moved and which "
+                           "sections lost text"));
     c.texts->add_option("FILE", args.texts, Tr("the text bases (tav1.txt and tav.txt)"));
     return c;
 }
@@ -247,7 +251,7 @@ int RunCommand(const Commands& c, Arguments& args) {
         return ShowStats(args.base, args.filter, out, err);
     }
     if (c.texts->parsed())
-        return CheckTexts(args.texts, args.textsMethod, out, err);
+        return CheckTexts(args.texts, args.textsMethod, args.textsAgainst, out, err);
     args.report.profession = args.method == "profession";
     return PrintReport(args.report, out, err);
 }

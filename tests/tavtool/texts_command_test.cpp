@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/cp866.h"
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
 #include "tests/common/test_files.h"
@@ -23,6 +24,14 @@ Checked Check(const std::vector<std::string>& paths, const std::string& method =
     c.out = std::string(out.Text());
     c.err = std::string(err.Text());
     return c;
+}
+
+// The CP866 base as UTF-8, as an editor may save it.
+std::string Utf8Of(const std::string& cp866) {
+    std::string text;
+    for (char ch : cp866)
+        AppendUtf8(text, Cp866ToUnicode(uint8_t(ch)));
+    return text;
 }
 
 bool Says(const Checked& c, const std::string& line) {
@@ -89,6 +98,89 @@ TEST(TextsCommand, EveryFaultIsNamedWithItsLine) {
         for (const std::string& line : c.lines)
             EXPECT_TRUE(Says(checked, line)) << line << "\n--- said:\n" << checked.out;
     }
+}
+
+std::string Staged(const char* name) {
+    return ReadFileBytes(std::string(TAV_STAGE_DIR) + "/" + name);
+}
+
+// The shipped base with the line holding `from` (and up to the line before `to`) replaced.
+std::string Edited(std::string base, const std::string& from, const std::string& to,
+                   const std::string& by) {
+    const std::size_t at = base.find(from);
+    const std::size_t end = to.empty() ? at + from.size() : base.find(to, at + 1);
+    EXPECT_NE(std::string::npos, at);
+    EXPECT_NE(std::string::npos, end);
+    return base.replace(at, end - at, by);
+}
+
+// How a base edited by hand goes wrong, found both alone and against the shipped base.
+TEST(TextsCommand, DamagedShippedBasesAreNamedAloneAndAgainstTheShippedOne) {
+    const std::string shipped = Staged("tav1.txt");
+    WriteFileBytes("shipped.txt", shipped);
+    const std::string common = "*h+. h-. s+. s-. e+. e-. hy+. hy-. k+. k-. p+. p-. d+. d-. m+. m-.";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> alone, against;
+    };
+    std::string amp = shipped;
+    // p-'s short lines, those beginning with "&", lose their mark.
+    const std::size_t p = amp.find("\r\n*p-.\r\n"), d = amp.find("\r\n*d+.\r\n");
+    for (std::size_t i = p + 1; i < d; ++i)
+        if (amp[i] == '&' && amp[i - 1] == '\n')
+            amp[i] = ' ';
+    const Case cases[] = {
+        {"the key line of h+ deleted",
+         Edited(shipped, "*h+.\r\n", "", ""),
+         {"tav1.txt:250: the key h+. has no section of its own, only the common section of \"" +
+          common + "\": was its key line or its text deleted?"},
+         {"tav1.txt: the key line \"*h+.\" of the shipped base (its line 24) is missing: its "
+          "text now belongs to the section before it"}},
+        {"the text of h+ deleted, a blank line left",
+         Edited(shipped, "*h+.\r\n", "*h-.\r\n", "*h+.\r\n\r\n"),
+         {"tav1.txt:24: the key line \"*h+.\" is followed by blank lines only: its text is "
+          "missing"},
+         {"tav1.txt:24: the key line \"*h+.\" now shares its text with *h-.; in the shipped "
+          "base with no other"}},
+        {"the text of m- deleted at the end of its section",
+         Edited(shipped, "*m-.\r\n", common.substr(0, 6), "*m-.\r\n"),
+         {"tav1.txt:239: the key line \"*m-.\" has no text of its own: only the last of "
+          "consecutive key lines gets the text below them"},
+         {"tav1.txt:239: the key line \"*m-.\" now shares its text with *h+.h-.s+.s-.e+.e-.hy+."
+          "hy-.k+.k-.p+.p-.d+.d-.m+.m-.; in the shipped base with no other"}},
+        {"p- without short lines",
+         amp,
+         {"tav1.txt: the key p-. has no short text (no line beginning with &): a report that "
+          "names it after another key says that its short text is missing"},
+         {}},
+        {"typographic characters in UTF-8",
+         Edited(Utf8Of(shipped), "*00.\r\n", "", "*00.\r\nТире — «кавычки» и… ✓\r\n"),
+         {"tav1.txt:13: \"—\" is not in code page 866: the report writes \"-\"",
+          "tav1.txt:13: \"«\" is not in code page 866: the report writes \"\"\"",
+          "tav1.txt:13: \"…\" is not in code page 866: the report writes \"...\"",
+          "tav1.txt:13: \"✓\" is not in code page 866: the report writes \"?\""},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes("tav1.txt", c.bytes);
+        Checked alone = Check({"tav1.txt"});
+        EXPECT_EQ(ExitFindings, alone.code);
+        for (const std::string& line : c.alone)
+            EXPECT_TRUE(Says(alone, line)) << line << "\n--- said:\n" << alone.out;
+        Output out(-1), err(-1);
+        const int code = CheckTexts({"tav1.txt"}, "", "shipped.txt", out, err);
+        const std::string said(out.Text());
+        EXPECT_EQ(ExitFindings, code) << err.Text();
+        for (const std::string& line : c.against)
+            EXPECT_NE(std::string::npos, said.find(line + "\n")) << line << "\n--- said:\n" << said;
+    }
+    // The shipped base against itself: nothing to fix.
+    WriteFileBytes("tav1.txt", shipped);
+    Output out(-1), err(-1);
+    EXPECT_EQ(ExitOk, CheckTexts({"tav1.txt"}, "", "shipped.txt", out, err));
+    EXPECT_EQ("tav1.txt: nothing to fix\n", std::string(out.Text()));
 }
 
 TEST(TextsCommand, ABaseOfAnotherNameNeedsItsMethodAndAMissingOneIsAFileError) {
