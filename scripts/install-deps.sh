@@ -6,6 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config git
     libncurses-dev libsdl2-dev libpng-dev libstb-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
     libcli11-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core
+    libxlsxwriter-dev libzip-dev libexpat1-dev python3-openpyxl libreoffice-calc-nogui
     tmux xvfb xdotool x11-apps x11-utils console-data netpbm python3 python3-pil imagemagick cups-client
     dpkg-dev debhelper man-db lintian desktop-file-utils appstream xterm
     dialog gettext faketime

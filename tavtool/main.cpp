@@ -23,6 +23,7 @@ struct Arguments {
     std::string table;
     std::string surname;
     std::string format = "csv";
+    std::string exportOutput;
     std::string delimiter;
     std::string encoding = "utf-8";
     bool bom = false;
@@ -45,8 +46,11 @@ void AddBaseFile(CLI::App* command, Arguments& args) {
 }
 
 void AddTableOptions(CLI::App* command, Arguments& args, bool reading) {
-    command->add_option("--format", args.format, Tr("csv (RFC 4180) or tsv (tab-separated)"))
-        ->check(CLI::IsMember({"csv", "tsv"}))
+    command
+        ->add_option("--format", args.format,
+                     Tr("csv (RFC 4180), tsv (tab-separated) or xlsx (a spreadsheet with typed "
+                        "cells)"))
+        ->check(CLI::IsMember({"csv", "tsv", "xlsx"}))
         ->capture_default_str();
     command
         ->add_option("--delimiter", args.delimiter,
@@ -90,6 +94,8 @@ Commands DefineCommands(CLI::App& app, Arguments& args) {
     AddTableOptions(c.exportBase, args, false);
     c.exportBase->add_flag("--bom", args.bom,
                            Tr("begin with a byte order mark, for spreadsheets that need one"));
+    c.exportBase->add_option("-o,--output", args.exportOutput,
+                             Tr("the file of --format xlsx (stdout when not given)"));
     AddBaseFile(c.exportBase, args);
 
     c.import = app.add_subcommand(
@@ -221,6 +227,12 @@ int RunCommand(const Commands& c, Arguments& args) {
     Output out(1), err(2);
     const TableFormat format = args.format == "tsv" ? TableFormat::Tsv : TableFormat::Csv;
     const char separator = SeparatorOf(args.delimiter, args.format);
+    if (c.exportBase->parsed() && args.format == "xlsx")
+        return ExportSpreadsheet(args.base, args.exportOutput, out, err);
+    if (c.exportBase->parsed() && !args.exportOutput.empty()) {
+        SayProblem(err, Tr("-o names the file of --format xlsx; a text table goes to stdout"));
+        return ExitTrouble;
+    }
     if (c.exportBase->parsed()) {
         TableOptions options = TableOptionsOf(format);
         if (separator != 0)
@@ -237,6 +249,7 @@ int RunCommand(const Commands& c, Arguments& args) {
         options.cp1251 = args.encoding == "cp1251" || args.encoding == "windows-1251";
         options.skipInvalid = args.skipInvalid;
         options.allowDuplicates = args.allowDuplicates;
+        options.spreadsheet = args.format == "xlsx";
         options.raw = args.raw;
         return ImportTable(args.table, args.base, options, out, err);
     }
