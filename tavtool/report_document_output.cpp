@@ -5,16 +5,17 @@
 #include "documents/report_document.h"
 #include "tavtool/exit_codes.h"
 #include "tavtool/messages.h"
+#include "tavtool/translation.h"
 
 std::string CheckReportOutput(const ReportRequest& request, bool outputIsTerminal) {
     if (!request.pdf)
-        return request.outputPath.empty() ? std::string() : "-o is the file of --pdf";
+        return request.outputPath.empty() ? std::string() : Tr("-o is the file of --pdf");
     if (request.outputPath.empty() && outputIsTerminal)
-        return "a document is not written to a terminal: give -o FILE or redirect the output";
+        return Tr("a document is not written to a terminal: give -o FILE or redirect the output");
     if (request.cp866)
-        return "--cp866 and --pdf exclude each other";
+        return Tr("--cp866 and --pdf exclude each other");
     if (std::string family = MissingDocumentFont(); !family.empty())
-        return "the font " + family + " is missing: install the package " + FontPackage;
+        return Format(Tr("the font %s is missing: install the package %s"), family, FontPackage);
     return {};
 }
 
@@ -26,7 +27,7 @@ int PutReportDocument(const ReportRequest& request, const BaseRecord& subject,
     std::string bytes;
     if (std::string failed = MakeReportDocument(input, DocumentFormat::Pdf, 72, bytes);
         !failed.empty()) {
-        SayProblem(err, "the report document was not drawn: " + failed);
+        SayProblem(err, Format(Tr("the report document was not drawn: %s"), failed));
         return ExitTrouble;
     }
     return PutDocumentBytes(request.outputPath, bytes, out, err);
@@ -38,6 +39,6 @@ int PutDocumentBytes(const std::string& path, const std::string& bytes, Output& 
         return FinishOutput(out, err, ExitOk);
     }
     if (IoResult written = WriteDocumentFile(path, bytes); written != IoOk)
-        return SayFileError(err, "cannot write", path, written);
+        return SayFileError(err, Tr("cannot write"), path, written);
     return ExitOk;
 }

@@ -21,10 +21,11 @@ std::string TakeFormat(const SheetRequest& request, DocumentFormat& format) {
     format = DocumentFormat::Pdf;
     if (request.outputPath.empty())
         return request.outputIsTerminal
-                   ? "a document is not written to a terminal: give -o FILE or redirect the output"
+                   ? Tr("a document is not written to a terminal: give -o FILE or redirect the "
+                        "output")
                    : std::string();
     if (!FormatOfName(request.outputPath, format))
-        return "-o " + request.outputPath + ": the name must end in .pdf, .png or .svg";
+        return Format(Tr("-o %s: the name must end in .pdf, .png or .svg"), request.outputPath);
     return {};
 }
 
@@ -34,7 +35,7 @@ int TakeSurname(const SheetRequest& request, const OpenedBase& base, std::string
     if (request.record < 0) {
         if (Utf8ToCp866Exact(request.surname, surname))
             return ExitOk;
-        SayProblem(err, "the surname has a character outside code page 866");
+        SayProblem(err, Tr("the surname has a character outside code page 866"));
         return ExitTrouble;
     }
     if (request.record > base.last) {
@@ -47,7 +48,7 @@ int TakeSurname(const SheetRequest& request, const OpenedBase& base, std::string
     }
     BaseRecord record;
     if (IoResult read = ReadBaseRecord(int16_t(request.record), record); read != IoOk)
-        return SayFileError(err, "cannot read", request.basePath, read);
+        return SayFileError(err, Tr("cannot read"), request.basePath, read);
     surname = record.surname.View();
     return ExitOk;
 }
@@ -61,27 +62,29 @@ int MakeSheet(const SheetRequest& request, Output& out, Output& err) {
         return ExitTrouble;
     }
     if (std::string family = MissingDocumentFont(); !family.empty()) {
-        SayProblem(err, "the font " + family + " is missing: install the package " + FontPackage);
+        SayProblem(
+            err, Format(Tr("the font %s is missing: install the package %s"), family, FontPackage));
         return ExitTrouble;
     }
     OpenedBase base(request.basePath);
     if (base.result != IoOk)
-        return SayFileError(err, "cannot read", request.basePath, base.result);
+        return SayFileError(err, Tr("cannot read"), request.basePath, base.result);
     std::string surname;
     if (int taken = TakeSurname(request, base, surname, err); taken != ExitOk)
         return taken;
     std::vector<SheetExamination> series;
     if (IoResult read = GatherSeries(base.last, surname, series); read != IoOk)
-        return SayFileError(err, "cannot read", request.basePath, read);
+        return SayFileError(err, Tr("cannot read"), request.basePath, read);
     if (series.empty()) {
-        SayProblem(err, "no examination of \"" + request.surname + "\" in " + request.basePath);
+        SayProblem(err,
+                   Format(Tr("no examination of \"%s\" in %s"), request.surname, request.basePath));
         return ExitFindings;
     }
     std::string bytes;
     const SheetOptions options = {.comparative = request.comparative, .printedOn = TodayShown()};
     if (std::string failed = MakeProfileSheet(series, options, format, request.dpi, bytes);
         !failed.empty()) {
-        SayProblem(err, "the sheet was not drawn: " + failed);
+        SayProblem(err, Format(Tr("the sheet was not drawn: %s"), failed));
         return ExitTrouble;
     }
     return PutDocumentBytes(request.outputPath, bytes, out, err);
