@@ -303,7 +303,7 @@ int RunCommand(const Commands& c, Arguments& args) {
 // What the argument library found wrong, in the user's language: its own words are English,
 // so each kind of error is told anew from the names it gives.
 std::string UsageText(const CLI::ParseError& e) {
-    const std::string text = e.what();
+    std::string text = e.what();
     auto after = [&](std::string_view lead) {
         const std::size_t at = text.find(lead);
         return at == std::string::npos ? std::string() : text.substr(at + lead.size());

@@ -107,8 +107,7 @@ bool ReadBack(const std::string& path, std::string& bytes) {
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
         bytes.append(buffer, n);
     const bool read = std::ferror(file) == 0;
-    std::fclose(file);
-    return read;
+    return std::fclose(file) == 0 && read;
 }
 
 } // namespace
@@ -128,14 +127,21 @@ bool WriteSpreadsheet(const std::string& path, const std::vector<std::string>& h
         reason = Format(Tr("cannot rename %s to %s (code %s)"), temporary, path, errno);
         done = false;
     }
+    // What is left of a failed or copied temporary file goes; nothing more can be done about
+    // one that will not.
     if (!done || path.empty())
-        std::remove(temporary.c_str());
+        static_cast<void>(std::remove(temporary.c_str()));
     return done;
 }
 
 namespace {
 
 // Reading.
+
+// A number attribute; 0 when it holds none.
+int NumberOf(const char* text) {
+    return text != nullptr ? int(std::strtol(text, nullptr, 10)) : 0;
+}
 
 struct Archive {
     zip_t* zip = nullptr;
@@ -303,12 +309,12 @@ bool ReadDateStyles(zip_t* zip, std::vector<bool>& dateStyles) {
             const char* id = Attribute(attributes, "numFmtId");
             const char* code = Attribute(attributes, "formatCode");
             if (id != nullptr && code != nullptr)
-                codes[std::atoi(id)] = code;
+                codes[NumberOf(id)] = code;
         } else if (name == "cellXfs") {
             inCellStyles = true;
         } else if (name == "xf" && inCellStyles) {
             const char* id = Attribute(attributes, "numFmtId");
-            const int number = id != nullptr ? std::atoi(id) : 0;
+            const int number = NumberOf(id);
             dateStyles.push_back(IsDateFormat(number, codes[number]));
         }
     };
@@ -391,7 +397,7 @@ bool ReadSpreadsheet(const std::string& path, std::vector<SheetRow>& rows, std::
     on.start = [&](std::string_view name, const char** attributes) {
         if (name == "row") {
             const char* r = Attribute(attributes, "r");
-            rowNumber = r != nullptr ? std::atoi(r) : rowNumber + 1;
+            rowNumber = r != nullptr ? NumberOf(r) : rowNumber + 1;
             rows.push_back({rowNumber, {}});
         } else if (name == "c" && !rows.empty()) {
             const char* r = Attribute(attributes, "r");
@@ -400,7 +406,7 @@ bool ReadSpreadsheet(const std::string& path, std::vector<SheetRow>& rows, std::
             cell = {};
             cell.column = r != nullptr ? ColumnOf(r) : int(rows.back().cells.size());
             cell.type = t != nullptr ? t : "n";
-            cell.style = s != nullptr ? std::atoi(s) : 0;
+            cell.style = NumberOf(s);
             damaged = damaged || cell.column < 0;
         } else if (name == "v") {
             gathering = &cell.value;
