@@ -27,12 +27,14 @@ bench: deps
 	cmake --build --preset bench -j $(JOBS)
 	scripts/run-benchmarks.sh build/bench
 
-# The Debian package tav_VERSION_ARCH.deb in this directory, built by dpkg-buildpackage from
-# debian/ in a copy of the tree under build/deb.
+# The Debian package tav_VERSION_ARCH.deb and its source package (tav_VERSION.dsc and
+# tav_VERSION.tar.xz) in this directory, built by dpkg-buildpackage from debian/ in a copy of
+# the tree under build/deb.
 package: deps
-	rm -f tav_*.deb
+	rm -rf build/deb
+	rm -f tav_*.deb tav_*.dsc tav_*.tar.xz
 	DEB_BUILD_OPTIONS="parallel=$(JOBS)" package/build-deb.sh build/deb
-	cp build/deb/tav_*.deb .
+	cp build/deb/tav_*.deb build/deb/tav_*.dsc build/deb/tav_*.tar.xz .
 
 contact-sheet: deps
 	cmake --preset release >/dev/null

@@ -14,10 +14,11 @@
 
 #include "bench/bench_directory.h"
 #include "common/base_record.h"
-#include "common/exam_state.h"
 #include "database/base_file.h"
 #include "platform/headless/headless.h"
-#include "scoring/results_screen.h"
+#include "screens/results_screen.h"
+#include "shell/current_examination.h"
+#include "shell/exam_state.h"
 
 namespace {
 
@@ -87,14 +88,14 @@ void BM_LastLiveIndex(benchmark::State& state) {
     BenchDirectory directory;
     const bool allFree = state.range(0) != 0;
     WriteBase(allFree ? 0 : Records);
-    [[maybe_unused]] IoResult opened = OpenBaseFile(BaseCreation::WhenMissing);
+    [[maybe_unused]] IoResult opened = OpenBaseFile(ShellBase, BaseCreation::WhenMissing);
     Totals totals;
     for (auto _ : state) {
         totals.fileRead += RawFileRead(BaseFileName);
         totals.touched += RawTouch(allFree ? FileBytes : BaseRecordSize, 0);
         auto start = std::chrono::steady_clock::now();
         int16_t last = 0;
-        benchmark::DoNotOptimize(LastLiveIndex(last));
+        benchmark::DoNotOptimize(LastLiveIndex(ShellBase, last));
         double seconds = Seconds(start);
         totals.operation += seconds;
         state.SetIterationTime(seconds);
@@ -129,14 +130,14 @@ void BM_AppendBaseRecord(benchmark::State& state) {
 void BM_DeleteFirstRecord(benchmark::State& state) {
     BenchDirectory directory;
     WriteBase(Records);
-    [[maybe_unused]] IoResult opened = OpenBaseFile(BaseCreation::WhenMissing);
+    [[maybe_unused]] IoResult opened = OpenBaseFile(ShellBase, BaseCreation::WhenMissing);
     Totals totals;
     for (auto _ : state) {
         totals.fileRead += RawFileRead(BaseFileName);
         totals.touched += RawTouch(FileBytes - BaseRecordSize, FileBytes);
         auto start = std::chrono::steady_clock::now();
         int16_t last = 0;
-        IoResult result = DeleteBaseRecord(0, Records - 1, last);
+        IoResult result = DeleteBaseRecord(ShellBase, 0, Records - 1, last);
         double seconds = Seconds(start);
         totals.operation += seconds;
         state.SetIterationTime(seconds);

@@ -14,6 +14,7 @@
 
 #include "database/base_file.h"
 #include "platform/headless/headless.h"
+#include "shell/exam_state.h"
 
 // A fresh directory for the file, left again (with the database closed) when the benchmark ends.
 struct BenchDirectory {
@@ -29,7 +30,7 @@ struct BenchDirectory {
         InstallHeadless();
     }
     ~BenchDirectory() {
-        [[maybe_unused]] IoResult closed = CloseBaseFile();
+        [[maybe_unused]] IoResult closed = CloseBaseFile(ShellBase);
         std::filesystem::current_path(home);
         std::filesystem::remove_all(dir);
     }

@@ -15,11 +15,12 @@
 
 #include "bench/bench_directory.h"
 #include "browser/browse_page.h"
-#include "browser/formula.h"
-#include "browser/show_formula.h"
 #include "common/base_record.h"
 #include "database/base_file.h"
+#include "method/formula.h"
 #include "platform/headless/headless.h"
+#include "screens/show_formula.h"
+#include "shell/exam_state.h"
 
 namespace {
 
@@ -129,10 +130,11 @@ void BM_BrowserEntry(benchmark::State& state) {
     Measure(
         state,
         [&] {
-            [[maybe_unused]] IoResult closed = CloseBaseFile();
+            [[maybe_unused]] IoResult closed = CloseBaseFile(ShellBase);
             int16_t last = -1;
-            return OpenBaseFile(BaseCreation::WhenMissing) == IoOk && LastLiveIndex(last) == IoOk &&
-                   FillPage(page, 0, last) == IoOk;
+            return OpenBaseFile(ShellBase, BaseCreation::WhenMissing) == IoOk &&
+                   LastLiveIndex(ShellBase, last) == IoOk &&
+                   FillPage(ShellBase, page, 0, last) == IoOk;
         },
         [] {
             return RawTouch({{FileBytes - BaseRecordSize, BaseRecordSize}, {0, PageBytes}});
@@ -141,10 +143,10 @@ void BM_BrowserEntry(benchmark::State& state) {
 
 void BM_BrowserPageDown(benchmark::State& state) {
     BrowserBase directory;
-    [[maybe_unused]] IoResult opened = OpenBaseFile(BaseCreation::WhenMissing);
+    [[maybe_unused]] IoResult opened = OpenBaseFile(ShellBase, BaseCreation::WhenMissing);
     BrowsePage page;
     Measure(
-        state, [&] { return FillPage(page, PageRows, Last) == IoOk; },
+        state, [&] { return FillPage(ShellBase, page, PageRows, Last) == IoOk; },
         [] {
             return RawTouch({{PageBytes, PageBytes}});
         });
@@ -152,10 +154,11 @@ void BM_BrowserPageDown(benchmark::State& state) {
 
 void BM_BrowserEnd(benchmark::State& state) {
     BrowserBase directory;
-    [[maybe_unused]] IoResult opened = OpenBaseFile(BaseCreation::WhenMissing);
+    [[maybe_unused]] IoResult opened = OpenBaseFile(ShellBase, BaseCreation::WhenMissing);
     BrowsePage page;
     Measure(
-        state, [&] { return FillPage(page, int16_t(Last - (PageRows - 1)), Last) == IoOk; },
+        state,
+        [&] { return FillPage(ShellBase, page, int16_t(Last - (PageRows - 1)), Last) == IoOk; },
         [] {
             return RawTouch({{FileBytes - PageBytes, PageBytes}});
         });
@@ -164,12 +167,12 @@ void BM_BrowserEnd(benchmark::State& state) {
 // A surname that no record has, searched from record 0: records 1 to the last are read.
 void BM_BrowserSearchMiss(benchmark::State& state) {
     BrowserBase directory;
-    [[maybe_unused]] IoResult opened = OpenBaseFile(BaseCreation::WhenMissing);
+    [[maybe_unused]] IoResult opened = OpenBaseFile(ShellBase, BaseCreation::WhenMissing);
     Measure(
         state,
         [] {
             int16_t found = 0;
-            return FindSurname(0, Last, "NOBODY N N", found) == IoOk && found == -1;
+            return FindSurname(ShellBase, 0, Last, "NOBODY N N", found) == IoOk && found == -1;
         },
         [] {
             return RawTouch({{BaseRecordSize, FileBytes - BaseRecordSize}});
@@ -179,14 +182,15 @@ void BM_BrowserSearchMiss(benchmark::State& state) {
 // Deleting record 0: every later record moves down, then the scan and the page read again.
 void BM_BrowserDeleteFirst(benchmark::State& state) {
     BrowserBase directory;
-    [[maybe_unused]] IoResult opened = OpenBaseFile(BaseCreation::WhenMissing);
+    [[maybe_unused]] IoResult opened = OpenBaseFile(ShellBase, BaseCreation::WhenMissing);
     BrowsePage page;
     Measure(
         state,
         [&] {
             int16_t last = 0;
-            bool ok = DeleteBaseRecord(0, Last, last) == IoOk && LastLiveIndex(last) == IoOk &&
-                      FillPage(page, 0, last) == IoOk;
+            bool ok = DeleteBaseRecord(ShellBase, 0, Last, last) == IoOk &&
+                      LastLiveIndex(ShellBase, last) == IoOk &&
+                      FillPage(ShellBase, page, 0, last) == IoOk;
             PutLiveRecordAt(Last);
             return ok;
         },
@@ -202,7 +206,7 @@ void BM_BrowserDeleteFirst(benchmark::State& state) {
 void BM_BrowserFormula(benchmark::State& state) {
     const int examinations = int(state.range(0));
     BrowserBase directory(examinations == Records);
-    [[maybe_unused]] IoResult opened = OpenBaseFile(BaseCreation::WhenMissing);
+    [[maybe_unused]] IoResult opened = OpenBaseFile(ShellBase, BaseCreation::WhenMissing);
     std::string formula;
     Measure(
         state,
@@ -210,8 +214,8 @@ void BM_BrowserFormula(benchmark::State& state) {
             FormulaCounters counters;
             int n = 0;
             formula.clear();
-            return CountSubjectExaminations(0, Last, counters, n) == IoOk && n == examinations &&
-                   WriteFormulaFile(FormulaLines(counters, n)) == IoOk &&
+            return CountSubjectExaminations(ShellBase, 0, Last, counters, n) == IoOk &&
+                   n == examinations && WriteFormulaFile(FormulaLines(counters, n)) == IoOk &&
                    ReadFormulaFile(formula) == IoOk;
         },
         [&] {

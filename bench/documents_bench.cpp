@@ -15,7 +15,7 @@
 
 #include "documents/report_document.h"
 #include "documents/sheet_document.h"
-#include "scoring/report.h"
+#include "method/report.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ void BM_SheetPng150(benchmark::State& state) {
 }
 
 constexpr ChoiceCounts WeakMainRound = {2, 1, 1, 2, 1, 1, 2, 0, 0, 2, 1, 0, 2, 2, 0, 1,
-                                         3, 0, 0, 3, 2, 2, 2, 2, 0, 4, 3, 2, 1, 1, 2, 3};
+                                        3, 0, 0, 3, 2, 2, 2, 2, 0, 4, 3, 2, 1, 1, 2, 3};
 
 // The profession report of a weak main round over the shipped text base: "00.", the second
 // plan and four texts.

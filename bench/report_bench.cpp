@@ -10,10 +10,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "common/exam_state.h"
 #include "common/factors.h"
 #include "formats/choice_count_file.h"
-#include "scoring/report.h"
+#include "method/report.h"
+#include "shell/current_examination.h"
+#include "shell/exam_state.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ void BM_ProfessionReport(benchmark::State& state) {
     bool written = true;
     for (auto _ : state) {
         baselineSeconds += SecondsOf([] { PlainReads(ProfessionBaseName); });
-        double seconds = SecondsOf([&written] { written = BuildReport() && written; });
+        double seconds = SecondsOf([&written] { written = BuildCurrentReport() && written; });
         reportSeconds += seconds;
         state.SetIterationTime(seconds);
     }

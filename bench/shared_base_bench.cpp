@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "bench/bench_directory.h"
-#include "browser/show_formula.h"
 #include "common/base_record.h"
-#include "common/exam_state.h"
 #include "database/base_file.h"
-#include "scoring/results_screen.h"
+#include "screens/results_screen.h"
+#include "screens/show_formula.h"
+#include "shell/current_examination.h"
+#include "shell/exam_state.h"
 
 namespace {
 
@@ -125,14 +126,14 @@ void BM_DeleteRecordZeroDurably(benchmark::State& state) {
     BenchDirectory directory;
     const std::string image = BaseImage(Records);
     WriteBase(image);
-    [[maybe_unused]] IoResult opened = OpenBaseFile(BaseCreation::Never);
+    [[maybe_unused]] IoResult opened = OpenBaseFile(ShellBase, BaseCreation::Never);
     const BaseRecordBytes shown = SampleRecord(0, false);
     Totals totals;
     for (auto _ : state) {
         totals.plain += PlainReplacement(BaseFileName, FileBytes, FileBytes);
         WriteBase(image);
         ChangeOutcome outcome;
-        double seconds = Timed([&] { outcome = DeleteShownRecord(0, shown); });
+        double seconds = Timed([&] { outcome = DeleteShownRecord(ShellBase, 0, shown); });
         totals.operation += seconds;
         state.SetIterationTime(seconds);
         if (outcome.result != ChangeResult::Done)
@@ -147,7 +148,7 @@ void BM_EditInformationDurably(benchmark::State& state) {
     BenchDirectory directory;
     const std::string image = BaseImage(Records);
     WriteBase(image);
-    [[maybe_unused]] IoResult opened = OpenBaseFile(BaseCreation::Never);
+    [[maybe_unused]] IoResult opened = OpenBaseFile(ShellBase, BaseCreation::Never);
     Totals totals;
     for (int round = 0; state.KeepRunning(); ++round) {
         totals.plain += PlainReplacement(BaseFileName, FileBytes, FileBytes);
@@ -155,7 +156,8 @@ void BM_EditInformationDurably(benchmark::State& state) {
         const BaseRecordBytes shown = SampleRecord(Records - 1, false);
         ChangeOutcome outcome;
         double seconds = Timed([&] {
-            outcome = RewriteShownInfo(Records - 1, shown, "new line " + std::to_string(round));
+            outcome = RewriteShownInfo(ShellBase, Records - 1, shown,
+                                       "new line " + std::to_string(round));
         });
         totals.operation += seconds;
         state.SetIterationTime(seconds);
@@ -170,14 +172,14 @@ void BM_EditInformationDurably(benchmark::State& state) {
 void BM_FormulaDurably(benchmark::State& state) {
     BenchDirectory directory;
     WriteBase(BaseImage(Records));
-    [[maybe_unused]] IoResult opened = OpenBaseFile(BaseCreation::Never);
+    [[maybe_unused]] IoResult opened = OpenBaseFile(ShellBase, BaseCreation::Never);
     Totals totals;
     for (auto _ : state) {
         std::vector<std::string> lines;
         double seconds = Timed([&] {
             FormulaCounters counters;
             int n = 0;
-            if (CountSubjectExaminations(0, Records - 1, counters, n) != IoOk ||
+            if (CountSubjectExaminations(ShellBase, 0, Records - 1, counters, n) != IoOk ||
                 WriteFormulaFile(FormulaLines(counters, n)) != IoOk)
                 state.SkipWithError("no formula");
         });

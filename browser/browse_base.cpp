@@ -5,16 +5,17 @@
 #include <string>
 
 #include "browser/browse_page.h"
-#include "browser/show_formula.h"
 #include "browser/texts.h"
-#include "common/exam_state.h"
 #include "common/record_rules.h"
 #include "database/base_file.h"
+#include "database/base_wait.h"
 #include "formats/choice_count_file.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
-#include "scoring/report.h"
-#include "scoring/results_screen.h"
+#include "screens/base_dialogs.h"
+#include "screens/build_report.h"
+#include "screens/results_screen.h"
+#include "screens/show_formula.h"
 #include "textui/dialogs.h"
 #include "textui/window_stack.h"
 
@@ -31,6 +32,11 @@ constexpr int KeyDown = ExtendedBase + ScanCode::Down, KeyUp = ExtendedBase + Sc
               KeyEditInfo = '1';
 
 struct Browser {
+    BaseFile& base;
+    const BrowseContext& context;
+    // What Enter left for the shell; unsaved is whether the shell's results are still unstored.
+    BrowseOutcome outcome;
+    bool unsaved = false;
     int16_t last = -1;  // the last live record
     int16_t cursor = 0; // the selected record
     BrowsePage page;
@@ -73,23 +79,27 @@ void KeepInside(Browser& browser) {
     browser.page.start = std::min(browser.page.start, browser.cursor);
 }
 
+// The kept handle made to stand for the file the name stands for now, waiting while another
+// program holds the file; the notice is gone when this returns.
+IoResult RefreshWaiting(BaseFile& base) {
+    BaseWait wait;
+    bool reopened = false;
+    return RetryWhileLocked([&] { return RefreshBaseFile(base, reopened); },
+                            [&](int) { PauseForBase(wait); });
+}
+
 // Reads the file again before the browser acts on it: another program may have stored,
 // deleted or replaced the file meanwhile, and nothing is to act on a row that is gone. The
 // windows are drawn again when the number of records changed; Leave when there is no file
 // or no record any more, with the windows closed.
 Next Reread(Browser& browser) {
-    bool reopened = false;
-    IoResult result = IoOk;
-    BaseWait wait;
-    do {
-        result = RefreshBaseFile(reopened);
-    } while (result == IoLocked && WaitForBase(wait));
+    IoResult result = RefreshWaiting(browser.base);
     // A handle lost after a replacement is taken again on the file the name stands for.
     if (result == IoNotOpen || result == IoFileMissing)
-        result = OpenBaseFile(BaseCreation::Never);
+        result = OpenBaseFile(browser.base, BaseCreation::Never);
     int16_t last = -1;
     if (result == IoOk)
-        result = LastLiveIndex(last);
+        result = LastLiveIndex(browser.base, last);
     if (result != IoOk || last < 0) {
         CloseBrowserWindows();
         if (result != IoOk)
@@ -108,7 +118,8 @@ Next Reread(Browser& browser) {
 }
 
 void Refill(Browser& browser) {
-    if (IoResult read = FillPage(browser.page, browser.page.start, browser.last); read != IoOk)
+    if (IoResult read = FillPage(browser.base, browser.page, browser.page.start, browser.last);
+        read != IoOk)
         ShowBaseError(read);
 }
 
@@ -119,11 +130,7 @@ const BaseRecordBytes& ShownRecord(const Browser& browser) {
 // Runs a change again while another program holds the file, for a few seconds.
 template <typename Change> ChangeOutcome ChangeWaiting(Change change) {
     BaseWait wait;
-    for (;;) {
-        ChangeOutcome outcome = change();
-        if (outcome.code != IoLocked || !WaitForBase(wait))
-            return outcome;
-    }
+    return RetryWhileLocked(change, [&](int) { PauseForBase(wait); });
 }
 
 // Tells how a change ended; true when the file holds it.
@@ -227,11 +234,11 @@ void GoEnd(Browser& b) {
 // Enter: the stored examination becomes the current one and its report is shown again.
 // Pending results are given up only when the examiner does not answer Esc; nothing changes
 // until the record is read and its counts are written.
-void ShowStoredExamination(const Browser& browser) {
-    if (!GiveUpUnsavedResults())
+void ShowStoredExamination(Browser& browser) {
+    if (!GiveUpUnsavedResults(browser.unsaved))
         return;
     BaseRecord record;
-    if (IoResult read = ReadBaseRecord(browser.cursor, record); read != IoOk) {
+    if (IoResult read = ReadBaseRecord(browser.base, browser.cursor, record); read != IoOk) {
         ShowBaseError(read);
         return;
     }
@@ -239,13 +246,19 @@ void ShowStoredExamination(const Browser& browser) {
         ShowCoded(CountsWriteFailed, written);
         return;
     }
-    ExamState.Current = record;
     // Stored already; and a new examination starts with the subject entry again, so that
     // nothing of the loaded record is tested or stored under a new subject's name.
-    ExamState.ResultsUnsaved = false;
-    ExamState.SubjectEntered = false;
-    if (BuildReport())
-        ShowResults();
+    browser.outcome.loaded = true;
+    browser.outcome.examination = record;
+    browser.unsaved = false;
+    const BrowseContext& context = browser.context;
+    ChoiceCounts counts = {};
+    if (!BuildReport(record, context.professionMode, context.secondPlan, counts))
+        return;
+    browser.outcome.reported = true;
+    browser.outcome.counts = counts;
+    // Nothing to store: the record is in the file.
+    ShowResults(browser.base, record, false);
 }
 
 // Ins: forward from the record after the cursor; the first whole, exact match wins.
@@ -255,7 +268,8 @@ void SearchSurname(Browser& browser) {
     const std::string surname = ReadLine();
     PopWindow();
     int16_t found = -1;
-    if (IoResult read = FindSurname(browser.cursor, browser.last, surname, found); read != IoOk) {
+    if (IoResult read = FindSurname(browser.base, browser.cursor, browser.last, surname, found);
+        read != IoOk) {
         ShowBaseError(read);
     } else if (found >= 0) {
         browser.cursor = browser.page.start = found;
@@ -279,7 +293,8 @@ Next DeleteSelected(Browser& browser) {
         return Next::Redraw;
     const BaseRecordBytes shown = ShownRecord(browser);
     const int16_t n = browser.cursor;
-    TellChange(ChangeWaiting([&] { return DeleteShownRecord(n, shown); }), DeletedDespiteMessage);
+    TellChange(ChangeWaiting([&] { return DeleteShownRecord(browser.base, n, shown); }),
+               DeletedDespiteMessage);
     // Whatever the outcome, the list is what the file holds now.
     return Reread(browser);
 }
@@ -288,7 +303,7 @@ Next DeleteSelected(Browser& browser) {
 // Redraw when the record could not be read, and nothing was asked.
 Next EditInfo(Browser& browser) {
     BaseRecord record;
-    if (IoResult read = ReadBaseRecord(browser.cursor, record); read != IoOk) {
+    if (IoResult read = ReadBaseRecord(browser.base, browser.cursor, record); read != IoOk) {
         ShowBaseError(read);
         return Next::Redraw;
     }
@@ -298,8 +313,9 @@ Next EditInfo(Browser& browser) {
     const std::string info = ReadLineCut(InfoWidth);
     const BaseRecordBytes shown = ShownRecord(browser);
     const int16_t n = browser.cursor;
-    const bool done = TellChange(ChangeWaiting([&] { return RewriteShownInfo(n, shown, info); }),
-                                 EditedDespiteMessage);
+    const bool done =
+        TellChange(ChangeWaiting([&] { return RewriteShownInfo(browser.base, n, shown, info); }),
+                   EditedDespiteMessage);
     PopWindow();
     PopWindow();
     return done ? Next::Refill : Reread(browser);
@@ -336,7 +352,7 @@ Next HandleKey(Browser& browser, int key) {
     case KeyEditInfo:
         return EditInfo(browser);
     case KeyF1:
-        ShowFormula(browser.cursor, browser.last);
+        ShowFormula(browser.base, browser.cursor, browser.last);
         return Next::Redraw;
     case KeyEsc:
         CloseBrowserWindows();
@@ -349,22 +365,26 @@ Next HandleKey(Browser& browser, int key) {
 
 } // namespace
 
-void BrowseBase() {
+BrowseOutcome BrowseBase(BaseFile& base, const BrowseContext& context) {
     bool created = false;
-    if (IoResult opened = OpenBaseFile(BaseCreation::WhenMissing, created); opened != IoOk) {
+    if (IoResult opened = OpenBaseFile(base, BaseCreation::WhenMissing, created); opened != IoOk) {
         ShowBaseError(opened);
-        return;
+        return {};
     }
     if (created)
         Tell(BaseCreatedMessage);
-    Browser browser;
-    if (IoResult scanned = LastLiveIndex(browser.last); scanned != IoOk) {
+    Browser browser{.base = base,
+                    .context = context,
+                    .outcome = {},
+                    .unsaved = context.resultsUnsaved,
+                    .page = {}};
+    if (IoResult scanned = LastLiveIndex(base, browser.last); scanned != IoOk) {
         ShowBaseError(scanned);
-        return;
+        return {};
     }
     if (browser.last < 0) {
         Tell(BaseEmptyMessage);
-        return;
+        return {};
     }
     OpenBrowserWindows(browser.last);
     Next next = Next::Refill;
@@ -373,4 +393,5 @@ void BrowseBase() {
             Refill(browser);
         next = HandleKey(browser, DrawListAndReadKey(browser));
     }
+    return browser.outcome;
 }

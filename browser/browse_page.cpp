@@ -63,7 +63,7 @@ std::string BrowseRowText(int n, const BaseRecord& record) {
     return row;
 }
 
-IoResult FillPage(BrowsePage& page, int16_t start, int16_t last) {
+IoResult FillPage(BaseFile& base, BrowsePage& page, int16_t start, int16_t last) {
     page.start = start;
     page.rows.fill(std::string(RowWidth, ' '));
     page.infos.fill({});
@@ -71,7 +71,7 @@ IoResult FillPage(BrowsePage& page, int16_t start, int16_t last) {
     if (start > last)
         return IoOk;
     const int16_t end = int16_t(std::min(int(last), start + PageRows - 1));
-    return ScanBaseRecords(start, end,
+    return ScanBaseRecords(base, start, end,
                            [&](int16_t n, std::span<const uint8_t, BaseRecordSize> bytes) {
                                const BaseRecord record = DecodeBaseRecord(bytes);
                                const std::size_t row = std::size_t(n - start);
@@ -83,9 +83,10 @@ IoResult FillPage(BrowsePage& page, int16_t start, int16_t last) {
                            });
 }
 
-IoResult FindSurname(int16_t cursor, int16_t last, std::string_view surname, int16_t& found) {
+IoResult FindSurname(BaseFile& base, int16_t cursor, int16_t last, std::string_view surname,
+                     int16_t& found) {
     found = -1;
-    return ScanBaseRecords(int16_t(cursor + 1), last,
+    return ScanBaseRecords(base, int16_t(cursor + 1), last,
                            [&](int16_t n, std::span<const uint8_t, BaseRecordSize> bytes) {
                                if (StoredSurname(bytes) != surname)
                                    return true;

@@ -8,6 +8,7 @@
 
 #include "common/base_record.h"
 #include "common/io_result.h"
+#include "database/base_file.h"
 
 inline constexpr int PageRows = 18;
 inline constexpr std::size_t RowWidth = 77;
@@ -34,8 +35,9 @@ std::string FullNumberLine(int n);
 
 // Rows from start on, up to the last live record; the rows behind it are blank. The page's
 // records are one read: when it fails, every row is blank and its code is given.
-IoResult FillPage(BrowsePage& page, int16_t start, int16_t last);
+IoResult FillPage(BaseFile& base, BrowsePage& page, int16_t start, int16_t last);
 
 // The first record after cursor, up to last, whose surname is the given one as a whole,
 // character for character; found is -1 when there is none.
-IoResult FindSurname(int16_t cursor, int16_t last, std::string_view surname, int16_t& found);
+IoResult FindSurname(BaseFile& base, int16_t cursor, int16_t last, std::string_view surname,
+                     int16_t& found);

@@ -31,6 +31,8 @@ inline constexpr IoResult IoReadPastEnd{100};
 inline constexpr IoResult IoNotRegularFile{222}; // ERROR_BAD_FILE_TYPE: a kind of file refused
 inline constexpr IoResult IoSystemFailure{31};   // ERROR_GEN_FAILURE: a failure with no code
 inline constexpr IoResult IoExists{80};          // ERROR_FILE_EXISTS
+// ERROR_SHARING_VIOLATION: a file open elsewhere, which a replacement cannot take the name of.
+inline constexpr IoResult IoInUse{32};
 #else
 // Linux: the system's errno values, and 100, the PC's "disk read error", for a file that
 // ends before what was to be read (errno's 100, a network interface down, is never a file's
@@ -45,4 +47,6 @@ inline constexpr IoResult IoNotRegularFile{21}; // EISDIR: a directory, device, 
 inline constexpr IoResult IoBadArgument{22};    // EINVAL
 inline constexpr IoResult IoTooLarge{27};       // EFBIG
 inline constexpr IoResult IoReadPastEnd{100};
+// ETXTBSY, never given: Linux replaces a file that is open elsewhere.
+inline constexpr IoResult IoInUse{26};
 #endif

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "common/exam_state.h"
 #include "platform/file.h"
 
 namespace {
@@ -15,66 +14,51 @@ namespace {
 // The system copies a write into the file a page at a time, and a process killed meanwhile
 // stops only between pages: a write that stays inside one page lands whole or not at all.
 constexpr int64_t PageBytes = 4096;
-// The largest valid database: every index a record, and a partial one behind.
-constexpr int64_t BaseImageLimit = int64_t(MaxBaseRecords) * BaseRecordSize + BaseRecordSize - 1;
-
-struct {
-    FileHandle file;
-    // A store whose outcome could not be told (the record written, then a flush or a close
-    // failed and the slot could not be read back): a retry of the same record looks for it
-    // in the whole file first, so that it never stores the record twice.
-    bool uncertain = false;
-    BaseRecordBytes uncertainRecord = {};
-} baseFile = {};
 
 int64_t RecordOffset(int n) {
     return int64_t(n) * BaseRecordSize;
 }
 
-IoResult BaseFileSize(int64_t& size) {
-    return FileSize(baseFile.file, size);
+IoResult BaseFileSize(BaseFile& base, int64_t& size) {
+    return FileSize(base.file, size);
 }
 
 // Whole records only, and no more than an index can name.
-IoResult RecordCount(int& count) {
+IoResult RecordCount(BaseFile& base, int& count) {
     int64_t size = 0;
-    if (IoResult result = BaseFileSize(size); result != IoOk)
+    if (IoResult result = BaseFileSize(base, size); result != IoOk)
         return result;
     count = int(std::min<int64_t>(size / BaseRecordSize, MaxBaseRecords));
     return IoOk;
 }
 
 // Reads exactly size bytes at offset; IoReadPastEnd when the file ends first.
-IoResult ReadAt(int64_t offset, uint8_t* bytes, std::size_t size) {
+IoResult ReadAt(BaseFile& base, int64_t offset, uint8_t* bytes, std::size_t size) {
     std::size_t got = 0;
-    if (IoResult result = ReadFileAt(baseFile.file, offset, bytes, size, got); result != IoOk)
+    if (IoResult result = ReadFileAt(base.file, offset, bytes, size, got); result != IoOk)
         return result;
     return got == size ? IoOk : IoReadPastEnd;
 }
 
-IoResult WriteAt(int64_t offset, const uint8_t* bytes, std::size_t size) {
-    return WriteFileAt(baseFile.file, offset, bytes, size);
+IoResult WriteAt(BaseFile& base, int64_t offset, const uint8_t* bytes, std::size_t size) {
+    return WriteFileAt(base.file, offset, bytes, size);
 }
 
-IoResult CloseHandle() {
-    ExamState.DatabaseOpen = false;
-    return CloseFile(baseFile.file);
+IoResult CloseHandle(BaseFile& base) {
+    return CloseFile(base.file);
 }
 
 // Opens the file, or creates it when the caller says so.
-IoResult OpenHandle(BaseCreation creation, bool& created) {
+IoResult OpenHandle(BaseFile& base, BaseCreation creation, bool& created) {
     created = false;
-    if (FileIsOpen(baseFile.file)) {
-        ExamState.DatabaseOpen = true;
+    if (FileIsOpen(base.file))
         return IoOk;
-    }
-    IoResult opened = OpenFile(baseFile.file, BaseFileName, FileAccess::Update);
+    IoResult opened = OpenFile(base.file, base.path, FileAccess::Update);
     if (opened == IoFileMissing && creation == BaseCreation::WhenMissing) {
         // Made only when missing: a file that appeared meanwhile keeps its records.
-        opened = OpenFile(baseFile.file, BaseFileName, FileAccess::OpenOrMake);
+        opened = OpenFile(base.file, base.path, FileAccess::OpenOrMake);
         created = opened == IoOk;
     }
-    ExamState.DatabaseOpen = opened == IoOk;
     return opened;
 }
 
@@ -82,34 +66,34 @@ IoResult OpenHandle(BaseCreation creation, bool& created) {
 // have replaced the file (a deletion, an import) since it was opened, and a write through
 // the old handle would go into a file no name leads to. Called with the lock held, so the
 // name stays put afterwards. A name that leads nowhere closes the handle (IoFileMissing).
-IoResult RefreshHandle(bool& reopened) {
+IoResult RefreshHandle(BaseFile& base, bool& reopened) {
     reopened = false;
     FileIdentity held, named;
-    if (IoResult identified = IdentifyFile(baseFile.file, held); identified != IoOk)
+    if (IoResult identified = IdentifyFile(base.file, held); identified != IoOk)
         return identified;
-    IoResult found = IdentifyFileName(BaseFileName, named);
+    IoResult found = IdentifyFileName(base.path, named);
     if (found == IoOk && named == held)
         return IoOk;
-    [[maybe_unused]] IoResult closed = CloseHandle();
+    [[maybe_unused]] IoResult closed = CloseHandle(base);
     if (found != IoOk)
         return found;
     reopened = true;
     bool created = false;
-    return OpenHandle(BaseCreation::Never, created);
+    return OpenHandle(base, BaseCreation::Never, created);
 }
 
 // The open file's bytes as they stand, bytes behind the last whole record included. A file
 // longer than the largest database (every index a record, and a partial one behind) is
 // refused: nothing of it is held in memory.
-IoResult ReadOpenBaseImage(std::vector<uint8_t>& image, bool& tooLarge) {
+IoResult ReadOpenBaseImage(BaseFile& base, std::vector<uint8_t>& image, bool& tooLarge) {
     int64_t size = 0;
-    if (IoResult result = BaseFileSize(size); result != IoOk)
+    if (IoResult result = BaseFileSize(base, size); result != IoOk)
         return result;
-    tooLarge = size > BaseImageLimit;
+    tooLarge = size > LargestBaseFileBytes;
     if (tooLarge)
         return IoOk;
     image.resize(std::size_t(size));
-    return ReadAt(0, image.data(), image.size());
+    return ReadAt(base, 0, image.data(), image.size());
 }
 
 // Puts image in the file's place: written beside it, flushed and renamed over it, so that a
@@ -117,13 +101,13 @@ IoResult ReadOpenBaseImage(std::vector<uint8_t>& image, bool& tooLarge) {
 // first, so that what its close reports is heard before anything changes (and Windows
 // renames over no open file); afterwards it is taken again on the file that now has the
 // name. A failure after the rename is the failure of a change that took effect.
-ChangeOutcome ReplaceOpenBaseFile(const std::vector<uint8_t>& image) {
-    IoResult result = CloseHandle();
+ChangeOutcome ReplaceOpenBaseFile(BaseFile& base, const std::vector<uint8_t>& image) {
+    IoResult result = CloseHandle(base);
     bool renamed = false;
     if (result == IoOk)
-        result = ReplaceWholeFile(BaseFileName, image.data(), image.size(), renamed);
+        result = ReplaceWholeFile(base.path, image.data(), image.size(), renamed);
     bool created = false;
-    IoResult reopened = OpenHandle(BaseCreation::Never, created);
+    IoResult reopened = OpenHandle(base, BaseCreation::Never, created);
     if (!renamed)
         return {ChangeResult::NotDone, result != IoOk ? result : reopened};
     if (result == IoOk && reopened == IoOk)
@@ -142,27 +126,27 @@ IoResult CodeOf(const ChangeOutcome& outcome) {
 // date last, so until the record is whole the slot keeps its old date (a free slot stays
 // free even when the program is killed between the two writes). On failure the old bytes
 // are put back, or the file cut back to its length.
-IoResult WriteSlot(int n, const BaseRecordBytes& bytes, int64_t size) {
+IoResult WriteSlot(BaseFile& base, int n, const BaseRecordBytes& bytes, int64_t size) {
     const int64_t offset = RecordOffset(n);
     const auto oldLength = std::size_t(std::clamp<int64_t>(size - offset, 0, BaseRecordSize));
     BaseRecordBytes old = {};
-    if (IoResult read = ReadAt(offset, old.data(), oldLength); read != IoOk)
+    if (IoResult read = ReadAt(base, offset, old.data(), oldLength); read != IoOk)
         return read;
     IoResult written = IoOk;
     if (oldLength < BaseRecordSize) {
-        written = WriteAt(offset, bytes.data(), bytes.size());
+        written = WriteAt(base, offset, bytes.data(), bytes.size());
     } else {
         constexpr std::size_t Body = BaseRecordOffset::Surname;
-        written = WriteAt(offset + int64_t(Body), bytes.data() + Body, bytes.size() - Body);
+        written = WriteAt(base, offset + int64_t(Body), bytes.data() + Body, bytes.size() - Body);
         if (written == IoOk)
-            written = WriteAt(offset, bytes.data(), Body);
+            written = WriteAt(base, offset, bytes.data(), Body);
     }
     if (written == IoOk)
         return IoOk;
     // The failure's code is the one shown; what the undoing meets is no news to the user.
-    [[maybe_unused]] IoResult restored = WriteAt(offset, old.data(), oldLength);
+    [[maybe_unused]] IoResult restored = WriteAt(base, offset, old.data(), oldLength);
     if (oldLength < BaseRecordSize) {
-        [[maybe_unused]] IoResult cut = TruncateFile(baseFile.file, size);
+        [[maybe_unused]] IoResult cut = TruncateFile(base.file, size);
     }
     return written;
 }
@@ -181,23 +165,23 @@ bool SlotWriteCouldTear(int n, int64_t size) {
 }
 
 // The store written as a replacement of the whole file, for a slot that lies across a page.
-ChangeOutcome StoreByReplacement(int n, const BaseRecordBytes& bytes) {
+ChangeOutcome StoreByReplacement(BaseFile& base, int n, const BaseRecordBytes& bytes) {
     std::vector<uint8_t> image;
     bool tooLarge = false;
-    if (IoResult read = ReadOpenBaseImage(image, tooLarge); read != IoOk || tooLarge)
+    if (IoResult read = ReadOpenBaseImage(base, image, tooLarge); read != IoOk || tooLarge)
         return {tooLarge ? ChangeResult::TooLarge : ChangeResult::NotDone, read};
     const auto offset = std::size_t(RecordOffset(n));
     if (image.size() < offset + bytes.size())
         image.resize(offset + bytes.size());
     std::memcpy(image.data() + offset, bytes.data(), bytes.size());
-    return ReplaceOpenBaseFile(image);
+    return ReplaceOpenBaseFile(base, image);
 }
 
 // Whether slot n of the file on disk holds the bytes, read through a handle of its own.
-IoResult SlotHolds(int n, const BaseRecordBytes& bytes, bool& holds) {
+IoResult SlotHolds(BaseFile& base, int n, const BaseRecordBytes& bytes, bool& holds) {
     holds = false;
     FileHandle file;
-    if (IoResult opened = OpenFile(file, BaseFileName, FileAccess::Read); opened != IoOk)
+    if (IoResult opened = OpenFile(file, base.path, FileAccess::Read); opened != IoOk)
         return opened;
     BaseRecordBytes found = {};
     std::size_t got = 0;
@@ -211,11 +195,12 @@ IoResult SlotHolds(int n, const BaseRecordBytes& bytes, bool& holds) {
 
 // A retry after a store of unknown outcome: whether that store did land, wherever the
 // record stands now (a deletion since may have moved it down).
-IoResult EarlierStoreLanded(int16_t last, const BaseRecordBytes& bytes, bool& landed) {
+IoResult EarlierStoreLanded(BaseFile& base, int16_t last, const BaseRecordBytes& bytes,
+                            bool& landed) {
     landed = false;
-    if (!baseFile.uncertain || baseFile.uncertainRecord != bytes)
+    if (!base.uncertain || base.uncertainRecord != bytes)
         return IoOk;
-    return ScanBaseRecords(0, last, [&](int16_t, BaseRecordSpan stored) {
+    return ScanBaseRecords(base, 0, last, [&](int16_t, BaseRecordSpan stored) {
         landed = std::equal(stored.begin(), stored.end(), bytes.begin());
         return !landed;
     });
@@ -225,71 +210,71 @@ IoResult EarlierStoreLanded(int16_t last, const BaseRecordBytes& bytes, bool& la
 // reported stored exactly when it is in the file: a flush or close that fails after the
 // write leaves the outcome open, and the slot is read back to settle it; when even that
 // fails, the outcome is told as unknown and a retry looks for the record first.
-StoreOutcome StoreAt(int16_t last, const BaseRecordBytes& bytes) {
+StoreOutcome StoreAt(BaseFile& base, int16_t last, const BaseRecordBytes& bytes) {
     bool landed = false;
-    if (IoResult looked = EarlierStoreLanded(last, bytes, landed); looked != IoOk) {
-        [[maybe_unused]] IoResult closed = CloseHandle();
+    if (IoResult looked = EarlierStoreLanded(base, last, bytes, landed); looked != IoOk) {
+        [[maybe_unused]] IoResult closed = CloseHandle(base);
         return {StoreResult::NotStored, looked};
     }
     if (landed) {
-        baseFile.uncertain = false;
-        IoResult closed = CloseHandle();
+        base.uncertain = false;
+        IoResult closed = CloseHandle(base);
         return {closed == IoOk ? StoreResult::Stored : StoreResult::StoredDespite, closed};
     }
     const int slot = last + 1;
     int64_t size = 0;
-    if (IoResult sized = BaseFileSize(size); sized != IoOk) {
-        [[maybe_unused]] IoResult closed = CloseHandle();
+    if (IoResult sized = BaseFileSize(base, size); sized != IoOk) {
+        [[maybe_unused]] IoResult closed = CloseHandle(base);
         return {StoreResult::NotStored, sized};
     }
     if (SlotWriteCouldTear(slot, size)) {
         // Flushed before its rename: the replacement's outcome is known whatever fails.
-        ChangeOutcome replaced = StoreByReplacement(slot, bytes);
-        IoResult closed = CloseHandle();
+        ChangeOutcome replaced = StoreByReplacement(base, slot, bytes);
+        IoResult closed = CloseHandle(base);
         if (replaced.result == ChangeResult::TooLarge)
             return {StoreResult::TooLarge, IoOk};
         if (replaced.result == ChangeResult::NotDone)
             return {StoreResult::NotStored, replaced.code};
-        baseFile.uncertain = false;
+        base.uncertain = false;
         IoResult doubt = replaced.result == ChangeResult::Done ? closed : replaced.code;
         return {doubt == IoOk ? StoreResult::Stored : StoreResult::StoredDespite, doubt};
     }
-    if (IoResult written = WriteSlot(slot, bytes, size); written != IoOk) {
+    if (IoResult written = WriteSlot(base, slot, bytes, size); written != IoOk) {
         // Written in place and taken back.
-        [[maybe_unused]] IoResult closed = CloseHandle();
+        [[maybe_unused]] IoResult closed = CloseHandle(base);
         return {StoreResult::NotStored, written};
     }
-    IoResult flushed = FlushFile(baseFile.file);
-    IoResult closed = CloseHandle();
+    IoResult flushed = FlushFile(base.file);
+    IoResult closed = CloseHandle(base);
     IoResult doubt = flushed != IoOk ? flushed : closed;
     if (doubt == IoOk) {
-        baseFile.uncertain = false;
+        base.uncertain = false;
         return {StoreResult::Stored, IoOk};
     }
     bool holds = false;
-    if (IoResult checked = SlotHolds(slot, bytes, holds); checked != IoOk) {
-        baseFile.uncertain = true;
-        baseFile.uncertainRecord = bytes;
+    if (IoResult checked = SlotHolds(base, slot, bytes, holds); checked != IoOk) {
+        base.uncertain = true;
+        base.uncertainRecord = bytes;
         return {StoreResult::Unknown, doubt};
     }
-    baseFile.uncertain = false;
+    base.uncertain = false;
     return {holds ? StoreResult::StoredDespite : StoreResult::NotStored, doubt};
 }
 
 // The lock of the kept file, taken and its handle refreshed: the start of every operation
 // that writes.
-IoResult LockAndRefresh(BaseLock& lock, FileLockKind kind) {
-    if (IoResult locked = LockBase(lock, BaseFileName, kind); locked != IoOk)
+IoResult LockAndRefresh(BaseFile& base, BaseLock& lock, FileLockKind kind) {
+    if (IoResult locked = LockBase(lock, base.path, kind); locked != IoOk)
         return locked;
     bool reopened = false;
-    return RefreshHandle(reopened);
+    return RefreshHandle(base, reopened);
 }
 
 // Deletion of record n with the file locked and last its last live record.
-ChangeOutcome DeleteLocked(int16_t n, int16_t last) {
+ChangeOutcome DeleteLocked(BaseFile& base, int16_t n, int16_t last) {
     std::vector<uint8_t> image;
     bool tooLarge = false;
-    if (IoResult result = ReadOpenBaseImage(image, tooLarge); result != IoOk || tooLarge)
+    if (IoResult result = ReadOpenBaseImage(base, image, tooLarge); result != IoOk || tooLarge)
         return {tooLarge ? ChangeResult::TooLarge : ChangeResult::NotDone, result};
     // Records n+1..last move down by one; the slot at last keeps the former record last
     // (the deleted one itself when n = last) under the free-slot mark.
@@ -297,32 +282,33 @@ ChangeOutcome DeleteLocked(int16_t n, int16_t last) {
     std::memmove(at, at + BaseRecordSize, std::size_t(last - n) * BaseRecordSize);
     MarkFreeSlot(
         std::span<uint8_t, BaseRecordSize>(image.data() + RecordOffset(last), BaseRecordSize));
-    return ReplaceOpenBaseFile(image);
+    return ReplaceOpenBaseFile(base, image);
 }
 
-ChangeOutcome RewriteInfoLocked(int16_t n, std::string_view info) {
+ChangeOutcome RewriteInfoLocked(BaseFile& base, int16_t n, std::string_view info) {
     BaseRecord record;
-    if (IoResult result = ReadBaseRecord(n, record); result != IoOk)
+    if (IoResult result = ReadBaseRecord(base, n, record); result != IoOk)
         return {ChangeResult::NotDone, result};
     std::vector<uint8_t> image;
     bool tooLarge = false;
-    if (IoResult result = ReadOpenBaseImage(image, tooLarge); result != IoOk || tooLarge)
+    if (IoResult result = ReadOpenBaseImage(base, image, tooLarge); result != IoOk || tooLarge)
         return {tooLarge ? ChangeResult::TooLarge : ChangeResult::NotDone, result};
     record.info.Assign(info);
     BaseRecordBytes bytes = EncodeBaseRecord(record);
     std::memcpy(image.data() + RecordOffset(n), bytes.data(), bytes.size());
-    return ReplaceOpenBaseFile(image);
+    return ReplaceOpenBaseFile(base, image);
 }
 
 // Whether record n, up to last, is still the one whose bytes were shown.
-IoResult StillShown(int16_t n, const BaseRecordBytes& shown, int16_t& last, bool& same) {
+IoResult StillShown(BaseFile& base, int16_t n, const BaseRecordBytes& shown, int16_t& last,
+                    bool& same) {
     same = false;
-    if (IoResult scanned = LastLiveIndex(last); scanned != IoOk)
+    if (IoResult scanned = LastLiveIndex(base, last); scanned != IoOk)
         return scanned;
     if (n < 0 || n > last)
         return IoOk;
     BaseRecordBytes found = {};
-    if (IoResult read = ReadBaseRecords(n, 1, found.data()); read != IoOk)
+    if (IoResult read = ReadBaseRecords(base, n, 1, found.data()); read != IoOk)
         return read;
     same = found == shown;
     return IoOk;
@@ -342,103 +328,106 @@ void MarkFreeSlot(std::span<uint8_t, BaseRecordSize> record) {
     std::memcpy(record.data() + 1, FreeSlotMark.data(), FreeSlotMark.size());
 }
 
-IoResult OpenBaseFile(BaseCreation creation, bool& created) {
-    return OpenHandle(creation, created);
+bool BaseIsOpen(const BaseFile& base) {
+    return FileIsOpen(base.file);
 }
 
-IoResult OpenBaseFile(BaseCreation creation) {
+IoResult OpenBaseFile(BaseFile& base, BaseCreation creation, bool& created) {
+    return OpenHandle(base, creation, created);
+}
+
+IoResult OpenBaseFile(BaseFile& base, BaseCreation creation) {
     bool created = false;
-    return OpenHandle(creation, created);
+    return OpenHandle(base, creation, created);
 }
 
-IoResult CloseBaseFile() {
-    return CloseHandle();
+IoResult CloseBaseFile(BaseFile& base) {
+    return CloseHandle(base);
 }
 
-IoResult OpenBaseFileAt(const std::string& path) {
-    if (IoResult closed = CloseHandle(); closed != IoOk)
+IoResult OpenBaseFileAt(BaseFile& base, const std::string& path) {
+    if (IoResult closed = CloseHandle(base); closed != IoOk)
         return closed;
-    if (IoResult opened = OpenFile(baseFile.file, path, FileAccess::Read); opened != IoOk)
-        return opened;
-    ExamState.DatabaseOpen = true;
-    return IoOk;
+    base.path = path;
+    return OpenFile(base.file, path, FileAccess::Read);
 }
 
-IoResult CloseBaseFileAt() {
-    return CloseHandle();
+IoResult CloseBaseFileAt(BaseFile& base) {
+    return CloseHandle(base);
 }
 
-IoResult BaseFileLength(long long& length) {
-    if (!FileIsOpen(baseFile.file))
+IoResult BaseFileLength(BaseFile& base, long long& length) {
+    if (!FileIsOpen(base.file))
         return IoNotOpen;
     int64_t size = 0;
-    if (IoResult result = BaseFileSize(size); result != IoOk)
+    if (IoResult result = BaseFileSize(base, size); result != IoOk)
         return result;
     length = size;
     return IoOk;
 }
 
-IoResult LastLiveIndex(int16_t& last) {
-    if (!FileIsOpen(baseFile.file))
+IoResult LastLiveIndex(BaseFile& base, int16_t& last) {
+    if (!FileIsOpen(base.file))
         return IoNotOpen;
     int count = 0;
-    if (IoResult result = RecordCount(count); result != IoOk)
+    if (IoResult result = RecordCount(base, count); result != IoOk)
         return result;
     last = -1;
-    return ScanBaseRecordsFrom(0, int16_t(count - 1), true, [&](int16_t n, BaseRecordSpan bytes) {
-        if (IsFreeSlot(bytes))
-            return true;
-        last = n;
-        return false;
-    });
+    return ScanBaseRecordsFrom(base, 0, int16_t(count - 1), true,
+                               [&](int16_t n, BaseRecordSpan bytes) {
+                                   if (IsFreeSlot(bytes))
+                                       return true;
+                                   last = n;
+                                   return false;
+                               });
 }
 
-IoResult ReadBaseRecord(int16_t n, BaseRecord& record) {
-    if (!FileIsOpen(baseFile.file))
+IoResult ReadBaseRecord(BaseFile& base, int16_t n, BaseRecord& record) {
+    if (!FileIsOpen(base.file))
         return IoNotOpen;
     if (n < 0 || n >= MaxBaseRecords)
         return IoReadPastEnd;
     BaseRecordBytes bytes = {};
-    if (IoResult result = ReadAt(RecordOffset(n), bytes.data(), bytes.size()); result != IoOk)
+    if (IoResult result = ReadAt(base, RecordOffset(n), bytes.data(), bytes.size()); result != IoOk)
         return result;
     record = DecodeBaseRecord(bytes);
     return IoOk;
 }
 
-IoResult ReadBaseRecords(int16_t first, int count, uint8_t* bytes) {
-    if (!FileIsOpen(baseFile.file))
+IoResult ReadBaseRecords(BaseFile& base, int16_t first, int count, uint8_t* bytes) {
+    if (!FileIsOpen(base.file))
         return IoNotOpen;
     if (first < 0 || count < 0 || first + count > MaxBaseRecords)
         return IoReadPastEnd;
-    return ReadAt(RecordOffset(first), bytes, std::size_t(count) * BaseRecordSize);
+    return ReadAt(base, RecordOffset(first), bytes, std::size_t(count) * BaseRecordSize);
 }
 
-IoResult WriteBaseRecord(int16_t n, const BaseRecord& record) {
-    if (!FileIsOpen(baseFile.file))
+IoResult WriteBaseRecord(BaseFile& base, int16_t n, const BaseRecord& record) {
+    if (!FileIsOpen(base.file))
         return IoNotOpen;
     int64_t size = 0;
-    if (IoResult result = BaseFileSize(size); result != IoOk)
+    if (IoResult result = BaseFileSize(base, size); result != IoOk)
         return result;
     int count = int(size / BaseRecordSize);
     if (n < 0 || n > count)
         return IoBadArgument;
     if (n >= MaxBaseRecords)
         return IoTooLarge;
-    return WriteSlot(n, EncodeBaseRecord(record), size);
+    return WriteSlot(base, n, EncodeBaseRecord(record), size);
 }
 
-IoResult DeleteBaseRecord(int16_t n, int16_t last, int16_t& newLast) {
-    if (!FileIsOpen(baseFile.file))
+IoResult DeleteBaseRecord(BaseFile& base, int16_t n, int16_t last, int16_t& newLast) {
+    if (!FileIsOpen(base.file))
         return IoNotOpen;
     BaseLock lock;
-    if (IoResult locked = LockAndRefresh(lock, FileLockKind::Exclusive); locked != IoOk)
+    if (IoResult locked = LockAndRefresh(base, lock, FileLockKind::Exclusive); locked != IoOk)
         return locked;
     int count = 0;
-    if (IoResult result = RecordCount(count); result != IoOk)
+    if (IoResult result = RecordCount(base, count); result != IoOk)
         return result;
     if (n < 0 || n > last || last >= count)
         return IoBadArgument;
-    if (IoResult result = CodeOf(DeleteLocked(n, last)); result != IoOk)
+    if (IoResult result = CodeOf(DeleteLocked(base, n, last)); result != IoOk)
         return result;
     newLast = int16_t(last - 1);
     return IoOk;
@@ -449,15 +438,16 @@ namespace {
 // A change of a row the browser shows: under the lock, on the file as it now stands, and
 // only when the record still holds the bytes the examiner saw.
 template <typename Change>
-ChangeOutcome ChangeShownRecord(int16_t n, const BaseRecordBytes& shown, Change change) {
-    if (!FileIsOpen(baseFile.file))
+ChangeOutcome ChangeShownRecord(BaseFile& base, int16_t n, const BaseRecordBytes& shown,
+                                Change change) {
+    if (!FileIsOpen(base.file))
         return {ChangeResult::NotDone, IoNotOpen};
     BaseLock lock;
-    if (IoResult locked = LockAndRefresh(lock, FileLockKind::Exclusive); locked != IoOk)
+    if (IoResult locked = LockAndRefresh(base, lock, FileLockKind::Exclusive); locked != IoOk)
         return {ChangeResult::NotDone, locked};
     int16_t last = -1;
     bool same = false;
-    if (IoResult checked = StillShown(n, shown, last, same); checked != IoOk)
+    if (IoResult checked = StillShown(base, n, shown, last, same); checked != IoOk)
         return {ChangeResult::NotDone, checked};
     if (!same)
         return {ChangeResult::RecordMoved, IoOk};
@@ -466,76 +456,75 @@ ChangeOutcome ChangeShownRecord(int16_t n, const BaseRecordBytes& shown, Change 
 
 } // namespace
 
-ChangeOutcome DeleteShownRecord(int16_t n, const BaseRecordBytes& shown) {
-    return ChangeShownRecord(n, shown, [n](int16_t last) { return DeleteLocked(n, last); });
+ChangeOutcome DeleteShownRecord(BaseFile& base, int16_t n, const BaseRecordBytes& shown) {
+    return ChangeShownRecord(base, n, shown,
+                             [&base, n](int16_t last) { return DeleteLocked(base, n, last); });
 }
 
-ChangeOutcome RewriteShownInfo(int16_t n, const BaseRecordBytes& shown, std::string_view info) {
-    return ChangeShownRecord(n, shown, [n, info](int16_t) { return RewriteInfoLocked(n, info); });
+ChangeOutcome RewriteShownInfo(BaseFile& base, int16_t n, const BaseRecordBytes& shown,
+                               std::string_view info) {
+    return ChangeShownRecord(
+        base, n, shown, [&base, n, info](int16_t) { return RewriteInfoLocked(base, n, info); });
 }
 
-IoResult RefreshBaseFile(bool& reopened) {
+IoResult RefreshBaseFile(BaseFile& base, bool& reopened) {
     reopened = false;
-    if (!FileIsOpen(baseFile.file))
+    if (!FileIsOpen(base.file))
         return IoNotOpen;
     BaseLock lock;
-    if (IoResult locked = LockBase(lock, BaseFileName, FileLockKind::Shared); locked != IoOk)
+    if (IoResult locked = LockBase(lock, base.path, FileLockKind::Shared); locked != IoOk)
         return locked;
-    return RefreshHandle(reopened);
+    return RefreshHandle(base, reopened);
 }
 
 // Opens the file for a store, under the lock, on whatever file the name stands for then.
-IoResult OpenLockedForStore(BaseLock& lock, BaseCreation creation) {
+IoResult OpenLockedForStore(BaseFile& base, BaseLock& lock, BaseCreation creation) {
     bool created = false;
-    if (!FileIsOpen(baseFile.file)) {
+    if (!FileIsOpen(base.file)) {
         // Nothing is made, the lock file neither, before the caller knows there is no base.
-        if (IoResult opened = OpenHandle(BaseCreation::Never, created);
+        if (IoResult opened = OpenHandle(base, BaseCreation::Never, created);
             opened != IoOk && (opened != IoFileMissing || creation == BaseCreation::Never))
             return opened;
     }
-    if (IoResult locked = LockBase(lock, BaseFileName, FileLockKind::Exclusive); locked != IoOk)
+    if (IoResult locked = LockBase(lock, base.path, FileLockKind::Exclusive); locked != IoOk)
         return locked;
     IoResult result = IoOk;
-    if (FileIsOpen(baseFile.file)) {
+    if (FileIsOpen(base.file)) {
         bool reopened = false;
-        result = RefreshHandle(reopened);
+        result = RefreshHandle(base, reopened);
     }
-    if (result == IoFileMissing || (result == IoOk && !FileIsOpen(baseFile.file)))
-        result = OpenHandle(creation, created);
+    if (result == IoFileMissing || (result == IoOk && !FileIsOpen(base.file)))
+        result = OpenHandle(base, creation, created);
     return result;
 }
 
-StoreOutcome StoreBaseRecord(const BaseRecord& record, BaseCreation creation) {
+StoreOutcome StoreBaseRecord(BaseFile& base, const BaseRecord& record, BaseCreation creation) {
     BaseLock lock;
-    IoResult result = OpenLockedForStore(lock, creation);
+    IoResult result = OpenLockedForStore(base, lock, creation);
     if (result == IoFileMissing && creation == BaseCreation::Never)
         return {StoreResult::NoBase, result};
     int16_t last = -1;
     if (result == IoOk)
-        result = LastLiveIndex(last);
+        result = LastLiveIndex(base, last);
     if (result == IoOk && last + 1 >= MaxBaseRecords) {
-        [[maybe_unused]] IoResult closed = CloseHandle();
+        [[maybe_unused]] IoResult closed = CloseHandle(base);
         return {StoreResult::BaseFull, IoOk};
     }
     if (result != IoOk) {
         // Nothing was written.
-        [[maybe_unused]] IoResult closed = CloseHandle();
+        [[maybe_unused]] IoResult closed = CloseHandle(base);
         return {StoreResult::NotStored, result};
     }
-    return StoreAt(last, EncodeBaseRecord(record));
+    return StoreAt(base, last, EncodeBaseRecord(record));
 }
 
-IoResult LoadBaseRecord(int16_t n) {
-    return ReadBaseRecord(n, ExamState.Current);
-}
-
-IoResult RewriteBaseInfo(int16_t n, std::string_view info) {
-    if (!FileIsOpen(baseFile.file))
+IoResult RewriteBaseInfo(BaseFile& base, int16_t n, std::string_view info) {
+    if (!FileIsOpen(base.file))
         return IoNotOpen;
     BaseLock lock;
-    if (IoResult locked = LockAndRefresh(lock, FileLockKind::Exclusive); locked != IoOk)
+    if (IoResult locked = LockAndRefresh(base, lock, FileLockKind::Exclusive); locked != IoOk)
         return locked;
-    return CodeOf(RewriteInfoLocked(n, info));
+    return CodeOf(RewriteInfoLocked(base, n, info));
 }
 
 IoResult LockBase(BaseLock& lock, const std::string& path, FileLockKind kind) {

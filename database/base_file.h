@@ -20,6 +20,10 @@ inline constexpr const char* BaseFileName = "tav.BAZ";
 inline constexpr std::string_view FreeSlotMark = "99999999";
 // Record indices are signed 16-bit: records from this index on are never read or written.
 inline constexpr int MaxBaseRecords = 32767;
+// The one size limit: the largest valid database, every index a record and a partial one
+// behind. A larger file is refused by every reader, never read into memory.
+inline constexpr int64_t LargestBaseFileBytes =
+    int64_t(MaxBaseRecords) * BaseRecordSize + BaseRecordSize - 1;
 
 // The one rule for free slots, shared by the scan, the store and the deletion: the date's
 // length byte is 8 and its characters are "99999999".
@@ -31,29 +35,45 @@ enum class BaseCreation {
     WhenMissing, // a missing file is made empty
 };
 
-// Opens "tav.BAZ" once and keeps it open (DatabaseOpen); created tells whether it was made
-// now. A file open already is kept as it is.
-[[nodiscard]] IoResult OpenBaseFile(BaseCreation creation, bool& created);
-[[nodiscard]] IoResult OpenBaseFile(BaseCreation creation);
-// Closes the file if it is open and clears DatabaseOpen.
-[[nodiscard]] IoResult CloseBaseFile();
+// An open database: the file a program works on, passed to every call below. A program keeps
+// as many as it likes; nothing of one is shared with another.
+struct BaseFile {
+    // The file's name; "tav.BAZ" in the working folder unless the program names another.
+    std::string path = BaseFileName;
+    FileHandle file;
+    // A store whose outcome could not be told (the record written, then a flush or a close
+    // failed and the slot could not be read back): a retry of the same record looks for it
+    // in the whole file first, so that it never stores the record twice.
+    bool uncertain = false;
+    BaseRecordBytes uncertainRecord = {};
+};
 
-// For programs that work on a database file of their choice: opens the file at path for
-// reading, creating nothing, in place of "tav.BAZ". IoFileMissing when there is none;
+// Whether the file is open.
+bool BaseIsOpen(const BaseFile& base);
+
+// Opens the file at base.path once and keeps it open; created tells whether it was made now.
+// A file open already is kept as it is.
+[[nodiscard]] IoResult OpenBaseFile(BaseFile& base, BaseCreation creation, bool& created);
+[[nodiscard]] IoResult OpenBaseFile(BaseFile& base, BaseCreation creation);
+// Closes the file if it is open.
+[[nodiscard]] IoResult CloseBaseFile(BaseFile& base);
+
+// For programs that only read a database file of their choice: opens the file at path for
+// reading, creating nothing, and makes it base.path. IoFileMissing when there is none;
 // anything but a regular file is refused (IoNotRegularFile).
-[[nodiscard]] IoResult OpenBaseFileAt(const std::string& path);
+[[nodiscard]] IoResult OpenBaseFileAt(BaseFile& base, const std::string& path);
 // Closes the file and gives the result, for the same programs.
-[[nodiscard]] IoResult CloseBaseFileAt();
+[[nodiscard]] IoResult CloseBaseFileAt(BaseFile& base);
 // The length of the open file in bytes, trailing bytes and records past the last index too.
-[[nodiscard]] IoResult BaseFileLength(long long& length);
+[[nodiscard]] IoResult BaseFileLength(BaseFile& base, long long& length);
 
 // The index of the last record whose date is not the free-slot mark, -1 when none.
-[[nodiscard]] IoResult LastLiveIndex(int16_t& last);
+[[nodiscard]] IoResult LastLiveIndex(BaseFile& base, int16_t& last);
 // Record n of the open file; IoReadPastEnd for an index with no whole record.
-[[nodiscard]] IoResult ReadBaseRecord(int16_t n, BaseRecord& record);
+[[nodiscard]] IoResult ReadBaseRecord(BaseFile& base, int16_t n, BaseRecord& record);
 // Reads count whole records from index first into bytes (count * 177 of them); fails with
 // IoReadPastEnd when the file ends first, and for indices beyond the last one.
-[[nodiscard]] IoResult ReadBaseRecords(int16_t first, int count, uint8_t* bytes);
+[[nodiscard]] IoResult ReadBaseRecords(BaseFile& base, int16_t first, int count, uint8_t* bytes);
 
 using BaseRecordSpan = std::span<const uint8_t, BaseRecordSize>;
 
@@ -63,7 +83,8 @@ using BaseRecordSpan = std::span<const uint8_t, BaseRecordSize>;
 // sequential read. visit(n, bytes) gets each index and its stored bytes and returns false
 // to stop. A failed read stops the scan with its code.
 template <typename Visit>
-IoResult ScanBaseRecordsFrom(int16_t first, int16_t last, bool backward, Visit visit) {
+IoResult ScanBaseRecordsFrom(BaseFile& base, int16_t first, int16_t last, bool backward,
+                             Visit visit) {
     constexpr int FirstBlock = 18, LargestBlock = 512;
     const int low = first, high = std::min(int(last), MaxBaseRecords - 1);
     std::vector<uint8_t> block;
@@ -72,7 +93,8 @@ IoResult ScanBaseRecordsFrom(int16_t first, int16_t last, bool backward, Visit v
         const int count = std::min(blockRecords, high - low + 1 - done);
         const int start = backward ? high - done - count + 1 : low + done;
         block.resize(std::size_t(count) * BaseRecordSize);
-        if (IoResult result = ReadBaseRecords(int16_t(start), count, block.data()); result != IoOk)
+        if (IoResult result = ReadBaseRecords(base, int16_t(start), count, block.data());
+            result != IoOk)
             return result;
         for (int i = 0; i < count; ++i) {
             const int at = backward ? count - 1 - i : i;
@@ -85,8 +107,9 @@ IoResult ScanBaseRecordsFrom(int16_t first, int16_t last, bool backward, Visit v
     return IoOk;
 }
 
-template <typename Visit> IoResult ScanBaseRecords(int16_t first, int16_t last, Visit visit) {
-    return ScanBaseRecordsFrom(first, last, false, visit);
+template <typename Visit>
+IoResult ScanBaseRecords(BaseFile& base, int16_t first, int16_t last, Visit visit) {
+    return ScanBaseRecordsFrom(base, first, last, false, visit);
 }
 
 // The lock over a whole read-and-write of a database file, held on a file beside it
@@ -106,14 +129,14 @@ void UnlockBase(BaseLock& lock);
 // Makes the kept handle stand for the file that the name stands for now (another program
 // may have replaced it); reopened tells that it did not, and what was read from it before is
 // to be read again. IoFileMissing when the name leads nowhere any more.
-[[nodiscard]] IoResult RefreshBaseFile(bool& reopened);
+[[nodiscard]] IoResult RefreshBaseFile(BaseFile& base, bool& reopened);
 
 // Writes record n; n equal to the number of records adds one at the end. A failed
 // addition leaves the file at its old length.
-[[nodiscard]] IoResult WriteBaseRecord(int16_t n, const BaseRecord& record);
+[[nodiscard]] IoResult WriteBaseRecord(BaseFile& base, int16_t n, const BaseRecord& record);
 // Removes live record n (0 <= n <= last): the later ones move down, the slot at last
 // becomes free. newLast is last - 1. Nothing is written unless every record was read.
-[[nodiscard]] IoResult DeleteBaseRecord(int16_t n, int16_t last, int16_t& newLast);
+[[nodiscard]] IoResult DeleteBaseRecord(BaseFile& base, int16_t n, int16_t last, int16_t& newLast);
 
 enum class ChangeResult {
     Done,        // the file holds the change
@@ -131,8 +154,9 @@ struct ChangeOutcome {
 // The browser's deletion and edit: of record n only while it still holds the bytes shown,
 // under the lock, on the file the name stands for now. A file larger than the largest valid
 // database is refused, never read into memory.
-ChangeOutcome DeleteShownRecord(int16_t n, const BaseRecordBytes& shown);
-ChangeOutcome RewriteShownInfo(int16_t n, const BaseRecordBytes& shown, std::string_view info);
+ChangeOutcome DeleteShownRecord(BaseFile& base, int16_t n, const BaseRecordBytes& shown);
+ChangeOutcome RewriteShownInfo(BaseFile& base, int16_t n, const BaseRecordBytes& shown,
+                               std::string_view info);
 
 enum class StoreResult {
     Stored,        // the record is in the file
@@ -153,8 +177,6 @@ struct StoreOutcome {
 // The outcome is exactly what the file holds: a record reported stored is there, one
 // reported not stored is not. After an unknown outcome the same record stored again is
 // first looked for in the whole file, and nothing is written when it is there.
-StoreOutcome StoreBaseRecord(const BaseRecord& record, BaseCreation creation);
-// Record n becomes the current examination, all of its fields.
-[[nodiscard]] IoResult LoadBaseRecord(int16_t n);
+StoreOutcome StoreBaseRecord(BaseFile& base, const BaseRecord& record, BaseCreation creation);
 // Record n gets a new additional-information line, cut to its field.
-[[nodiscard]] IoResult RewriteBaseInfo(int16_t n, std::string_view info);
+[[nodiscard]] IoResult RewriteBaseInfo(BaseFile& base, int16_t n, std::string_view info);

@@ -1,15 +1,15 @@
-// Reading the database file whole, as far as an index can name records.
+// Reading the database file whole, and appending many records as one replacement of it.
 #include "database/base_image.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "common/base_record.h"
 #include "database/base_file.h"
 #include "platform/file.h"
 
 namespace {
-
-constexpr long long ImageLimit = (long long)MaxBaseRecords * BaseRecordSize + BaseRecordSize - 1;
 
 int LastLiveOf(const BaseImage& image) {
     for (int n = image.records - 1; n >= 0; --n)
@@ -23,7 +23,9 @@ IoResult ReadImage(FileHandle& file, BaseImage& image) {
     if (IoResult sized = FileSize(file, size); sized != IoOk)
         return sized;
     image.fileSize = size;
-    image.bytes.resize(std::size_t(std::min<long long>(image.fileSize, ImageLimit)));
+    if (size > LargestBaseFileBytes)
+        return IoTooLarge;
+    image.bytes.resize(std::size_t(size));
     std::size_t got = 0;
     if (IoResult read = ReadFileAt(file, 0, image.bytes.data(), image.bytes.size(), got);
         read != IoOk)
@@ -49,4 +51,78 @@ IoResult ReadBaseImage(const std::string& path, BaseImage& image, bool missingIs
 
 const uint8_t* BaseImageRecord(const BaseImage& image, int n) {
     return image.bytes.data() + std::size_t(n) * BaseRecordSize;
+}
+
+namespace {
+
+// The file's bytes with the records stored behind the last live one, as a store does:
+// over the free slots first, then at the end (over trailing bytes that make no record).
+std::vector<uint8_t> AppendedImage(BaseImage& image, const std::vector<BaseRecord>& records) {
+    std::vector<uint8_t> bytes = std::move(image.bytes);
+    std::size_t at = std::size_t(image.lastLive + 1) * BaseRecordSize;
+    for (const BaseRecord& record : records) {
+        if (bytes.size() < at + BaseRecordSize)
+            bytes.resize(at + BaseRecordSize);
+        BaseRecordBytes encoded = EncodeBaseRecord(record);
+        std::copy(encoded.begin(), encoded.end(), bytes.begin() + std::ptrdiff_t(at));
+        at += BaseRecordSize;
+    }
+    return bytes;
+}
+
+} // namespace
+
+namespace {
+
+// A record as it is stored, whatever bytes a field's unused end holds in the file.
+std::string StoredForm(const BaseRecord& record) {
+    const BaseRecordBytes bytes = EncodeBaseRecord(record);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The records no live record of the image equals in every stored field. Records repeated
+// among themselves all stay: they are the caller's own.
+std::vector<BaseRecord> NotStored(const BaseImage& image, const std::vector<BaseRecord>& records) {
+    std::set<std::string> stored;
+    for (int n = 0; n <= image.lastLive; ++n) {
+        const auto bytes = BaseRecordView(BaseImageRecord(image, n));
+        if (!IsFreeSlot(bytes))
+            stored.insert(StoredForm(DecodeBaseRecord(bytes)));
+    }
+    std::vector<BaseRecord> kept;
+    for (const BaseRecord& record : records)
+        if (!stored.contains(StoredForm(record)))
+            kept.push_back(record);
+    return kept;
+}
+
+} // namespace
+
+AppendOutcome AppendBaseRecords(BaseFile& base, const std::vector<BaseRecord>& given,
+                                AppendDuplicates duplicates) {
+    // Held from the read to the replacement, so that no store or deletion of another
+    // program falls between them.
+    BaseLock lock;
+    if (IoResult locked = LockBase(lock, base.path, FileLockKind::Exclusive); locked != IoOk)
+        return {AppendResult::LockFailed, locked};
+    BaseImage image;
+    if (IoResult read = ReadBaseImage(base.path, image, true); read == IoTooLarge)
+        return {AppendResult::TooLarge, IoOk};
+    else if (read != IoOk)
+        return {AppendResult::ReadFailed, read};
+    const std::vector<BaseRecord> records =
+        duplicates == AppendDuplicates::Skip ? NotStored(image, given) : given;
+    const int skipped = int(given.size() - records.size());
+    const int first = image.lastLive + 1;
+    if (first + (long long)records.size() > MaxBaseRecords)
+        return {AppendResult::Full, IoOk, first};
+    if (records.empty())
+        return {AppendResult::Appended, IoOk, first, skipped};
+    const std::vector<uint8_t> bytes = AppendedImage(image, records);
+    bool renamed = false;
+    IoResult result = ReplaceWholeFile(base.path, bytes.data(), bytes.size(), renamed);
+    if (result != IoOk && !renamed)
+        return {AppendResult::WriteFailed, result, first, skipped};
+    return {result == IoOk ? AppendResult::Appended : AppendResult::AppendedDespite, result, first,
+            skipped};
 }

@@ -1,5 +1,5 @@
-// The database file read whole, for programs that add many records at once (and replace the
-// file whole with ReplaceWholeFile).
+// The database file read whole, for programs that add many records at once, and the append
+// of many records as one replacement of the file.
 #pragma once
 
 #include <cstdint>
@@ -9,14 +9,14 @@
 
 #include "common/base_record.h"
 #include "common/io_result.h"
+#include "database/base_file.h"
 
 inline std::span<const uint8_t, BaseRecordSize> BaseRecordView(const uint8_t* record) {
     return std::span<const uint8_t, BaseRecordSize>(record, BaseRecordSize);
 }
 
 struct BaseImage {
-    // The file's bytes: the records an index can name and what follows them, up to the
-    // length of one record.
+    // The file's bytes, a partial record behind the last whole one included.
     std::vector<uint8_t> bytes;
     long long fileSize = 0;
     int records = 0;
@@ -25,8 +25,39 @@ struct BaseImage {
 };
 
 // Reads the database file at path whole. A missing file gives an empty image and IoOk when
-// missingIsEmpty, otherwise IoFileMissing.
+// missingIsEmpty, otherwise IoFileMissing; a file larger than LargestBaseFileBytes is
+// refused with IoTooLarge, nothing of it read.
 [[nodiscard]] IoResult ReadBaseImage(const std::string& path, BaseImage& image,
                                      bool missingIsEmpty = false);
 // The stored bytes of record n of the image.
 const uint8_t* BaseImageRecord(const BaseImage& image, int n);
+
+enum class AppendResult {
+    Appended,        // every record is in the file
+    AppendedDespite, // every record is in the file, but a failure came after it (code)
+    LockFailed,      // the lock could not be had (code; IoLocked while another program holds it)
+    ReadFailed,      // the file could not be read (code)
+    TooLarge,        // the file holds more records than an index can name
+    Full,            // the records would not fit behind the last live one
+    WriteFailed,     // the file could not be replaced (code)
+};
+
+struct AppendOutcome {
+    AppendResult result = AppendResult::WriteFailed;
+    IoResult code = IoOk;
+    // The index of the first record appended, the last live one's + 1.
+    int first = 0;
+    // Records left out as equal in every stored field to a live record of the file.
+    int skipped = 0;
+};
+
+// Whether records equal in every stored field to a live record of the file are appended too.
+enum class AppendDuplicates { Keep, Skip };
+
+// Appends records behind the last live record of the file at base.path, all or none, as one
+// replacement of the whole file, holding the lock from the read to the replacement; the lock
+// is not waited for (RetryWhileLocked does that). A missing file is made. Every outcome but
+// Appended and AppendedDespite leaves the file as it was. No records: the file is read and
+// checked, and left as it is.
+AppendOutcome AppendBaseRecords(BaseFile& base, const std::vector<BaseRecord>& records,
+                                AppendDuplicates duplicates = AppendDuplicates::Keep);

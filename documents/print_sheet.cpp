@@ -5,18 +5,20 @@
 #include <vector>
 
 #include "database/base_file.h"
+#include "database/subject_series.h"
 #include "documents/document_file.h"
 #include "documents/sheet_document.h"
 #include "platform/printer.h"
 
-SheetOutcome PrintSubjectSheet(int16_t cursor, int16_t last) {
+SheetOutcome PrintSubjectSheet(BaseFile& base, int16_t cursor, int16_t last) {
     if (!MissingDocumentFont().empty())
         return {SheetFailure::Font, 0};
     BaseRecord selected;
-    if (IoResult read = ReadBaseRecord(cursor, selected); read != IoOk)
+    if (IoResult read = ReadBaseRecord(base, cursor, selected); read != IoOk)
         return {SheetFailure::Base, IoCode(read)};
     std::vector<SheetExamination> series;
-    if (IoResult read = GatherSeries(last, selected.surname.View(), series); read != IoOk)
+    if (IoResult read = ReadSubjectSeries(base, last, selected.surname.View(), series);
+        read != IoOk)
         return {SheetFailure::Base, IoCode(read)};
     std::string bytes;
     if (!MakeProfileSheet(series, {.comparative = false, .printedOn = TodayShown()},

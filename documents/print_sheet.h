@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "browser/show_formula.h"
+#include "screens/show_formula.h"
 
-// The sheet of record cursor's subject over the live records 0..last of the open database.
-SheetOutcome PrintSubjectSheet(int16_t cursor, int16_t last);
+// The sheet of record cursor's subject over the live records 0..last of base.
+SheetOutcome PrintSubjectSheet(BaseFile& base, int16_t cursor, int16_t last);
 // Makes "2" in the formula window print the sheet.
 void InstallSheetPrinting();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/factors.h"
-#include "scoring/sign_table.h"
+#include "method/sign_table.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "documents/canvas.h"
-#include "scoring/profile.h"
+#include "method/profile.h"
 
 // Sizes of one chart: every column is pitchPt wide and every level pitchPt high, a square
 // fills squarePt of it; the four vectors stand groupGapPt apart.

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
-#include "browser/formula.h"
+#include "method/formula.h"
 #include "common/cp866.h"
 #include "common/factors.h"
 #include "documents/document_texts.h"
 #include "documents/profile_drawing.h"
-#include "scoring/profile.h"
-#include "scoring/profile_chart.h"
+#include "method/profile.h"
+#include "method/profile_chart.h"
 
 namespace {
 

@@ -5,13 +5,11 @@
 #include <vector>
 
 #include "common/base_record.h"
+#include "database/subject_series.h"
 #include "documents/canvas.h"
 
-struct SheetExamination {
-    // The record's index in the database file.
-    int record = 0;
-    BaseRecord data;
-};
+// One examination of the series, as the database gathers it.
+using SheetExamination = SeriesExamination;
 
 struct SheetOptions {
     // The comparative round drawn under each main one, with the second plan's signs.

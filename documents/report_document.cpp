@@ -6,8 +6,8 @@
 #include "common/cp866.h"
 #include "documents/document_texts.h"
 #include "documents/profile_drawing.h"
-#include "scoring/profile.h"
-#include "scoring/texts.h"
+#include "method/profile.h"
+#include "method/texts.h"
 
 namespace {
 

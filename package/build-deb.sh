@@ -1,8 +1,9 @@
 #!/bin/sh
-# Builds the Debian package from a copy of this source tree, so the build's own files
-# (debian/tav, obj-*, the results dpkg-buildpackage puts beside the tree) stay out of it.
-# Argument: an empty or missing folder; the tree is copied to FOLDER/tav-VERSION and the
-# package files end up in FOLDER. Further arguments go to dpkg-buildpackage.
+# Builds the Debian source and binary packages from a copy of this source tree, so the build's
+# own files (debian/tav, obj-*, the results dpkg-buildpackage puts beside the tree) stay out of
+# it. Argument: an empty or missing folder; the tree is copied to FOLDER/tav-VERSION and the
+# package files (tav_VERSION.dsc, tav_VERSION.tar.xz, the .deb) end up in FOLDER. Further
+# arguments go to dpkg-buildpackage.
 set -eu
 [ "$#" -ge 1 ] || { echo "usage: $0 FOLDER [dpkg-buildpackage options]" >&2; exit 2; }
 out=$1
@@ -22,4 +23,4 @@ else
     (cd "$top" && tar --exclude=./build --exclude=./run --exclude=./.git -cf - .) | tar -xf - -C "$tree"
 fi
 cd "$tree"
-dpkg-buildpackage -us -uc -b "$@"
+dpkg-buildpackage -us -uc "$@"

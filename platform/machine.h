@@ -1,6 +1,7 @@
 // The seam between the system and the machine under it: the hooks a backend installs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct CalendarDate {
@@ -36,5 +37,9 @@ extern MachineHooks Machine;
 CalendarDate SystemDate();
 // Whether the program's standard output is a terminal (a console on Windows).
 bool StandardOutputIsTerminal();
+// Writes size bytes of UTF-8 text to standard output (fd 1) or standard error (fd 2), all of
+// them: a Windows console is given the characters through its wide-character output, anything
+// else the bytes as they are. 0, or the errno of the failure.
+int WriteStandardStream(int fd, const char* bytes, std::size_t size);
 
 void InstallMachine(const MachineHooks& hooks);

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """The folders' picture drawn from their #include lines, checked against the layering.
 
-Fails when folders include each other round a cycle, when common/ includes anything
-outside itself, when a backend folder (a folder under platform/) includes another backend
-or anything above platform/, when anything but a program's main.cpp includes a backend's
-header, when tavtool/ includes shell/, or when database/ includes textui/.
+Fails when folders include each other round a cycle, when a folder includes one on its own
+floor or above it (the floors as the README's layout gives them, FLOORS below), when a
+folder stands on no floor, when common/ includes anything outside itself, when a backend
+folder (a folder under platform/) includes another backend or anything above platform/,
+when anything but a program's main.cpp includes a backend's header, when anything outside
+shell/ includes the shell's state, when tavtool/ includes shell/, or when database/
+includes textui/.
 
 Arrows still being removed are listed, one "from -> to" a line, in the known-violations
 file; an arrow listed there is passed over, and a listed arrow that no longer exists fails
@@ -21,6 +24,25 @@ from collections import defaultdict
 NOT_SYSTEM = {"tests", "bench", "tools", "build", "run", "data", "package", "scripts"}
 SOURCE_SUFFIXES = (".cpp", ".h")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+# The floors, from the ground up, as the README's layout gives them: a folder includes only
+# folders on lower floors. The backends under platform/ stand on platform's floor and have
+# rules of their own.
+FLOORS = {
+    "common": 0,
+    "platform": 1,
+    "formats": 2,
+    "textui": 3,
+    "database": 3,
+    "method": 3,
+    "presenter": 3,
+    "screens": 4,
+    "browser": 5,
+    "documents": 5,
+    "shell": 6,
+    "tavtool": 6,
+}
+# The shell's state: the layers below take what they need of it as arguments.
+SHELL_STATE = "shell/exam_state.h"
 # Fixed arrows that must never be drawn, with the reason shown.
 FORBIDDEN = {
     ("tavtool", "shell"): "tavtool shares the system's modules, never the shell's",
@@ -97,8 +119,14 @@ def read_known(path):
     return known
 
 
+def floor_of(folder):
+    return FLOORS.get("platform" if is_backend(folder) else folder)
+
+
 def rule_broken(start, end, files):
     """Why the arrow from start to end breaks the layering, or None."""
+    if any(target == SHELL_STATE for _, target in files):
+        return "the shell's state stays in the shell: the layers below take arguments"
     if (start, end) in FORBIDDEN:
         return FORBIDDEN[(start, end)]
     if start == "common":
@@ -110,7 +138,19 @@ def rule_broken(start, end, files):
     if is_backend(end) and not is_backend(start):
         if any(os.path.basename(path) != "main.cpp" for path, _ in files):
             return "only a program's main.cpp includes a backend's header"
+        return None
+    if is_backend(start) or floor_of(start) is None or floor_of(end) is None:
+        return None
+    if floor_of(end) >= floor_of(start):
+        return (f"{start}/ (floor {floor_of(start)}) includes only folders on lower floors, "
+                f"and {end}/ stands on floor {floor_of(end)}")
     return None
+
+
+def unplaced(root):
+    """The folders of the system's code that stand on no floor."""
+    folders = {folder_of(path) for path in source_files(root)}
+    return sorted(f for f in folders if f and floor_of(f) is None)
 
 
 def cycles(graph):
@@ -154,6 +194,8 @@ def check(root, known):
         more = f" and {len(files) - 3} more" if len(files) > 3 else ""
         return f"{start} -> {end} ({sample}{more})"
 
+    for folder in unplaced(root):
+        findings.append(f"{folder}/ stands on no floor: add it to FLOORS in its place")
     for start, end in sorted(known - set(arrows)):
         findings.append(f"{start} -> {end} is listed as a known violation but no longer "
                         f"exists: remove its line")

@@ -58,5 +58,5 @@ cppcheck --enable=warning,performance,portability --std=c++20 --language=c++ \
     --library=googletest --library=posix -D__CPPCHECK__ --inline-suppr --quiet \
     --error-exitcode=1 -j "$jobs" -I . --suppress=missingIncludeSystem \
     -i platform/win32 -i tests/windows \
-    common formats platform textui shell scoring database presenter tavtool tools tests bench $(ls -d browser documents 2>/dev/null)
+    common formats platform textui shell method screens database presenter tavtool tools tests bench browser $(ls -d documents 2>/dev/null)
 echo "lint: no finding"

@@ -1,10 +1,11 @@
 // The main menu and the loop over it; every item calls one operation and comes back.
 #include "shell/main_menu.h"
 
-#include "common/exam_state.h"
 #include "database/base_file.h"
 #include "platform/program.h"
-#include "scoring/results_screen.h"
+#include "screens/base_dialogs.h"
+#include "shell/current_examination.h"
+#include "shell/exam_state.h"
 #include "shell/operations.h"
 #include "shell/texts.h"
 #include "textui/dialogs.h"
@@ -66,7 +67,7 @@ void RunMenuItem(int16_t item) {
             break;
         }
         // A new run or new counts replace the results: unstored ones are asked about first.
-        if (!GiveUpUnsavedResults())
+        if (!GiveUpCurrentResults())
             break;
         // A run that gave no results has said why and left the examination as it was.
         if (RunPresenter())
@@ -77,7 +78,7 @@ void RunMenuItem(int16_t item) {
             TellNoSubject();
             break;
         }
-        if (!GiveUpUnsavedResults())
+        if (!GiveUpCurrentResults())
             break;
         // Counts that could not be recorded are no results.
         if (EnterCountsManually())
@@ -95,11 +96,11 @@ void RunMenuItem(int16_t item) {
             MessageBox(false, key, NoResultsMessage);
             break;
         }
-        if (BuildReport())
-            ShowResults();
+        if (BuildCurrentReport())
+            ShowCurrentResults();
         break;
     case 7:
-        BrowseBase();
+        BrowseStoredExaminations();
         break;
     case 8:
         ViewTextFile("tav.doc");
@@ -135,7 +136,7 @@ void ExitProgram() {
     for (int i = 0; i < PopAllWindows; ++i)
         PopWindow();
     if (ExamState.DatabaseOpen) {
-        if (IoResult closed = CloseBaseFile(); closed != IoOk)
+        if (IoResult closed = CloseBaseFile(ShellBase); closed != IoOk)
             ShowBaseError(closed);
     }
     SetColors(0, 15);

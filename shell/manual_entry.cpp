@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <string>
 
-#include "common/exam_state.h"
 #include "common/factors.h"
 #include "formats/choice_count_file.h"
+#include "method/sign_table.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
-#include "scoring/sign_table.h"
 #include "shell/entry_texts.h"
+#include "shell/exam_state.h"
 #include "textui/dialogs.h"
 #include "textui/window_stack.h"
 

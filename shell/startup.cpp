@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <exception>
 
-#include "common/exam_state.h"
 #include "platform/machine.h"
 #include "platform/speaker.h"
 #include "platform/text_screen.h"
+#include "shell/exam_state.h"
 #include "shell/texts.h"
 #include "textui/dialogs.h"
 #include "textui/window_stack.h"

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "common/exam_state.h"
 #include "common/record_rules.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
-#include "scoring/results_screen.h"
+#include "shell/current_examination.h"
 #include "shell/entry_texts.h"
+#include "shell/exam_state.h"
 #include "textui/dialogs.h"
 #include "textui/window_stack.h"
 
@@ -75,7 +75,7 @@ std::string ReadInfo() {
 } // namespace
 
 void EnterSubject() {
-    if (!GiveUpUnsavedResults())
+    if (!GiveUpCurrentResults())
         return;
     OpenBox(80, 9, 1, 5, 15, 1, 14, SubjectWindowTitle);
     BaseRecord& subject = ExamState.Current;

@@ -7,15 +7,15 @@
 #include "database/base_file.h"
 
 OpenedBase::OpenedBase(const std::string& path) {
-    result = OpenBaseFileAt(path);
+    result = OpenBaseFileAt(file, path);
     if (result == IoOk)
-        result = LastLiveIndex(last);
+        result = LastLiveIndex(file, last);
     if (result == IoOk)
-        result = BaseFileLength(length);
+        result = BaseFileLength(file, length);
     records = int(std::min<long long>(length / BaseRecordSize, MaxBaseRecords));
 }
 
 OpenedBase::~OpenedBase() {
     // A file only read loses nothing when its close fails.
-    [[maybe_unused]] IoResult closed = CloseBaseFileAt();
+    [[maybe_unused]] IoResult closed = CloseBaseFileAt(file);
 }

@@ -2,16 +2,14 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 
 #include "common/base_record.h"
 #include "common/io_result.h"
-
-// The stored bytes of one record, as the database's scan hands them over.
-using BaseRecordSpan = std::span<const uint8_t, BaseRecordSize>;
+#include "database/base_file.h"
 
 struct OpenedBase {
+    BaseFile file;
     IoResult result = IoOk;
     // The last live record (-1 when none); a damaged file may hold free slots before it.
     int16_t last = -1;

@@ -206,7 +206,7 @@ int CheckBase(const std::string& basePath, Output& out, Output& err) {
     Findings findings{out};
     Pass pass{findings, base.last};
     IoResult read =
-        ScanBaseRecords(0, int16_t(base.records - 1), [&](int16_t n, BaseRecordSpan bytes) {
+        ScanBaseRecords(base.file, 0, int16_t(base.records - 1), [&](int16_t n, BaseRecordSpan bytes) {
             pass.Take(n, bytes.data());
             return true;
         });

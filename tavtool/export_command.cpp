@@ -247,7 +247,7 @@ int ExportSpreadsheet(const std::string& basePath, const std::string& outputPath
     if (base.result != IoOk)
         return SayFileError(err, Tr("cannot read"), basePath, base.result);
     std::vector<std::vector<SheetCell>> rows;
-    IoResult read = ScanBaseRecords(0, base.last, [&](int16_t n, BaseRecordSpan bytes) {
+    IoResult read = ScanBaseRecords(base.file, 0, base.last, [&](int16_t n, BaseRecordSpan bytes) {
         rows.push_back(SheetRowOf(n, bytes.data()));
         return true;
     });
@@ -280,7 +280,7 @@ int ExportBase(const std::string& basePath, const TableOptions& format, Output& 
     PutHeader(out, format);
     // The live records as the shell takes them: a free slot among them stands as a row, as
     // the browser shows it, and check reports it.
-    IoResult read = ScanBaseRecords(0, base.last, [&](int16_t n, BaseRecordSpan bytes) {
+    IoResult read = ScanBaseRecords(base.file, 0, base.last, [&](int16_t n, BaseRecordSpan bytes) {
         PutRow(out, format, n, bytes.data());
         return true;
     });

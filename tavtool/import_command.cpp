@@ -3,7 +3,6 @@
 #include <chrono>
 #include <functional>
 #include <optional>
-#include <set>
 #include <thread>
 
 #include "common/base_record.h"
@@ -12,6 +11,7 @@
 #include "common/record_rules.h"
 #include "database/base_file.h"
 #include "database/base_image.h"
+#include "database/base_wait.h"
 #include "platform/file.h"
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
@@ -208,58 +208,11 @@ std::string TakeRow(const TableRow& row, const ColumnPlace& place, std::size_t w
     return reason.empty() ? TakeCounts(row, place, record) : reason;
 }
 
-// The file's bytes with the records stored behind the last live one, as a store does:
-// over the free slots first, then at the end (over trailing bytes that make no record).
-std::vector<uint8_t> AppendedImage(BaseImage& image, const std::vector<BaseRecord>& records) {
-    std::vector<uint8_t> bytes = std::move(image.bytes);
-    std::size_t at = std::size_t(image.lastLive + 1) * BaseRecordSize;
-    for (const BaseRecord& record : records) {
-        if (bytes.size() < at + BaseRecordSize)
-            bytes.resize(at + BaseRecordSize);
-        BaseRecordBytes encoded = EncodeBaseRecord(record);
-        std::copy(encoded.begin(), encoded.end(), bytes.begin() + std::ptrdiff_t(at));
-        at += BaseRecordSize;
-    }
-    return bytes;
-}
-
-// A record as it is stored, whatever bytes a field's unused end holds in the file.
-std::string StoredForm(const BaseRecord& record) {
-    const BaseRecordBytes bytes = EncodeBaseRecord(record);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-// The records not yet in the base: none of its live records equals them in every stored
-// field. Rows repeated within the table are the table's own and stay. Returns how many were
-// left out.
-int DropDuplicates(const BaseImage& image, std::vector<BaseRecord>& records) {
-    std::set<std::string> stored;
-    for (int n = 0; n <= image.lastLive; ++n) {
-        const auto bytes = BaseRecordView(BaseImageRecord(image, n));
-        if (!IsFreeSlot(bytes))
-            stored.insert(StoredForm(DecodeBaseRecord(bytes)));
-    }
-    std::vector<BaseRecord> kept;
-    for (const BaseRecord& record : records)
-        if (!stored.contains(StoredForm(record)))
-            kept.push_back(record);
-    const int dropped = int(records.size() - kept.size());
-    records = std::move(kept);
-    return dropped;
-}
-
-// The database locked for the import, waiting a few seconds while another program (a shell
-// storing or deleting, another import) holds it, and saying so.
-IoResult LockForImport(BaseLock& lock, const std::string& basePath, Output& err) {
-    constexpr int StepMs = 100, LimitMs = 5000;
-    for (int waited = 0;; waited += StepMs) {
-        IoResult locked = LockBase(lock, basePath, FileLockKind::Exclusive);
-        if (locked != IoLocked || waited >= LimitMs)
-            return locked;
-        if (waited == 0)
-            SayProblem(err, Format(Tr("%s is in use by another program; waiting"), basePath));
-        std::this_thread::sleep_for(std::chrono::milliseconds(StepMs));
-    }
+// One step of the wait for the database: said at the first, then a moment slept.
+void PauseForImport(int waited, const std::string& basePath, Output& err) {
+    if (waited == 0)
+        SayProblem(err, Format(Tr("%s is in use by another program; waiting"), basePath));
+    std::this_thread::sleep_for(std::chrono::milliseconds(BaseWaitStepMs));
 }
 
 } // namespace
@@ -372,51 +325,51 @@ int ImportTable(const std::string& tablePath, const std::string& basePath,
         return ExitFindings;
     }
 
-    // Held from the read to the replacement, so that no store or deletion of another
-    // program falls between them.
-    BaseLock lock;
-    if (IoResult locked = LockForImport(lock, basePath, err); locked == IoLocked) {
-        SayProblem(err,
-                   Format(Tr("%s stayed in use by another program; nothing imported"), basePath));
-        return ExitTrouble;
-    } else if (locked != IoOk) {
-        return SayFileError(err, Tr("cannot lock"), basePath, locked);
-    }
-    BaseImage image;
-    if (IoResult result = ReadBaseImage(basePath, image, true); result != IoOk)
-        return SayFileError(err, Tr("cannot read"), basePath, result);
-    if (image.fileSize > (long long)image.bytes.size()) {
+    BaseFile base;
+    base.path = basePath;
+    const AppendDuplicates duplicates =
+        options.allowDuplicates ? AppendDuplicates::Keep : AppendDuplicates::Skip;
+    const AppendOutcome appended =
+        RetryWhileLocked([&] { return AppendBaseRecords(base, accepted, duplicates); },
+                         [&](int waited) { PauseForImport(waited, basePath, err); });
+    const int first = appended.first;
+    int exitCode = rejected > 0 ? ExitFindings : ExitOk;
+    switch (appended.result) {
+    case AppendResult::LockFailed:
+        if (appended.code == IoLocked) {
+            SayProblem(
+                err, Format(Tr("%s stayed in use by another program; nothing imported"), basePath));
+            return ExitTrouble;
+        }
+        return SayFileError(err, Tr("cannot lock"), basePath, appended.code);
+    case AppendResult::ReadFailed:
+        return SayFileError(err, Tr("cannot read"), basePath, appended.code);
+    case AppendResult::TooLarge:
         SayProblem(err, Format(Tr("%s holds more records than an index can name; nothing "
                                   "imported"),
                                basePath));
         return ExitTrouble;
-    }
-    const int duplicates = options.allowDuplicates ? 0 : DropDuplicates(image, accepted);
-    const int first = image.lastLive + 1;
-    if (first + (long long)accepted.size() > MaxBaseRecords) {
+    case AppendResult::Full:
         SayProblem(err, Format(Tr("%s would hold more than %s records; nothing imported"), basePath,
                                MaxBaseRecords));
         return ExitFindings;
-    }
-    int exitCode = rejected > 0 ? ExitFindings : ExitOk;
-    if (!accepted.empty()) {
-        const std::vector<uint8_t> bytes = AppendedImage(image, accepted);
-        bool renamed = false;
-        IoResult result = ReplaceWholeFile(basePath, bytes.data(), bytes.size(), renamed);
-        if (result != IoOk && !renamed)
-            return SayFileError(err, Tr("cannot write"), basePath, result);
+    case AppendResult::WriteFailed:
+        return SayFileError(err, Tr("cannot write"), basePath, appended.code);
+    case AppendResult::AppendedDespite:
         // The records are in the file; only what came after the replacement failed.
-        if (result != IoOk)
-            exitCode = SayFileError(err, Tr("imported, but then failed on"), basePath, result);
+        exitCode = SayFileError(err, Tr("imported, but then failed on"), basePath, appended.code);
+        break;
+    case AppendResult::Appended:
+        break;
     }
-    if (duplicates > 0) {
+    if (const int skipped = appended.skipped; skipped > 0) {
         out.Put(Format(TrN("%s record already in the base, skipped",
-                           "%s records already in the base, skipped", duplicates),
-                       duplicates));
+                           "%s records already in the base, skipped", skipped),
+                       skipped));
         out.Put('\n');
     }
     // Numbered from 1, as the browser numbers them.
-    const long long n = (long long)accepted.size();
+    const long long n = (long long)accepted.size() - appended.skipped;
     if (n == 0)
         out.Put(Tr("no records imported"));
     else if (n == 1)

@@ -12,6 +12,7 @@
 #include "tavtool/exit_codes.h"
 #include "tavtool/help_format.h"
 #include "tavtool/messages.h"
+#include "tavtool/output.h"
 #include "tavtool/record_text.h"
 #include "tavtool/sheet_command.h"
 #include "tavtool/shown_text.h"
@@ -70,6 +71,14 @@ CLI::Validator WholeFrom(int lowest, int highest) {
                               lowest, highest);
             },
             Format("[%s-%s]", lowest, highest)};
+}
+
+// A build without the drawn documents keeps sheet and report --pdf only to say so: its help
+// and its list of subcommands leave them out.
+constexpr bool DrawnDocuments = TAV_DRAWN_DOCUMENTS != 0;
+
+bool Offered(std::string_view command) {
+    return DrawnDocuments || command != "sheet";
 }
 
 void AddBaseFile(CLI::App* command, Arguments& args) {
@@ -176,9 +185,14 @@ Commands DefineCommands(CLI::App& app, Arguments& args) {
     c.report->add_option("--age", args.report.age, Tr("the header's age"))
         ->check(WholeFrom(0, HighestStoredAge));
     c.report->add_option("--info", args.report.info, Tr("the header's information line"));
-    c.report->add_flag("--pdf", args.report.pdf,
-                       Tr("the report as a drawn document, written to the file of -o"));
-    c.report->add_option("-o,--output", args.report.outputPath, Tr("the file of --pdf"));
+    CLI::Option* pdf = c.report->add_flag(
+        "--pdf", args.report.pdf, Tr("the report as a drawn document, written to the file of -o"));
+    CLI::Option* output =
+        c.report->add_option("-o,--output", args.report.outputPath, Tr("the file of --pdf"));
+    if (!DrawnDocuments) {
+        pdf->group(std::string());
+        output->group(std::string());
+    }
     c.report->add_option("COUNTS", args.report.countsPath, Tr("the choice-count file (tav.dat)"))
         ->required();
     DefineSheet(app, args, c);
@@ -210,7 +224,8 @@ std::string UnknownCommand(int argc, char** argv) {
 std::string CommandList() {
     std::string list;
     for (const char* name : CommandNames)
-        list += (list.empty() ? "" : ", ") + std::string(name);
+        if (Offered(name))
+            list += (list.empty() ? "" : ", ") + std::string(name);
     return list;
 }
 
@@ -345,7 +360,8 @@ int Run(int argc, char** argv) {
     Arguments args;
     Commands commands = DefineCommands(app, args);
     for (CLI::App* command : app.get_subcommands({})) {
-        command->group(Tr("Subcommands"));
+        // An empty group is left out of the help.
+        command->group(Offered(command->get_name()) ? Tr("Subcommands") : std::string());
         command->set_help_flag("-h,--help", Tr("print this help and exit"));
     }
     if (std::string unknown = UnknownCommand(argc, argv); !unknown.empty()) {
@@ -377,6 +393,7 @@ int main(int argc, char** argv) {
     // Nothing of the program throws; what the argument library or the memory allocator might
     // throw ends the run with a message rather than an abort.
     try {
+        RouteStandardStreams();
         StartTranslation(argv[0]);
         return Run(argc, argv);
     } catch (const std::exception& e) {

@@ -2,9 +2,12 @@
 #include "tavtool/output.h"
 
 #include <cerrno>
+#include <iostream>
+#include <streambuf>
 #include <unistd.h>
 
 #include "platform/file.h"
+#include "platform/machine.h"
 
 void Output::Grow(std::size_t size) {
     std::unique_ptr<char[]> larger(new char[size]);
@@ -17,19 +20,43 @@ void Output::Grow(std::size_t size) {
 IoResult Output::Flush() {
     if (fd < 0)
         return error;
-    const char* from = buffer.get();
-    std::size_t left = used;
-    while (left > 0 && error == IoOk) {
-        ssize_t n = ::write(fd, from, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = n < 0 ? ResultOfErrno(errno) : IoSystemFailure;
-            break;
-        }
-        from += n;
-        left -= std::size_t(n);
+    if (used > 0 && error == IoOk) {
+        if (const int failure = WriteStandardStream(fd, buffer.get(), used); failure != 0)
+            error = ResultOfErrno(failure);
     }
     used = 0;
     return error;
+}
+
+namespace {
+
+// An unbuffered stream buffer over one standard stream: what is put goes out at once.
+class StandardStreamBuffer : public std::streambuf {
+  public:
+    explicit StandardStreamBuffer(int target) : fd(target) {}
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char byte = traits_type::to_char_type(c);
+        return WriteStandardStream(fd, &byte, 1) == 0 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* bytes, std::streamsize size) override {
+        return WriteStandardStream(fd, bytes, std::size_t(size)) == 0 ? size : 0;
+    }
+
+  private:
+    int fd;
+};
+
+} // namespace
+
+void RouteStandardStreams() {
+    // Never destroyed: the streams are flushed after every static object is gone.
+    static StandardStreamBuffer* const out = new StandardStreamBuffer(1);
+    static StandardStreamBuffer* const err = new StandardStreamBuffer(2);
+    std::cout.flush();
+    std::cout.rdbuf(out);
+    std::cerr.rdbuf(err);
 }

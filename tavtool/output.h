@@ -68,3 +68,7 @@ struct Output {
   private:
     void Grow(std::size_t size);
 };
+
+// std::cout and std::cerr, where the argument library prints help and errors, written the way
+// Output writes (on a Windows console, as characters); called once at the start.
+void RouteStandardStreams();

@@ -7,7 +7,7 @@
 #include "common/base_record.h"
 #include "common/cp866.h"
 #include "common/record_rules.h"
-#include "scoring/profile.h"
+#include "method/profile.h"
 
 namespace {
 

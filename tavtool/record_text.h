@@ -9,7 +9,7 @@
 #include "common/choice_counts.h"
 #include "common/factors.h"
 #include "common/record_rules.h"
-#include "scoring/sign_table.h"
+#include "method/sign_table.h"
 
 // The fields of a stored record as they lie in its 177 bytes, without copying its texts:
 // lengths beyond a field are taken as its width, as DecodeBaseRecord takes them.

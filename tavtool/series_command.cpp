@@ -2,11 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "browser/formula.h"
 #include "common/base_record.h"
 #include "common/cp866.h"
 #include "database/base_file.h"
 #include "database/base_image.h"
+#include "database/subject_series.h"
+#include "method/formula.h"
 #include "tavtool/base_pass.h"
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
@@ -17,10 +18,7 @@
 
 namespace {
 
-struct Examination {
-    int record = 0;
-    BaseRecord data;
-};
+using Examination = SeriesExamination;
 
 // The longest code line: eight codes of 6 characters and three gaps of two spaces.
 constexpr std::size_t CodeLineWidth = 8 * 6 + 3 * 2;
@@ -97,15 +95,10 @@ int ShowSeries(const std::string& surname, const std::string& basePath, Output& 
     // The formula's group, as the browser's F1 gathers it: every live record whose surname
     // is the key, character for character.
     std::vector<Examination> series;
+    IoResult read = ReadSubjectSeries(base.file, base.last, key, series);
     FormulaCounters counters;
-    IoResult read = ScanBaseRecords(0, base.last, [&](int16_t n, BaseRecordSpan bytes) {
-        BaseRecord record = DecodeBaseRecord(bytes);
-        if (record.surname.View() == key) {
-            CountExamination(counters, record.counts);
-            series.push_back({n, record});
-        }
-        return true;
-    });
+    for (const Examination& exam : series)
+        CountExamination(counters, exam.data.counts);
     if (read != IoOk)
         return SayFileError(err, Tr("cannot read"), basePath, read);
     if (series.empty()) {

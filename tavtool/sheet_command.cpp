@@ -5,6 +5,7 @@
 
 #include "common/cp866.h"
 #include "database/base_file.h"
+#include "database/subject_series.h"
 #include "documents/document_file.h"
 #include "documents/sheet_document.h"
 #include "tavtool/base_pass.h"
@@ -30,8 +31,7 @@ std::string TakeFormat(const SheetRequest& request, DocumentFormat& format) {
 }
 
 // The subject's surname in CP866: the one given, or that of the record asked for.
-int TakeSurname(const SheetRequest& request, const OpenedBase& base, std::string& surname,
-                Output& err) {
+int TakeSurname(const SheetRequest& request, OpenedBase& base, std::string& surname, Output& err) {
     if (request.record < 0) {
         if (Utf8ToCp866Exact(request.surname, surname))
             return ExitOk;
@@ -47,7 +47,7 @@ int TakeSurname(const SheetRequest& request, const OpenedBase& base, std::string
         return ExitFindings;
     }
     BaseRecord record;
-    if (IoResult read = ReadBaseRecord(int16_t(request.record), record); read != IoOk)
+    if (IoResult read = ReadBaseRecord(base.file, int16_t(request.record), record); read != IoOk)
         return SayFileError(err, Tr("cannot read"), request.basePath, read);
     surname = record.surname.View();
     return ExitOk;
@@ -73,7 +73,7 @@ int MakeSheet(const SheetRequest& request, Output& out, Output& err) {
     if (int taken = TakeSurname(request, base, surname, err); taken != ExitOk)
         return taken;
     std::vector<SheetExamination> series;
-    if (IoResult read = GatherSeries(base.last, surname, series); read != IoOk)
+    if (IoResult read = ReadSubjectSeries(base.file, base.last, surname, series); read != IoOk)
         return SayFileError(err, Tr("cannot read"), request.basePath, read);
     if (series.empty()) {
         SayProblem(err,

@@ -156,7 +156,7 @@ int ShowStats(const std::string& basePath, const StatsFilter& filter, Output& ou
     if (base.result != IoOk)
         return SayFileError(err, Tr("cannot read"), basePath, base.result);
     Tallies tallies;
-    IoResult read = ScanBaseRecords(0, base.last, [&](int16_t, BaseRecordSpan record) {
+    IoResult read = ScanBaseRecords(base.file, 0, base.last, [&](int16_t, BaseRecordSpan record) {
         const uint8_t* bytes = record.data();
         if (Taken(bytes, filter))
             Tally(tallies, bytes);

@@ -4,8 +4,8 @@
 
 #include "common/cp866.h"
 #include "formats/text_reader.h"
-#include "scoring/report.h"
-#include "scoring/text_base_check.h"
+#include "method/report.h"
+#include "method/text_base_check.h"
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
 #include "tavtool/messages.h"

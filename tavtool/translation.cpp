@@ -13,8 +13,8 @@ namespace {
 #if TAV_TOOL_GETTEXT
 constexpr const char* Domain = "tavtool";
 
-// The catalogue's folder: locale/ beside the program as built, or the installed tree's
-// share/locale from PREFIX/lib/tav.
+// The catalogue's folder: locale/ beside the program as built and in run/, else the installed
+// tree's share/locale, from PREFIX/bin where tavtool is installed.
 std::string CatalogueFolder(const char* programPath) {
     namespace fs = std::filesystem;
     std::error_code error;
@@ -24,7 +24,7 @@ std::string CatalogueFolder(const char* programPath) {
     const fs::path beside = program.parent_path() / "locale";
     if (fs::is_directory(beside, error))
         return beside.string();
-    return (program.parent_path() / ".." / ".." / "share" / "locale").lexically_normal().string();
+    return (program.parent_path() / ".." / "share" / "locale").lexically_normal().string();
 }
 #endif
 

@@ -1,7 +1,7 @@
 # The build-time tools of a cross build, compiled for the build machine by its own compiler
 # and known here by their usual target names.
 include(ExternalProject)
-set(TAV_HOST_TOOLS psf_to_table utf8_to_cp866 make_portraits)
+set(TAV_HOST_TOOLS psf_to_table utf8_to_cp866 make_portraits make_icon)
 set(host_dir ${PROJECT_BINARY_DIR}/host-tools)
 set(host_programs)
 foreach(tool ${TAV_HOST_TOOLS})

@@ -1,6 +1,25 @@
 # The Windows distribution: the zip's folder and tav-windows.zip (scripts/assemble-windows-zip
 # .cmake), and from that folder the installer tav-setup-VERSION.exe, made by NSIS (Debian's
 # package nsis), both in the build folder; make windows copies them to the top.
+# Each program's icon and version resource.
+enable_language(RC)
+foreach(program tavmain mab tavtool)
+  set(name ${program})
+  if(program STREQUAL "tavmain")
+    set(description "Тест Сонди: оболочка психолога")
+  elseif(program STREQUAL "mab")
+    set(description "Тест Сонди: показ портретов")
+  else()
+    set(description "Тест Сонди: база обследований из командной строки")
+  endif()
+  set(resources ${PROJECT_BINARY_DIR}/resources/${program}.rc)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/program.rc.in ${resources} @ONLY)
+  target_sources(${program} PRIVATE ${resources})
+  set_source_files_properties(${resources} TARGET_DIRECTORY ${program} PROPERTIES
+                              OBJECT_DEPENDS ${TAV_ICON_FILE})
+  add_dependencies(${program} tav_icons)
+endforeach()
+
 set(TAV_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/tav-windows.zip)
 set(TAV_WINDOWS_SETUP ${PROJECT_BINARY_DIR}/tav-setup-${PROJECT_VERSION}.exe)
 
@@ -22,8 +41,8 @@ add_custom_command(
   OUTPUT ${TAV_WINDOWS_SETUP}
   COMMAND ${TAV_MAKENSIS} -V2 -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION}
           -DFILES=${PROJECT_BINARY_DIR}/zip/tav -DOUTFILE=${TAV_WINDOWS_SETUP}
-          ${CMAKE_CURRENT_LIST_DIR}/tav.nsi
-  DEPENDS ${TAV_WINDOWS_ZIP} ${CMAKE_CURRENT_LIST_DIR}/tav.nsi
+          -DICON=${TAV_ICON_FILE} ${CMAKE_CURRENT_LIST_DIR}/tav.nsi
+  DEPENDS ${TAV_WINDOWS_ZIP} ${CMAKE_CURRENT_LIST_DIR}/tav.nsi ${TAV_ICON_FILE}
   VERBATIM)
 add_custom_target(windows-installer ALL DEPENDS ${TAV_WINDOWS_SETUP})
 add_dependencies(windows-installer windows-zip)

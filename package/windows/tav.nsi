@@ -1,7 +1,7 @@
 ; The Windows installer: the programs and the shipped files into Program Files, an entry in the
 ; Start menu that opens the shell in the user's own data folder, and an uninstaller registered
 ; with Windows that leaves that folder alone.
-; Defined by the build: VERSION, FILES (the zip's folder "tav"), OUTFILE.
+; Defined by the build: VERSION, FILES (the zip's folder "tav"), OUTFILE, ICON.
 ; 64-bit, as the programs are.
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -15,44 +15,170 @@ RequestExecutionLevel admin
 
 Name "Тест Сонди ${VERSION}"
 OutFile "${OUTFILE}"
+Icon "${ICON}"
+UninstallIcon "${ICON}"
+VIProductVersion "${VERSION}.0.0"
+VIAddVersionKey /LANG=1049 "ProductName" "Тест Сонди"
+VIAddVersionKey /LANG=1049 "CompanyName" "tav project"
+VIAddVersionKey /LANG=1049 "FileDescription" "Установка программы «Тест Сонди»"
+VIAddVersionKey /LANG=1049 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=1049 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1049 "LegalCopyright" "MIT (Expat), tav project"
+; The installed files are dated at installation, not by the build machine's clock, so the
+; same files give the same installer.
+SetDateSave off
+; A file that cannot be replaced stops the installation; it is never skipped.
+AllowSkipFiles off
 InstallDir "$PROGRAMFILES64\tav"
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 LoadLanguageFile "${NSISDIR}\Contrib\Language files\Russian.nlf"
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
 
-; The data folder the user names (on the page, or /DATA=FOLDER on the command line); left as
-; it is, each user works in %LOCALAPPDATA%\tav.
+; The data folder the user names (on the page, or /DATA=FOLDER on the command line, the
+; folder in quotes or the whole argument); left as it is, each user works in
+; %LOCALAPPDATA%\tav. The folder named is kept with the uninstall entry and offered again.
 Var DataFolder
 Var DefaultDataFolder
 
 Page directory
 PageEx directory
+  Caption ": папка данных"
   DirVar $DataFolder
   DirText "Папка данных: база обследований, тексты и портреты. Каждый пользователь по умолчанию работает в своей папке %LOCALAPPDATA%\tav; названная здесь папка будет общей." "Папка данных"
 PageExEnd
 Page instfiles
-UninstPage uninstConfirm
 UninstPage instfiles
+
+; Ends the installer before it changes anything: the reason in a window (none when silent)
+; and the exit code given.
+!macro Refuse code text
+  IfSilent +2
+    MessageBox MB_OK|MB_ICONSTOP "${text}"
+  SetErrorLevel ${code}
+  Quit
+!macroend
+
+; The next argument of $R0 as Windows splits a command line: spaces part the arguments,
+; quotes anywhere in one keep its spaces and are taken away. $R1 the argument ("" when none
+; is left), $R0 what follows.
+Function NextArgument
+  StrCpy $R1 ""
+  StrCpy $R3 0
+  ${Do}
+    StrCpy $R2 $R0 1
+    ${If} $R2 != " "
+      ${Break}
+    ${EndIf}
+    StrCpy $R0 $R0 "" 1
+  ${Loop}
+  ${Do}
+    StrCpy $R2 $R0 1
+    ${If} $R2 == ""
+      ${Break}
+    ${EndIf}
+    StrCpy $R0 $R0 "" 1
+    ${If} $R2 == '"'
+      IntOp $R3 1 - $R3
+    ${ElseIf} $R2 == " "
+    ${AndIf} $R3 == 0
+      ${Break}
+    ${Else}
+      StrCpy $R1 "$R1$R2"
+    ${EndIf}
+  ${Loop}
+FunctionEnd
+
+; The options of the command line: /S and NSIS's own /D=FOLDER (the last, as NSIS takes it),
+; /DATA=FOLDER with a full path. Anything else is refused.
+Function ReadOptions
+  ${GetParameters} $R0
+  ${Do}
+    Call NextArgument
+    ${If} $R1 == ""
+      ${Break}
+    ${EndIf}
+    StrCpy $R4 $R1 6
+    StrCpy $R5 $R1 3
+    ${If} $R4 == "/DATA="
+      StrCpy $R6 $R1 "" 6
+      StrCpy $R7 $R6 2 1
+      StrCpy $R8 $R6 2
+      ${If} $R7 != ":\"
+      ${AndIf} $R8 != "\\"
+        !insertmacro Refuse 2 "Папка данных /DATA= должна быть указана полным путём, например /DATA=$\"C:\Обследования$\": $R1"
+      ${EndIf}
+      StrCpy $DataFolder $R6
+    ${ElseIf} $R1 == "/S"
+    ${ElseIf} $R1 == "/NCRC"
+    ${ElseIf} $R5 == "/D="
+      ${Break}
+    ${Else}
+      !insertmacro Refuse 2 "Неизвестный параметр установки: $R1. Программа установки понимает /S (без вопросов), /DATA=ПАПКА (папка данных) и /D=ПАПКА (папка программы)."
+    ${EndIf}
+  ${Loop}
+FunctionEnd
 
 Function .onInit
   SetRegView 64
   StrCpy $DefaultDataFolder "$LOCALAPPDATA\tav"
-  StrCpy $DataFolder $DefaultDataFolder
-  ${GetParameters} $0
-  ClearErrors
-  ${GetOptions} $0 "/DATA=" $1
-  ${IfNot} ${Errors}
-  ${AndIf} $1 != ""
-    StrCpy $DataFolder $1
+  ; The folder named at the last installation, if one was.
+  ReadRegStr $DataFolder HKLM "${UNINSTALL_KEY}" "DataFolder"
+  ${If} $DataFolder == ""
+    StrCpy $DataFolder $DefaultDataFolder
   ${EndIf}
+  Call ReadOptions
 FunctionEnd
 
+; The uninstaller asks first, naming the data folder that stays.
 Function un.onInit
   SetRegView 64
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "DataFolder"
+  ${If} $0 == ""
+    StrCpy $0 "%LOCALAPPDATA%\tav (у каждого пользователя своя)"
+  ${EndIf}
+  IfSilent +3
+    MessageBox MB_YESNO|MB_ICONQUESTION "Папка данных $0 остаётся на месте со всем, что в ней есть: базой обследований, текстами и портретами.$\r$\n$\r$\nУдалить программу «Тест Сонди» из $INSTDIR?" IDYES +2
+    Quit
+FunctionEnd
+
+; A program of an earlier installation still running would keep its old file: the user is asked
+; to close it (a silent installation ends with code 3), before anything is changed.
+Function CheckNotRunning
+  ${Do}
+    StrCpy $R1 ""
+    ${ForEach} $R0 0 2 + 1
+      ${If} $R0 == 0
+        StrCpy $R2 "tavmain.exe"
+      ${ElseIf} $R0 == 1
+        StrCpy $R2 "mab.exe"
+      ${Else}
+        StrCpy $R2 "tavtool.exe"
+      ${EndIf}
+      ${If} ${FileExists} "$INSTDIR\$R2"
+        ClearErrors
+        FileOpen $R3 "$INSTDIR\$R2" a
+        ${If} ${Errors}
+          StrCpy $R1 "$R1 $R2"
+        ${Else}
+          FileClose $R3
+        ${EndIf}
+      ${EndIf}
+    ${Next}
+    ${If} $R1 == ""
+      ${Break}
+    ${EndIf}
+    IfSilent 0 +3
+      SetErrorLevel 3
+      Quit
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Программы «Теста Сонди» запущены:$R1. Закройте их и нажмите «Повтор»; «Отмена» прекращает установку, ничего не меняя." IDRETRY +3
+      SetErrorLevel 3
+      Quit
+  ${Loop}
 FunctionEnd
 
 Section
+  Call CheckNotRunning
   SetOutPath "$INSTDIR"
   File "${FILES}\tavmain.exe"
   File "${FILES}\mab.exe"
@@ -75,11 +201,18 @@ Section
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Тест Сонди (tav)"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "tav developers"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "tav project"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\tavmain.exe"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  ${If} $DataFolder == $DefaultDataFolder
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DataFolder" ""
+  ${Else}
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DataFolder" "$DataFolder"
+  ${EndIf}
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" "$0"
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd

@@ -1,9 +1,11 @@
 // The fault seam of the file layer; it takes effect only in a build with TAV_FILE_FAULTS.
 #include "platform/file_faults.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <thread>
 #include <utility>
@@ -20,6 +22,31 @@ struct {
     bool taken = false;
     int killCountdown = 0;
 } seam = {};
+
+struct ArmedAim {
+    FileFaultAim aim;
+    IoResult code = IoOk;
+    int countdown = 0; // matching operations still to pass; 0 once taken
+};
+// Never destroyed, like the names below: static objects may close files after this file's
+// statics end.
+std::vector<ArmedAim>& Aims() {
+    static auto* aims = new std::vector<ArmedAim>;
+    return *aims;
+}
+
+// The names of open handles.
+std::map<intptr_t, std::string>& HandleNames() {
+    static auto* names = new std::map<intptr_t, std::string>;
+    return *names;
+}
+
+[[maybe_unused]] bool Matches(const FileFaultAim& aim, FileOperation operation,
+                              const std::string& name, std::optional<FileAccess> access) {
+    if (aim.operation != operation || !name.ends_with(aim.nameEnd))
+        return false;
+    return !aim.access || aim.access == access;
+}
 
 } // namespace
 
@@ -43,9 +70,25 @@ void SlowDownAtRandom() {
 } // namespace
 #endif
 
-IoResult TakeFileFault([[maybe_unused]] FileOperation operation) {
+IoResult TakeFileFault(FileOperation operation) {
+    return TakeFileFault(operation, std::string());
+}
+
+IoResult TakeFileFault([[maybe_unused]] FileOperation operation,
+                       [[maybe_unused]] const std::string& name,
+                       [[maybe_unused]] std::optional<FileAccess> access) {
 #ifdef TAV_FILE_FAULTS
     SlowDownAtRandom();
+    // Every aim that matches counts the operation; the first one due fails it.
+    IoResult aimed = IoOk;
+    for (ArmedAim& armed : Aims())
+        if (armed.countdown > 0 && Matches(armed.aim, operation, name, access) &&
+            --armed.countdown == 0 && aimed == IoOk)
+            aimed = armed.code;
+    if (aimed != IoOk) {
+        ++seam.counted;
+        return aimed;
+    }
     ++seam.counted;
     if (seam.killCountdown > 0 && --seam.killCountdown == 0)
         return FileKillDue;
@@ -61,7 +104,52 @@ IoResult TakeFileFault([[maybe_unused]] FileOperation operation) {
     return IoOk;
 }
 
+void NoteFileHandleName([[maybe_unused]] intptr_t handle,
+                        [[maybe_unused]] const std::string& name) {
+#ifdef TAV_FILE_FAULTS
+    HandleNames()[handle] = name;
+#endif
+}
+
+std::string FileHandleName(intptr_t handle) {
+    const auto& names = HandleNames();
+    auto found = names.find(handle);
+    return found != names.end() ? found->second : std::string();
+}
+
+void ForgetFileHandleName(intptr_t handle) {
+    HandleNames().erase(handle);
+}
+
+FileFaultAim AtLock() {
+    return {FileOperation::Lock, {}, std::nullopt};
+}
+
+FileFaultAim AtNameCheck(const std::string& name) {
+    return {FileOperation::Open, name, FileAccess::Read};
+}
+
+FileFaultAim AtNewFile() {
+    return {FileOperation::Open, {}, FileAccess::MakeNew};
+}
+
+FileFaultAim AtRename() {
+    return {FileOperation::Rename, {}, std::nullopt};
+}
+
+FileFaultAim AtReopen(const std::string& name) {
+    return {FileOperation::Open, name, FileAccess::Update};
+}
+
+void InjectFileFaultAt(FileFaultAim aim, IoResult code) {
+    const int nth = std::max(aim.nth, 1);
+    Aims().push_back({std::move(aim), code, nth});
+    seam.counted = 0;
+    seam.taken = false;
+}
+
 void InjectFileFault(int n, IoResult code, int count) {
+    Aims().clear();
     seam.countdown = n > 0 ? n : 0;
     seam.failing = count;
     seam.code = code;
@@ -123,5 +211,15 @@ int FileOperationsCounted() {
 }
 
 bool FileFaultTaken() {
+    if (!Aims().empty())
+        return std::ranges::all_of(Aims(), [](const ArmedAim& a) { return a.countdown == 0; });
     return seam.taken;
+}
+
+bool FileFaultSeamBuilt() {
+#ifdef TAV_FILE_FAULTS
+    return true;
+#else
+    return false;
+#endif
 }

@@ -2,17 +2,22 @@
 // loops that move whole requests, over the system's own calls (file_system.h).
 #include "platform/file.h"
 
-#include "platform/file_system.h"
 #include "platform/file_faults.h"
+#include "platform/file_system.h"
 
 namespace {
 
 // The seam's verdict on this operation; a kill it asks for happens here.
-IoResult Fault(FileOperation operation) {
-    IoResult fault = TakeFileFault(operation);
+IoResult Fault(FileOperation operation, const std::string& name,
+               std::optional<FileAccess> access = std::nullopt) {
+    IoResult fault = TakeFileFault(operation, name, access);
     if (fault == FileKillDue)
         DieAtFileOperation();
     return fault;
+}
+
+IoResult Fault(FileOperation operation, const FileHandle& file) {
+    return Fault(operation, FileHandleName(file.handle));
 }
 
 // Refuses anything but a regular file, takes the handle back to blocking use and empties a
@@ -53,8 +58,10 @@ std::size_t WriteWhatFits(intptr_t handle, int64_t offset, const char* from, std
 } // namespace
 
 FileHandle::~FileHandle() {
-    if (FileIsOpen(*this))
-        ReleaseSystemFile(handle);
+    if (!FileIsOpen(*this))
+        return;
+    ForgetFileHandleName(handle);
+    ReleaseSystemFile(handle);
 }
 
 bool FileIsOpen(const FileHandle& file) {
@@ -64,7 +71,7 @@ bool FileIsOpen(const FileHandle& file) {
 IoResult OpenFile(FileHandle& file, const std::string& name, FileAccess access) {
     if (FileIsOpen(file))
         return IoAlreadyOpen;
-    if (IoResult fault = Fault(FileOperation::Open); fault != IoOk)
+    if (IoResult fault = Fault(FileOperation::Open, name, access); fault != IoOk)
         return fault;
     intptr_t handle = NoSystemFile;
     if (IoResult opened = OpenSystemFile(name, access, handle); opened != IoOk)
@@ -74,6 +81,7 @@ IoResult OpenFile(FileHandle& file, const std::string& name, FileAccess access) 
         return settled;
     }
     file.handle = handle;
+    NoteFileHandleName(handle, name);
     return IoOk;
 }
 
@@ -82,7 +90,7 @@ IoResult ReadFileAt(FileHandle& file, int64_t offset, void* bytes, std::size_t s
     got = 0;
     if (!FileIsOpen(file))
         return IoNotOpen;
-    if (IoResult fault = Fault(FileOperation::Read); fault != IoOk)
+    if (IoResult fault = Fault(FileOperation::Read, file); fault != IoOk)
         return fault;
     auto* to = static_cast<char*>(bytes);
     while (got < size) {
@@ -102,7 +110,8 @@ IoResult WriteFileAt(FileHandle& file, int64_t offset, const void* bytes, std::s
     if (!FileIsOpen(file))
         return IoNotOpen;
     const auto* from = static_cast<const char*>(bytes);
-    if (IoResult fault = TakeFileFault(FileOperation::Write); fault != IoOk) {
+    if (IoResult fault = TakeFileFault(FileOperation::Write, FileHandleName(file.handle));
+        fault != IoOk) {
         IoResult ignored = IoOk;
         WriteWhatFits(file.handle, offset, from, BytesBeforeWriteFault(fault, offset, size),
                       ignored);
@@ -118,7 +127,7 @@ IoResult WriteFileAt(FileHandle& file, int64_t offset, const void* bytes, std::s
 IoResult TruncateFile(FileHandle& file, int64_t size) {
     if (!FileIsOpen(file))
         return IoNotOpen;
-    if (IoResult fault = Fault(FileOperation::Truncate); fault != IoOk)
+    if (IoResult fault = Fault(FileOperation::Truncate, file); fault != IoOk)
         return fault;
     return TruncateSystemFile(file.handle, size);
 }
@@ -126,7 +135,7 @@ IoResult TruncateFile(FileHandle& file, int64_t size) {
 IoResult FlushFile(FileHandle& file) {
     if (!FileIsOpen(file))
         return IoNotOpen;
-    if (IoResult fault = Fault(FileOperation::Flush); fault != IoOk)
+    if (IoResult fault = Fault(FileOperation::Flush, file); fault != IoOk)
         return fault;
     return FlushSystemFile(file.handle);
 }
@@ -134,7 +143,7 @@ IoResult FlushFile(FileHandle& file) {
 IoResult FileSize(FileHandle& file, int64_t& size) {
     if (!FileIsOpen(file))
         return IoNotOpen;
-    if (IoResult fault = Fault(FileOperation::Size); fault != IoOk)
+    if (IoResult fault = Fault(FileOperation::Size, file); fault != IoOk)
         return fault;
     return SystemFileSize(file.handle, size);
 }
@@ -143,8 +152,9 @@ IoResult CloseFile(FileHandle& file) {
     if (!FileIsOpen(file))
         return IoOk;
     intptr_t handle = file.handle;
+    IoResult fault = Fault(FileOperation::Close, file);
+    ForgetFileHandleName(handle);
     file.handle = NoSystemFile;
-    IoResult fault = Fault(FileOperation::Close);
     IoResult closed = CloseSystemFile(handle);
     return fault != IoOk ? fault : closed;
 }
@@ -152,13 +162,13 @@ IoResult CloseFile(FileHandle& file) {
 IoResult IdentifyFile(FileHandle& file, FileIdentity& identity) {
     if (!FileIsOpen(file))
         return IoNotOpen;
-    if (IoResult fault = Fault(FileOperation::Identify); fault != IoOk)
+    if (IoResult fault = Fault(FileOperation::Identify, file); fault != IoOk)
         return fault;
     return IdentifySystemFile(file.handle, identity);
 }
 
 IoResult IdentifyFileName(const std::string& name, FileIdentity& identity) {
-    if (IoResult fault = Fault(FileOperation::Identify); fault != IoOk)
+    if (IoResult fault = Fault(FileOperation::Identify, name); fault != IoOk)
         return fault;
     return IdentifySystemFileName(name, identity);
 }
@@ -166,7 +176,7 @@ IoResult IdentifyFileName(const std::string& name, FileIdentity& identity) {
 IoResult LockFile(FileHandle& file, FileLockKind kind) {
     if (!FileIsOpen(file))
         return IoNotOpen;
-    if (IoResult fault = Fault(FileOperation::Lock); fault != IoOk)
+    if (IoResult fault = Fault(FileOperation::Lock, file); fault != IoOk)
         return fault;
     return LockSystemFile(file.handle, kind);
 }
@@ -178,19 +188,19 @@ IoResult UnlockFile(FileHandle& file) {
 }
 
 IoResult FlushDirectoryOf(const std::string& name) {
-    if (IoResult fault = Fault(FileOperation::FlushDirectory); fault != IoOk)
+    if (IoResult fault = Fault(FileOperation::FlushDirectory, name); fault != IoOk)
         return fault;
     return FlushSystemDirectoryOf(name);
 }
 
 IoResult RenameFile(const std::string& from, const std::string& to) {
-    if (IoResult fault = Fault(FileOperation::Rename); fault != IoOk)
+    if (IoResult fault = Fault(FileOperation::Rename, to); fault != IoOk)
         return fault;
     return RenameSystemFile(from, to);
 }
 
 IoResult RemoveFile(const std::string& name) {
-    if (IoResult fault = Fault(FileOperation::Remove); fault != IoOk)
+    if (IoResult fault = Fault(FileOperation::Remove, name); fault != IoOk)
         return fault;
     return RemoveSystemFile(name);
 }
@@ -198,7 +208,7 @@ IoResult RemoveFile(const std::string& name) {
 IoResult MatchFileMode(FileHandle& file, const std::string& like) {
     if (!FileIsOpen(file))
         return IoNotOpen;
-    if (IoResult fault = Fault(FileOperation::Mode); fault != IoOk)
+    if (IoResult fault = Fault(FileOperation::Mode, file); fault != IoOk)
         return fault;
     return MatchSystemFileMode(file.handle, like);
 }

@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstring>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -236,11 +238,85 @@ std::string FreshSystemSuffix() {
     return suffix;
 }
 
+namespace {
+
+// The name as the system's own calls take it: \??\C:\... or \??\UNC\server\share\...
+std::wstring SystemPathOf(const std::wstring& name) {
+    DWORD length = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+    if (length == 0)
+        return {};
+    std::wstring full(length, L'\0');
+    length = GetFullPathNameW(name.c_str(), length, full.data(), nullptr);
+    full.resize(length);
+    if (full.rfind(L"\\\\?\\", 0) == 0)
+        return L"\\??\\" + full.substr(4);
+    if (full.rfind(L"\\\\", 0) == 0)
+        return L"\\??\\UNC\\" + full.substr(2);
+    return L"\\??\\" + full;
+}
+
+// Windows 10's rename with POSIX semantics: the name is taken over even while other programs
+// hold the old file open (allowing its deletion, as this layer's handles do); they go on
+// reading the old file until they look again. False where the system or the file system
+// cannot.
+bool RenameOverOpenFile(const std::wstring& from, const std::wstring& to) {
+    constexpr DWORD ReplaceIfExists = 0x1, PosixSemantics = 0x2;
+    constexpr auto RenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+    const std::wstring target = SystemPathOf(to);
+    if (target.empty())
+        return false;
+    // FILE_RENAME_INFO as Windows 10 has it, with the flags in place of ReplaceIfExists.
+    struct RenameInformation {
+        DWORD flags;
+        HANDLE rootDirectory;
+        DWORD fileNameLength;
+        WCHAR fileName[1];
+    };
+    const std::size_t nameBytes = target.size() * sizeof(WCHAR);
+    std::vector<unsigned char> buffer(sizeof(RenameInformation) + nameBytes);
+    RenameInformation information = {};
+    information.flags = ReplaceIfExists | PosixSemantics;
+    information.fileNameLength = DWORD(nameBytes);
+    std::memcpy(buffer.data(), &information, offsetof(RenameInformation, fileName));
+    std::memcpy(buffer.data() + offsetof(RenameInformation, fileName), target.data(), nameBytes);
+    HANDLE source = CreateFileW(from.c_str(), DELETE | SYNCHRONIZE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (source == INVALID_HANDLE_VALUE)
+        return false;
+    const bool renamed =
+        SetFileInformationByHandle(source, RenameInfoEx, buffer.data(), DWORD(buffer.size())) != 0;
+    CloseHandle(source);
+    return renamed;
+}
+
+// Whether another program holds the file open, so that no replacement can take its name.
+bool OpenElsewhere(const std::wstring& name) {
+    HANDLE alone = CreateFileW(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (alone != INVALID_HANDLE_VALUE) {
+        CloseHandle(alone);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+} // namespace
+
+// The replacement takes the name even while other programs read the old file, where the
+// system can; where it cannot (older systems, some file servers), a name held open elsewhere
+// is said to be in use.
 IoResult RenameSystemFile(const std::string& from, const std::string& to) {
-    return MoveFileExW(WideName(from).c_str(), WideName(to).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-               ? IoOk
-               : LastError();
+    const std::wstring source = WideName(from), target = WideName(to);
+    if (RenameOverOpenFile(source, target))
+        return IoOk;
+    if (MoveFileExW(source.c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return IoOk;
+    const DWORD error = GetLastError();
+    if ((error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) && OpenElsewhere(target))
+        return IoInUse;
+    return SystemError(error);
 }
 
 IoResult RemoveSystemFile(const std::string& name) {

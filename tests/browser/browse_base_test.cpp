@@ -8,10 +8,15 @@
 #include <vector>
 
 #include "browser/browse_page.h"
-#include "common/exam_state.h"
 #include "formats/choice_count_file.h"
 #include "platform/file_faults.h"
+#include "shell/exam_state.h"
 #include "tests/browser/browser_screen.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -82,7 +87,7 @@ TEST_F(BrowseBaseTest, PagingAndTheCursor) {
                 << "after key " << i + 1;
         EXPECT_TRUE(std::find(HeadlessSoundLog().begin(), HeadlessSoundLog().end(), "tone 100") ==
                     HeadlessSoundLog().end());
-        EXPECT_EQ(IoOk, CloseBaseFile());
+        EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
     }
 }
 
@@ -366,7 +371,7 @@ TEST_F(BrowseBaseTest, DeletingTheLastRecordMovesTheCursorToTheNewLast) {
         Browse({c.keys, Del, Enter, Del, Esc, Esc});
         EXPECT_EQ(c.after, StartAndCursorSeen(3));
         EXPECT_EQ(ImageAfterDeleting(records, c.records - 1, c.records), ReadFile(BaseFileName));
-        EXPECT_EQ(IoOk, CloseBaseFile());
+        EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
     }
 }
 
@@ -584,7 +589,7 @@ TEST_F(BrowseBaseTest, FailuresOfTheFileAreShownAndTheBrowserGoesOn) {
         EXPECT_EQ(image.substr(0, 30 * BaseRecordSize), ReadFile(BaseFileName));
         EXPECT_FALSE(fs::exists("tav.dat"));
         EXPECT_FALSE(fs::exists("tav.frm"));
-        EXPECT_EQ(IoOk, CloseBaseFile());
+        EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
     }
 }
 
@@ -606,7 +611,7 @@ TEST_F(BrowseBaseTest, ADeletionActsOnTheFileAsItStandsAndOnlyOnTheRecordShown) 
     EXPECT_EQ(ImageAfterDeleting(shorter, 0, 30), ReadFile(BaseFileName));
     HeadlessRecallScreen(HeadlessScreensSeen() - 1);
     EXPECT_NE(std::string::npos, ScreenRowText(24).find("записей:29 "));
-    EXPECT_EQ(IoOk, CloseBaseFile());
+    EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
 
 #ifndef _WIN32
     // Record 0 is another one by now: nothing is deleted, the examiner is told, and the
@@ -628,23 +633,142 @@ TEST_F(BrowseBaseTest, ADeletionActsOnTheFileAsItStandsAndOnlyOnTheRecordShown) 
 #endif
 }
 
-// The replacement took effect, then taking the file again failed: the examiner hears that
-// the record is deleted, and the list is read again, so that no key acts on a row gone.
-TEST_F(BrowseBaseTest, ADeletionWhoseReopenFailsIsToldAsDoneAndTheListIsReadAgain) {
+// A deletion whose step fails, aimed at the step whatever its place among the file
+// operations: before the rename nothing changes and the examiner hears the code; after it
+// (the file taken again) the examiner hears that the record is deleted, and the list is
+// read again, so that no key acts on a row gone.
+TEST_F(BrowseBaseTest, ADeletionWhoseStepFailsSaysWhatBecameOfTheRecord) {
+    if (!FileFaultSeamBuilt())
+        GTEST_SKIP() << "this build has no fault seam";
+    static FileFaultAim aim;
+    struct Case {
+        const char* step;
+        FileFaultAim aim;
+        bool deleted;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"the lock", AtLock(), false, "ОШИБКА ФАЙЛА tav.BAZ, КОД 5"},
+        {"the check of the name", AtNameCheck(BaseFileName), false, "ОШИБКА ФАЙЛА tav.BAZ, КОД 5"},
+        {"the new file", AtNewFile(), false, "ОШИБКА ФАЙЛА tav.BAZ, КОД 5"},
+        {"the rename", AtRename(), false, "ОШИБКА ФАЙЛА tav.BAZ, КОД 5"},
+        {"the reopen", AtReopen(BaseFileName), true, "УДАЛЕНО, НО ОШИБКА ФАЙЛА tav.BAZ, КОД 5"},
+    };
+    const std::vector<BaseRecord> records = LiveRecords(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        InstallHeadless();
+        WriteFile(BaseFileName, Image(records));
+        aim = c.aim;
+        // Armed once the examiner is asked to confirm, so that only the deletion meets it.
+        BeforeBatch(1, [] { InjectFileFaultAt(aim, IoResult{EIO}); });
+        Browse({Del, Enter, " ", Esc});
+        EXPECT_TRUE(FileFaultTaken()) << "the deletion never came to " << c.step;
+        InjectFileFault(0, IoOk);
+        EXPECT_TRUE(SeenOnAnyScreen(c.shown)) << c.shown;
+        HeadlessRecallScreen(HeadlessScreensSeen() - 1);
+        if (c.deleted) {
+            EXPECT_EQ(ImageAfterDeleting(records, 0, 3), ReadFile(BaseFileName));
+            EXPECT_EQ(Utf8OfCp(BrowseRowText(0, records[1]).substr(0, 67)), ScreenSlice(2, 68, 4));
+            EXPECT_NE(std::string::npos, ScreenRowText(24).find("записей:2 "));
+        } else {
+            EXPECT_EQ(Image(records), ReadFile(BaseFileName))
+                << "the deletion went on past a failed step: " << c.step;
+            EXPECT_NE(std::string::npos, ScreenRowText(24).find("записей:3 "));
+        }
+        EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
+    }
+}
+
+#ifndef _WIN32
+// Another program that holds the base's lock, in a process of its own: it takes the lock,
+// says so, and holds it until let go.
+struct LockHolder {
+    pid_t pid = -1;
+    int release = -1;
+};
+
+// The holder once it holds the lock; pid -1 when it could not be started or take the lock.
+LockHolder HoldTheLockElsewhere() {
+    int ready[2], release[2];
+    if (pipe(ready) != 0)
+        return {};
+    if (pipe(release) != 0) {
+        close(ready[0]);
+        close(ready[1]);
+        return {};
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(ready[0]);
+        close(release[1]);
+        BaseLock lock;
+        const char said = LockBase(lock, BaseFileName, FileLockKind::Exclusive) == IoOk ? 'l' : 'x';
+        char ignored = 0;
+        if (write(ready[1], &said, 1) == 1) [[maybe_unused]]
+            auto got = read(release[0], &ignored, 1);
+        _exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    char said = 0;
+    const bool held = pid > 0 && read(ready[0], &said, 1) == 1 && said == 'l';
+    close(ready[0]);
+    LockHolder holder{pid, release[1]};
+    if (!held) {
+        close(holder.release);
+        if (pid > 0)
+            waitpid(pid, nullptr, 0);
+        return {};
+    }
+    return holder;
+}
+
+void LetTheLockGo(LockHolder& holder) {
+    if (holder.pid <= 0)
+        return;
+    close(holder.release);
+    waitpid(holder.pid, nullptr, 0);
+    holder = {};
+}
+
+LockHolder holder;
+int busyWaits = 0;
+void (*plainSleep)(int) = nullptr;
+
+// Counts the steps of the wait for the base, the busy notice on the screen at each.
+void CountBusyWaits(int ms) {
+    if (ms == 100 && ScreenText().find("БАЗА ЗАНЯТА ДРУГОЙ ПРОГРАММОЙ, ЖДУ") != std::string::npos)
+        ++busyWaits;
+    plainSleep(ms);
+}
+#endif
+
+// Another program holds the lock all through a deletion: the browser waits with its notice
+// for five seconds, gives up with its message and changes nothing; once the lock is let
+// go, the list reads the file again and still shows every record.
+TEST_F(BrowseBaseTest, ADeletionWaitsForAnotherProgramsLockAndGivesUpWithNothingChanged) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the other program is a forked process";
+#else
     const std::vector<BaseRecord> records = LiveRecords(3);
     WriteFile(BaseFileName, Image(records));
-    // The deletion's opens: its lock, the check of the name, the new file, then the reopen.
-    BeforeBatch(1, [] { InjectFileFaultOn(FileOperation::Open, 4, IoResult{EIO}); });
+    holder = HoldTheLockElsewhere();
+    ASSERT_GT(holder.pid, 0) << "no other process could hold the lock";
+    busyWaits = 0;
+    plainSleep = Machine.sleep;
+    Machine.sleep = CountBusyWaits;
+    // Let go while the browser shows the deletion's failure.
+    BeforeBatch(2, [] { LetTheLockGo(holder); });
     Browse({Del, Enter, " ", Esc});
-    const bool taken = FileFaultTaken();
-    InjectFileFault(0, IoOk);
-    if (!taken)
-        GTEST_SKIP() << "this build has no fault seam";
-    EXPECT_EQ(ImageAfterDeleting(records, 0, 3), ReadFile(BaseFileName));
-    EXPECT_TRUE(SeenOnAnyScreen("УДАЛЕНО, НО ОШИБКА ФАЙЛА tav.BAZ, КОД 5"));
+    Machine.sleep = plainSleep;
+    LetTheLockGo(holder);
+    EXPECT_EQ(Image(records), ReadFile(BaseFileName)) << "the deletion did not wait for the lock";
+    EXPECT_EQ(50, busyWaits) << "five seconds of the notice";
+    EXPECT_TRUE(SeenOnAnyScreen("БАЗА ЗАНЯТА ДРУГОЙ ПРОГРАММОЙ: НИЧЕГО НЕ ИЗМЕНЕНО"));
     HeadlessRecallScreen(HeadlessScreensSeen() - 1);
-    EXPECT_EQ(Utf8OfCp(BrowseRowText(0, records[1]).substr(0, 67)), ScreenSlice(2, 68, 4));
-    EXPECT_NE(std::string::npos, ScreenRowText(24).find("записей:2 "));
+    EXPECT_NE(std::string::npos, ScreenRowText(24).find("записей:3 "));
+#endif
 }
 
 TEST_F(BrowseBaseTest, MovingWithinThePageReadsNothing) {

@@ -11,6 +11,7 @@
 
 #include "browser/browse_base.h"
 #include "platform/keyboard.h"
+#include "shell/current_examination.h"
 #include "tests/support/base_fixture.h"
 #include "tests/support/system_calls.h"
 #include "textui/window_stack.h"
@@ -61,7 +62,7 @@ inline BaseRecord SubjectRecord(std::string_view surname,
 inline void Browse(const std::vector<std::string>& batches) {
     for (const std::string& keys : batches)
         HeadlessType(keys);
-    BrowseBase();
+    BrowseStoredExaminations();
     EXPECT_TRUE(WindowStack == nullptr);
     EXPECT_TRUE(HeadlessScriptExhausted());
 }

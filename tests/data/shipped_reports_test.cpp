@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "common/cp866.h"
-#include "common/exam_state.h"
 #include "common/factors.h"
 #include "formats/choice_count_file.h"
-#include "scoring/profile_chart.h"
-#include "scoring/report.h"
-#include "scoring/sign_table.h"
+#include "method/profile_chart.h"
+#include "method/report.h"
+#include "method/sign_table.h"
+#include "shell/current_examination.h"
+#include "shell/exam_state.h"
 #include "tests/data/staged_texts.h"
 
 namespace {
@@ -103,7 +104,7 @@ std::vector<std::string> WriteReport(const MainRound& main, bool profession) {
     ExamState.Current.age = 34;
     ChoiceCounts counts = CountsOf(main);
     EXPECT_EQ(WriteChoiceCountFile(counts), IoOk);
-    EXPECT_TRUE(BuildReport());
+    EXPECT_TRUE(BuildCurrentReport());
     return InterpretationOf(counts);
 }
 
@@ -197,22 +198,86 @@ TEST(ShippedReports, PsychoanalysisReadsEachVectorOnceAndEveryLoadedReaction) {
     }
 }
 
-// The note on reading the profession texts serves every key but has no short form: it comes
-// once, after the first text, however many texts follow.
-TEST(ShippedReports, ProfessionReadingNoteFollowsOnlyTheFirstText) {
+// The first line of a text: a profession key's heading ("   h+   ", "   00   "), a vector's
+// or a loaded reaction's heading, or the all-open profile's.
+bool IsTextHeading(const std::string& line) {
+    for (std::string_view start :
+         {"   00 ", "   Вектор ", "   Нагруженная реакция ", "   ВСЕ РЕАКЦИИ ОТКРЫТЫЕ"})
+        if (line.starts_with(start))
+            return true;
+    for (std::string_view name : FactorNames)
+        for (const char* sign : {"+ ", "- "})
+            if (line.starts_with("   " + std::string(name) + sign))
+                return true;
+    return false;
+}
+
+std::string Squeezed(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines)
+        for (char c : line + " ")
+            if (c != ' ' || (!out.empty() && out.back() != ' '))
+                out += c;
+    return out;
+}
+
+// Quiet, loaded and self-directed profiles, read by either method: the report says whom it
+// is for, and how to read it, before its first text; the profession method says once that
+// heavily loaded reactions call for a talk before any advice on work, and the psychoanalysis
+// method asks gently about mood and losses where aggression turns inward or contact is lost.
+TEST(ShippedReports, TheCautionComesBeforeTheFirstText) {
     CopyStaged("tav1.txt");
-    MainRound main;
-    main.fill({1, 1});
-    main[0] = {5, 0}; // h+!!
-    main[2] = {0, 4}; // e-!
-    main[5] = {3, 0}; // p+
-    main[7] = {0, 3}; // m-
-    std::vector<std::string> lines = WriteReport(main, true);
-    auto isNote = [](const std::string& l) { return l.starts_with("   Как читать эти тексты."); };
-    auto further = std::find(lines.begin(), lines.end(), "   А также:");
-    ASSERT_NE(further, lines.end());
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), isNote), 1);
-    EXPECT_NE(std::find_if(lines.begin(), further, isNote), further);
+    CopyStaged("tav.txt");
+    auto profile = [](std::initializer_list<std::pair<int, Pair>> reactions) {
+        MainRound main;
+        main.fill({1, 1});
+        for (auto [factor, pair] : reactions)
+            main[std::size_t(factor)] = pair;
+        return main;
+    };
+    struct Case {
+        const char* what;
+        MainRound main;
+        std::string_view said;
+    };
+    const std::string_view premature = "выводы о работе преждевременны";
+    const std::string_view askGently = "бережно расспросить о настроении и недавних утратах";
+    const Case cases[] = {
+        {"quiet", profile({{0, {2, 1}}, {3, {2, 0}}, {4, {0, 2}}, {6, {2, 2}}}), {}},
+        {"all open", profile({}), "формальном отношении к заданию"},
+        {"loaded", profile({{0, {6, 0}}, {2, {0, 5}}, {5, {3, 0}}}), premature},
+        {"self-directed", profile({{1, {0, 5}}, {6, {0, 3}}, {7, {0, 5}}}), askGently},
+    };
+    for (const Case& c : cases) {
+        for (bool profession : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (profession ? ", profession" : ", psychoanalysis"));
+            std::vector<std::string> lines = WriteReport(c.main, profession);
+            auto first = std::find_if(lines.begin(), lines.end(), IsTextHeading);
+            ASSERT_NE(first, lines.end());
+            auto caution = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+                return l.starts_with("   Для психолога.");
+            });
+            EXPECT_LT(caution, first);
+            const std::string before = Squeezed({lines.begin(), first});
+            const std::string all = Squeezed(lines);
+            if (profession) {
+                // The reading note precedes the first keyed text, once.
+                auto isNote = [](const std::string& l) {
+                    return l.starts_with("   Как читать эти тексты.");
+                };
+                auto keyed = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+                    return IsTextHeading(l) && !l.starts_with("   00 ");
+                });
+                EXPECT_LE(std::count_if(lines.begin(), lines.end(), isNote), 1);
+                EXPECT_EQ(std::find_if(keyed, lines.end(), isNote), lines.end());
+                if (c.said == premature) {
+                    EXPECT_NE(before.find(premature), std::string::npos) << before;
+                }
+            } else if (!c.said.empty() && c.said != premature) {
+                EXPECT_NE(all.find(c.said), std::string::npos) << all;
+            }
+        }
+    }
 }
 
 // A base saved by an editor reads as the shipped one: with LF line ends, as UTF-8, as UTF-8

@@ -12,8 +12,8 @@
 #include "common/factors.h"
 #include "formats/text_reader.h"
 #include "formats/text_writer.h"
+#include "method/text_base.h"
 #include "presenter/series_layout.h"
-#include "scoring/text_base.h"
 #include "tests/data/staged_texts.h"
 
 namespace {
@@ -37,6 +37,47 @@ bool IsCyrillicByte(uint8_t byte) {
 
 bool IsLatinByte(uint8_t byte) {
     return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+}
+
+// Words as one line of UTF-8, single spaces, so that a phrase is found across a line break.
+std::string Squeezed(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        bool space = c == ' ' || c == '\n';
+        if (!space)
+            out += c;
+        else if (!out.empty() && out.back() != ' ')
+            out += ' ';
+    }
+    return out;
+}
+
+// The words of a staged file, or of the sections a key line heads (its "*" left off): a
+// section follows its run of key lines, and several runs may hold the same key line.
+std::string WordsOf(const char* name, const char* keyLine) {
+    std::string text;
+    bool inRun = false;
+    bool selected = keyLine == nullptr;
+    for (const std::string& raw : SplitCrLf(StagedBytes(name))) {
+        std::string line = Cp866ToUtf8(raw);
+        if (keyLine != nullptr && line.starts_with('*')) {
+            selected = (inRun && selected) || line.substr(1) == keyLine;
+            inRun = true;
+            continue;
+        }
+        inRun = false;
+        if (selected)
+            text.append(line.starts_with('&') ? line.substr(1) : line).append("\n");
+    }
+    return Squeezed(text);
+}
+
+int Occurrences(std::string_view text, std::string_view phrase) {
+    int count = 0;
+    for (std::size_t at = text.find(phrase); at != std::string_view::npos;
+         at = text.find(phrase, at + 1))
+        ++count;
+    return count;
 }
 
 } // namespace
@@ -111,16 +152,25 @@ TEST(ProfessionBase, EveryKeyHasOneSectionWithAShortForm) {
         };
         std::vector<std::string> full = sectionLines(true);
         std::vector<std::string> brief = sectionLines(false);
-        // Each section opens with the key's own heading, "   h+   ...", and only one does.
+        // The full text opens with the caution, then the key's own heading, "   h+   ...",
+        // which only one line has; the short text opens with the heading.
         std::string heading = "   " + std::string(key, std::string_view(key).size() - 1) + " ";
         ASSERT_GE(full.size(), 5u);
-        EXPECT_EQ(full.front().rfind(heading, 0), 0u) << Cp866ToUtf8(full.front());
+        EXPECT_TRUE(Cp866ToUtf8(full.front()).starts_with("   Для психолога."))
+            << Cp866ToUtf8(full.front());
         EXPECT_EQ(std::count_if(full.begin(), full.end(),
                                 [&](const std::string& l) { return l.rfind(heading, 0) == 0; }),
                   1);
         ASSERT_FALSE(brief.empty());
-        EXPECT_EQ(brief.front(), full.front());
+        EXPECT_EQ(brief.front().rfind(heading, 0), 0u) << Cp866ToUtf8(brief.front());
         EXPECT_LT(brief.size(), full.size());
+        // Plus and minus keys offer work with one measure of certainty.
+        std::string briefText;
+        for (const std::string& line : brief)
+            briefText += Cp866ToUtf8(line) + "\n";
+        if (std::string_view(key) != "00.") {
+            EXPECT_NE(Squeezed(briefText).find("Может подойти"), std::string::npos);
+        }
     }
 }
 
@@ -150,7 +200,24 @@ TEST(ShippedTexts, KeepNoneOfTheWordingTheyGaveUp) {
                                             "о которых потом жалеют",
                                             "а обращается внутрь",
                                             "с подавленностью",
-                                            "собирает обе программы"};
+                                            "собирает обе программы",
+                                            "мстительность",
+                                            "Контроль над аффектами сейчас ослаблен",
+                                            "Этой реакции соответствует",
+                                            "напряжена сильнее",
+                                            "Обычно это благоприятное",
+                                            "без сильной зависимости",
+                                            "иметь и быть всем",
+                                            "Спор доброго и злого",
+                                            "для него пока",
+                                            "при случае повторить",
+                                            "не прожитая в болезненной форме",
+                                            "стоит немалых внутренних сил",
+                                            "Судить по нему о профессиональных",
+                                            "сам не уверен",
+                                            "при небольшой готовности",
+                                            "превосходить возможности",
+                                            "в старом разочаровались"};
     for (const char* name : ShippedTexts) {
         SCOPED_TRACE(name);
         std::string text = Cp866ToUtf8(StagedBytes(name));
@@ -159,23 +226,95 @@ TEST(ShippedTexts, KeepNoneOfTheWordingTheyGaveUp) {
     }
 }
 
-// What a reader of the method expects each base to name: hatred and revenge among the
-// affects of e-, negation and repression as the defences of k-.
-TEST(ShippedTexts, NameTheCoreOfEachReading) {
+// The key line of the profession base's section that serves every key.
+constexpr const char* EveryProfessionKey =
+    "h+. h-. s+. s-. e+. e-. hy+. hy-. k+. k-. p+. p-. d+. d-. m+. m-.";
+constexpr const char* AllOpen = "h0.s0.e0.hy0.k0.p0.d0.m0.";
+constexpr const char* AskGently = "бережно расспросить о настроении и недавних утратах";
+
+// What each section must say, or must not, and how often: the core of each reading (hatred
+// and revenge only at e-!! and above, repression for k-), hedges where one profile says
+// little, the caution before the texts, the prompt to ask where aggression turns inward or
+// contact is lost, and the description's rules for giving the report. A section is named by
+// its key line; nullptr stands for the whole file.
+TEST(ShippedTexts, SayWhatEachSectionMustAndNoMore) {
     struct Probe {
         const char* base;
+        const char* section;
         std::string_view phrase;
+        int times;
     };
-    constexpr Probe Probes[] = {{"tav1.txt", "ненавист"},
-                                {"tav1.txt", "отомстить"},
-                                {"tav1.txt", "ценимый обществом выход"},
-                                {"tav1.txt", "отрицаются или вытесняются"},
-                                {"tav.txt", "ненавист"},
-                                {"tav.txt", "мстительность"},
-                                {"tav.txt", "Отрицание и вытеснение"}};
-    for (const Probe& probe : Probes)
-        EXPECT_NE(Cp866ToUtf8(StagedBytes(probe.base)).find(probe.phrase), std::string::npos)
-            << probe.base << ": " << probe.phrase;
+    constexpr Probe Probes[] = {
+        {"tav1.txt", "e-.", "по-видимому, накоплено напряжение сильных чувств", 1},
+        {"tav1.txt", "e-.", "контроль над чувствами при нем может быть ослаблен", 1},
+        {"tav1.txt", "e-.", "ценимый обществом выход", 1},
+        {"tav1.txt", "e-.", "ненавист", 0},
+        {"tav1.txt", "e-.", "не приговор характеру", 1},
+        {"tav.txt", "e-.hy+.", "по-видимому, накоплено напряжение сильных чувств", 1},
+        {"tav.txt", "e-.hy+.", "Контроль над чувствами может быть ослаблен", 1},
+        {"tav.txt", "e-.hy+.", "возможн", 0},
+        {"tav.txt", "e-.hy0.", "Контроль над чувствами может быть ослаблен", 1},
+        {"tav.txt", "e-.hy-.", "по-видимому, накоплено напряжение сильных чувств", 1},
+        {"tav.txt", "e-.hy+-.", "по-видимому, накоплено напряжение сильных чувств", 1},
+        {"tav.txt", "e-.hy+-.", "ненавист", 0},
+        {"tav.txt", "e-!.", "ненавист", 0},
+        {"tav.txt", "e-!!.", "возможно, есть ненависть и желание отомстить", 1},
+        {"tav.txt", "e-!!!.", "возможно, есть ненависть и желание отомстить", 1},
+        {"tav1.txt", EveryProfessionKey, "выводы о работе преждевременны", 1},
+        {"tav1.txt", EveryProfessionKey, "беседа о его самочувствии", 1},
+        {"tav1.txt", EveryProfessionKey, "Для психолога.", 1},
+        {"tav1.txt", EveryProfessionKey, "Второй план - не комплементарный профиль", 1},
+        {"tav1.txt", "00.", "Для психолога.", 1},
+        {"tav1.txt", "00.", "тексты по нему - лишь осторожные предположения", 1},
+        {"tav1.txt", "00.", "по возможности повторить", 1},
+        {"tav.txt", "", "Для психолога.", 1},
+        {"tav.txt", "", "выражена слабо", 1},
+        {"tav1.txt", "s-.", "возможны мягкость", 1},
+        {"tav1.txt", "s-.", "Возможны самоупреки, готовность жертвовать собой", 1},
+        {"tav1.txt", "s-.", AskGently, 1},
+        {"tav1.txt", "m-.", AskGently, 1},
+        {"tav.txt", "h+.s-.", "готовность жертвовать собой, самоупреки", 1},
+        {"tav.txt", "s-!.", AskGently, 0},
+        {"tav.txt", "s-!!.", AskGently, 1},
+        {"tav.txt", "s-!!!.", AskGently, 1},
+        {"tav.txt", "m-!!.", AskGently, 1},
+        {"tav.txt", "m-!!!.", AskGently, 1},
+        {"tav.txt", "d-.m-.", AskGently, 1},
+        {"tav.txt", "d-!!.m-!.", AskGently, 1},
+        {"tav.txt", AllOpen, "при усталости", 1},
+        {"tav.txt", AllOpen, "формальном отношении к заданию", 1},
+        {"tav.txt", "k+.p-.", "Сейчас, возможно", 1},
+        {"tav.txt", "d+.m-.", "сейчас, возможно", 1},
+        {"tav.txt", "k-.p+.", "сейчас, возможно", 1},
+        {"tav.txt", "d+-.m+-.", "Сейчас, возможно", 1},
+        {"tav.txt", "e+.hy0.", "угрызениями совести", 1},
+        {"tav.txt", "e+.hy0.", "фобий", 1},
+        {"tav.txt", "d-!.", "могут даваться трудно", 1},
+        {"tav.txt", "s+-!.", "эта борьба утомляет", 1},
+        {"tav.txt", "k+.p+.", "иметь всё и быть всем", 1},
+        {"tav.txt", "e0.hy0.", "нечего сдерживать", 1},
+        {"tav.txt", "e+-!.", "Спор добрых и злых чувств", 1},
+        {"tav.txt", "k-.p0.", "вытесняются", 1},
+        {"tav.txt", "k-!.", "Отрицание и вытеснение", 1},
+        {"tav1.txt", "k-.", "отрицаются или вытесняются", 1},
+        {"tav.doc", nullptr, "не экспериментальный комплементарный профиль", 1},
+        {"tav.doc", nullptr, "появляются в нем сами собой", 1},
+        {"tav.doc", nullptr, "не уговаривая продолжать", 1},
+        {"tav.doc", nullptr, "провести заново в другой день", 1},
+        {"tav.doc", nullptr, "только с согласия", 1},
+        {"tav.doc", nullptr, "кто изображен на портретах", 1},
+        {"tav.doc", nullptr, "работодателю", 1},
+        {"tav.doc", nullptr, "решений об отборе", 1},
+        {"tav.doc", nullptr, "кризисную службу", 1},
+        {"tav.doc", nullptr, "не проявилась болезненным симптомом", 1},
+    };
+    for (const Probe& probe : Probes) {
+        std::string words = WordsOf(probe.base, probe.section);
+        EXPECT_EQ(Occurrences(words, probe.phrase), probe.times)
+            << probe.base << " *" << (probe.section ? probe.section : "(whole file)") << ": "
+            << probe.phrase << "\n"
+            << words;
+    }
 }
 
 // The description's table of the factor at every series position is the presenter's own.

@@ -11,7 +11,8 @@
 #include "database/base_file.h"
 #include "platform/file_faults.h"
 #include "platform/keyboard.h"
-#include "scoring/results_screen.h"
+#include "screens/results_screen.h"
+#include "shell/current_examination.h"
 #include "tests/support/base_fixture.h"
 
 namespace {
@@ -22,10 +23,10 @@ namespace fs = std::filesystem;
 const std::string Down = ExtendedKey(ScanCode::Down);
 
 int16_t ScanLastLive() {
-    EXPECT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
+    EXPECT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::WhenMissing));
     int16_t last = 99;
-    EXPECT_EQ(IoOk, LastLiveIndex(last));
-    EXPECT_EQ(IoOk, CloseBaseFile());
+    EXPECT_EQ(IoOk, LastLiveIndex(ShellBase, last));
+    EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
     return last;
 }
 
@@ -33,25 +34,25 @@ void ExpectExaminationKept() {
     EXPECT_TRUE(ExamState.ResultsUnsaved);
     EXPECT_TRUE(ExamState.SubjectEntered);
     EXPECT_TRUE(ExamState.ResultsReady);
-    EXPECT_FALSE(ExamState.DatabaseOpen);
+    EXPECT_FALSE(BaseIsOpen(ShellBase));
 }
 
 using BaseFileTest = base_fixture::BaseFileTest;
 
 TEST_F(BaseFileTest, AMissingFileIsMadeEmptyOnlyWhenTheCallerSaysSo) {
-    EXPECT_EQ(IoFileMissing, OpenBaseFile(BaseCreation::Never));
-    EXPECT_FALSE(ExamState.DatabaseOpen);
+    EXPECT_EQ(IoFileMissing, OpenBaseFile(ShellBase, BaseCreation::Never));
+    EXPECT_FALSE(BaseIsOpen(ShellBase));
     EXPECT_FALSE(fs::exists(BaseFileName));
     bool created = false;
-    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing, created));
+    ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::WhenMissing, created));
     EXPECT_TRUE(created);
-    EXPECT_TRUE(ExamState.DatabaseOpen);
+    EXPECT_TRUE(BaseIsOpen(ShellBase));
     EXPECT_EQ(0u, fs::file_size(BaseFileName));
     int16_t last = 99;
-    EXPECT_EQ(IoOk, LastLiveIndex(last));
+    EXPECT_EQ(IoOk, LastLiveIndex(ShellBase, last));
     EXPECT_EQ(-1, last);
     // Open already: nothing happens the second time.
-    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing, created));
+    ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::WhenMissing, created));
     EXPECT_FALSE(created);
 }
 
@@ -138,14 +139,15 @@ TEST_F(BaseFileTest, DeletionMovesLaterRecordsDownAndFreesTheLastSlot) {
         SCOPED_TRACE(c.expected);
         const std::string before = BaseImage(c.live, c.free);
         WriteFile(BaseFileName, before);
-        ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
+        ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::WhenMissing));
         int16_t newLast = 99;
-        EXPECT_EQ(IoOk, DeleteBaseRecord(int16_t(c.deleted), int16_t(c.live - 1), newLast));
+        EXPECT_EQ(IoOk,
+                  DeleteBaseRecord(ShellBase, int16_t(c.deleted), int16_t(c.live - 1), newLast));
         EXPECT_EQ(c.live - 2, newLast);
         int16_t last = 99;
-        EXPECT_EQ(IoOk, LastLiveIndex(last));
+        EXPECT_EQ(IoOk, LastLiveIndex(ShellBase, last));
         EXPECT_EQ(newLast, last);
-        EXPECT_EQ(IoOk, CloseBaseFile());
+        EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
 
         const std::string after = ReadFile(BaseFileName);
         ASSERT_EQ(before.size(), after.size());
@@ -167,9 +169,9 @@ TEST_F(BaseFileTest, DeletionMovesLaterRecordsDownAndFreesTheLastSlot) {
 
 TEST_F(BaseFileTest, AfterDeletingTheOnlyRecordTheNextStoreWritesAtZero) {
     WriteFile(BaseFileName, BaseImage(1, 0));
-    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
+    ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::WhenMissing));
     int16_t last = 0;
-    ASSERT_EQ(IoOk, DeleteBaseRecord(0, 0, last));
+    ASSERT_EQ(IoOk, DeleteBaseRecord(ShellBase, 0, 0, last));
     EXPECT_EQ(-1, last);
     PrepareExamination();
     // The browser left the file open: the store uses it and closes it.
@@ -181,12 +183,12 @@ TEST_F(BaseFileTest, AfterDeletingTheOnlyRecordTheNextStoreWritesAtZero) {
 TEST_F(BaseFileTest, LoadAndRewriteInPlace) {
     const std::string before = BaseImage(3, 1);
     WriteFile(BaseFileName, before);
-    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
-    ASSERT_EQ(IoOk, LoadBaseRecord(1));
+    ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::WhenMissing));
+    ASSERT_EQ(IoOk, ReadBaseRecord(ShellBase, 1, ExamState.Current));
     EXPECT_EQ(Bytes(LiveRecord(1)), Bytes(ExamState.Current));
 
-    ASSERT_EQ(IoOk, RewriteBaseInfo(2, std::string(100, 'n')));
-    EXPECT_EQ(IoOk, CloseBaseFile());
+    ASSERT_EQ(IoOk, RewriteBaseInfo(ShellBase, 2, std::string(100, 'n')));
+    EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
     const std::string after = ReadFile(BaseFileName);
     BaseRecord expected = LiveRecord(2);
     expected.info.Assign(std::string(80, 'n'));
@@ -199,22 +201,22 @@ TEST_F(BaseFileTest, OperationsRefuseIndicesWithoutARecord) {
     WriteFile(BaseFileName, BaseImage(2, 0, 30));
     BaseRecord record;
     int16_t last = 0;
-    EXPECT_EQ(IoNotOpen, ReadBaseRecord(0, record));
-    EXPECT_EQ(IoNotOpen, LastLiveIndex(last));
-    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
-    EXPECT_EQ(IoReadPastEnd, ReadBaseRecord(2, record)); // the trailing bytes
-    EXPECT_EQ(IoReadPastEnd, ReadBaseRecord(-1, record));
-    EXPECT_EQ(IoBadArgument, WriteBaseRecord(3, record)); // would leave a gap
-    EXPECT_EQ(IoBadArgument, DeleteBaseRecord(2, 1, last));
-    EXPECT_EQ(IoBadArgument, DeleteBaseRecord(0, 2, last)); // last beyond the file
-    EXPECT_EQ(IoOk, CloseBaseFile());
+    EXPECT_EQ(IoNotOpen, ReadBaseRecord(ShellBase, 0, record));
+    EXPECT_EQ(IoNotOpen, LastLiveIndex(ShellBase, last));
+    ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::WhenMissing));
+    EXPECT_EQ(IoReadPastEnd, ReadBaseRecord(ShellBase, 2, record)); // the trailing bytes
+    EXPECT_EQ(IoReadPastEnd, ReadBaseRecord(ShellBase, -1, record));
+    EXPECT_EQ(IoBadArgument, WriteBaseRecord(ShellBase, 3, record)); // would leave a gap
+    EXPECT_EQ(IoBadArgument, DeleteBaseRecord(ShellBase, 2, 1, last));
+    EXPECT_EQ(IoBadArgument, DeleteBaseRecord(ShellBase, 0, 2, last)); // last beyond the file
+    EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
     EXPECT_EQ(BaseImage(2, 0, 30), ReadFile(BaseFileName));
 }
 
 TEST_F(BaseFileTest, ScansVisitRecordsInOrderAcrossBlocksAndStopWhenAsked) {
     const std::string image = BaseImage(700, 0, 40);
     WriteFile(BaseFileName, image);
-    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
+    ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::WhenMissing));
     struct Case {
         int first;
         int last;
@@ -232,7 +234,7 @@ TEST_F(BaseFileTest, ScansVisitRecordsInOrderAcrossBlocksAndStopWhenAsked) {
         int visited = 0;
         int expected = c.first;
         IoResult result = ScanBaseRecords(
-            int16_t(c.first), int16_t(c.last),
+            ShellBase, int16_t(c.first), int16_t(c.last),
             [&](int16_t n, std::span<const uint8_t, BaseRecordSize> bytes) {
                 EXPECT_EQ(expected++, n);
                 EXPECT_EQ(RecordAt(image, n), std::string(bytes.begin(), bytes.end()));
@@ -250,13 +252,13 @@ TEST_F(BaseFileTest, RecordsOfAnyBytesAreReadWhole) {
     for (char& c : image)
         c = char(random());
     WriteFile(BaseFileName, image);
-    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
+    ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::WhenMissing));
     int16_t last = 0;
-    ASSERT_EQ(IoOk, LastLiveIndex(last));
+    ASSERT_EQ(IoOk, LastLiveIndex(ShellBase, last));
     EXPECT_EQ(4, last);
     for (int16_t n = 0; n <= last; ++n) {
         BaseRecord record;
-        ASSERT_EQ(IoOk, ReadBaseRecord(n, record));
+        ASSERT_EQ(IoOk, ReadBaseRecord(ShellBase, n, record));
         EXPECT_LE(record.info.View().size(), 80u);
     }
 }
@@ -314,14 +316,15 @@ TEST_F(BaseFileTest, RecordsBeyondTheLastIndexAreNeverTouched) {
     std::string image = BaseImage(0, MaxBaseRecords) + BaseImage(3, 0);
     WriteFile(BaseFileName, image);
     EXPECT_EQ(-1, ScanLastLive());
-    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
+    ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::WhenMissing));
     int visited = 0;
-    EXPECT_EQ(IoOk, ScanBaseRecords(MaxBaseRecords - 7, MaxBaseRecords, [&](int16_t, auto) {
+    EXPECT_EQ(IoOk,
+              ScanBaseRecords(ShellBase, MaxBaseRecords - 7, MaxBaseRecords, [&](int16_t, auto) {
                   ++visited;
                   return true;
               }));
     EXPECT_EQ(7, visited);
-    EXPECT_EQ(IoOk, CloseBaseFile());
+    EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
     PrepareExamination();
     ASSERT_TRUE(StoreCurrentExamination());
     const std::string after = ReadFile(BaseFileName);
@@ -407,32 +410,40 @@ TEST_F(BaseFileTest, AFailedStoreIsShownWithItsCodeAndTheExaminationStaysUnsaved
 
 TEST_F(BaseFileTest, AnOpenThatFailsGivesItsCode) {
     fs::create_directory(BaseFileName);
-    EXPECT_EQ(IoNotRegularFile, OpenBaseFile(BaseCreation::WhenMissing));
+    EXPECT_EQ(IoNotRegularFile, OpenBaseFile(ShellBase, BaseCreation::WhenMissing));
     EXPECT_FALSE(ExamState.DatabaseOpen);
 }
 
-// The operations a clean store of the prepared examination takes, its last one the close.
-int StoreOperations() {
-    const std::string image = ReadFile(BaseFileName);
+// The store's close of the base after its write fails; with lookBack, so does the open that
+// reads the slot back to settle the outcome.
+void FailTheStoresClose(bool lookBack) {
     InjectFileFault(0, IoOk);
-    EXPECT_TRUE(StoreCurrentExamination());
-    int count = FileOperationsCounted();
-    WriteFile(BaseFileName, image);
-    PrepareExamination();
-    return count;
+    InjectFileFaultAt({FileOperation::Close, BaseFileName, std::nullopt}, IoResult{EIO});
+    if (lookBack)
+        InjectFileFaultAt({FileOperation::Open, BaseFileName, FileAccess::Read}, IoResult{EIO});
+}
+
+// The aimed faults were all taken: the store closed the base and looked back.
+void ExpectFaultsTaken() {
+    if (FileFaultSeamBuilt()) {
+        EXPECT_TRUE(FileFaultTaken()) << "the store never closed the base, or never looked back";
+    }
+    InjectFileFault(0, IoOk);
 }
 
 TEST_F(BaseFileTest, AStoreWhoseCloseFailsAfterTheWriteIsReportedStoredAndNotStoredAgain) {
+    if (!FileFaultSeamBuilt())
+        GTEST_SKIP() << "this build has no fault seam";
     WriteFile(BaseFileName, BaseImage(2, 1));
     PrepareExamination();
     const std::string stored = BaseImage(2, 0) + Bytes(StoredExamination());
-    const int close = StoreOperations();
 
     // The record is in the file: the examination is stored, and the examiner hears of the
     // failure with its code.
     HeadlessType(" ");
-    InjectFileFault(close, IoResult{EIO});
+    FailTheStoresClose(false);
     EXPECT_TRUE(StoreCurrentExamination());
+    ExpectFaultsTaken();
     EXPECT_FALSE(ExamState.ResultsUnsaved);
     EXPECT_EQ(stored, ReadFile(BaseFileName));
     EXPECT_NE(std::string::npos, LastWaitRow().find("ЗАПИСАНО, НО ОШИБКА ФАЙЛА tav.BAZ, КОД 5"));
@@ -442,8 +453,9 @@ TEST_F(BaseFileTest, AStoreWhoseCloseFailsAfterTheWriteIsReportedStoredAndNotSto
     WriteFile(BaseFileName, BaseImage(2, 1));
     PrepareExamination();
     HeadlessType(" ");
-    InjectFileFault(close, IoResult{EIO}, 2);
+    FailTheStoresClose(true);
     EXPECT_FALSE(StoreCurrentExamination());
+    ExpectFaultsTaken();
     EXPECT_TRUE(ExamState.ResultsUnsaved);
     EXPECT_NE(std::string::npos,
               LastWaitRow().find("НЕ УДАЛОСЬ ПРОВЕРИТЬ, ЗАПИСАНО ЛИ! ОШИБКА ФАЙЛА tav.BAZ, КОД 5"));
@@ -483,11 +495,11 @@ TEST_F(BaseFileTest, AReplacedFileKeepsItsLinkAndALinkedFileIsReplaced) {
     fs::create_directory("elsewhere");
     WriteFile("elsewhere/tav.BAZ", BaseImage(3, 0));
     fs::create_symlink("elsewhere/tav.BAZ", BaseFileName);
-    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
+    ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::WhenMissing));
     int16_t last = 0;
-    ASSERT_EQ(IoOk, DeleteBaseRecord(0, 2, last));
-    ASSERT_EQ(IoOk, RewriteBaseInfo(0, "x"));
-    EXPECT_EQ(IoOk, CloseBaseFile());
+    ASSERT_EQ(IoOk, DeleteBaseRecord(ShellBase, 0, 2, last));
+    ASSERT_EQ(IoOk, RewriteBaseInfo(ShellBase, 0, "x"));
+    EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
     EXPECT_TRUE(fs::is_symlink(BaseFileName));
     const std::string after = ReadFile("elsewhere/tav.BAZ");
     EXPECT_EQ(3u * 177, after.size());
@@ -511,7 +523,7 @@ void ReplaceBehindTheBack(const std::string& image) {
 TEST_F(BaseFileTest, AHandleKeptOpenNeverWritesIntoAReplacedFile) {
     // The browser left the file open; an import replaced it meanwhile.
     WriteFile(BaseFileName, BaseImage(2, 0));
-    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
+    ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::WhenMissing));
     ReplaceBehindTheBack(BaseImage(5, 0));
     PrepareExamination();
     EXPECT_TRUE(StoreCurrentExamination());
@@ -519,22 +531,22 @@ TEST_F(BaseFileTest, AHandleKeptOpenNeverWritesIntoAReplacedFile) {
 
     // A deletion through a kept handle deletes from the file the name stands for, and keeps
     // what the import added.
-    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
+    ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::WhenMissing));
     ReplaceBehindTheBack(BaseImage(4, 0));
     int16_t last = 0;
-    ASSERT_EQ(IoOk, DeleteBaseRecord(0, 3, last));
+    ASSERT_EQ(IoOk, DeleteBaseRecord(ShellBase, 0, 3, last));
     const std::string after = ReadFile(BaseFileName);
     EXPECT_EQ(BaseImage(4, 0).substr(177, 3 * 177), after.substr(0, 3 * 177));
     EXPECT_TRUE(FreeAt(after, 3));
 
     // An edit too; and a name that leads nowhere any more stores nothing anywhere.
     ReplaceBehindTheBack(BaseImage(3, 0));
-    ASSERT_EQ(IoOk, RewriteBaseInfo(2, "x"));
+    ASSERT_EQ(IoOk, RewriteBaseInfo(ShellBase, 2, "x"));
     BaseRecord edited = LiveRecord(2);
     edited.info.Assign("x");
     EXPECT_EQ(Bytes(edited), RecordAt(ReadFile(BaseFileName), 2));
     fs::remove(BaseFileName);
-    EXPECT_EQ(IoFileMissing, RewriteBaseInfo(0, "y"));
+    EXPECT_EQ(IoFileMissing, RewriteBaseInfo(ShellBase, 0, "y"));
     EXPECT_FALSE(fs::exists(BaseFileName));
 }
 
@@ -595,26 +607,53 @@ TEST_F(BaseFileTest, AStoreWaitsForAnotherProgramsLockAndGivesUpWithNothingChang
     EXPECT_EQ(BaseImage(2, 0) + Bytes(StoredExamination()), ReadFile(BaseFileName));
 }
 
-TEST_F(BaseFileTest, AStoreOfUnknownOutcomeIsSaidSoAndItsRetryFindsTheRecordAfterADeletion) {
-    WriteFile(BaseFileName, BaseImage(2, 1));
-    PrepareExamination();
-    const int close = StoreOperations();
-    // The close fails, and so does the look back: the record is there, unconfirmed.
-    HeadlessType(" ");
-    InjectFileFault(close, IoResult{EIO}, 2);
-    EXPECT_FALSE(StoreCurrentExamination());
-    EXPECT_TRUE(ExamState.ResultsUnsaved);
-    EXPECT_NE(std::string::npos, LastWaitRow().find("НЕ УДАЛОСЬ ПРОВЕРИТЬ, ЗАПИСАНО ЛИ!"));
+// A store of unknown outcome, then another program changes the file before the retry: a
+// deletion moves the record down, or a store of its own lands behind it. The retry looks
+// for the record wherever it stands and stores nothing.
+TEST_F(BaseFileTest, AStoreOfUnknownOutcomeIsSaidSoAndItsRetryFindsTheRecordWhereverItStands) {
+    if (!FileFaultSeamBuilt())
+        GTEST_SKIP() << "this build has no fault seam";
+    const std::string appended = Bytes(LiveRecord(7));
+    struct Case {
+        const char* meanwhile;
+        void (*change)(const std::string& appended);
+        int at;           // where the record stands after the change
+        std::size_t size; // records in the file after the retry
+    };
+    const Case cases[] = {
+        {"a deletion before it",
+         [](const std::string&) {
+             ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::Never));
+             int16_t last = 0;
+             ASSERT_EQ(IoOk, DeleteBaseRecord(ShellBase, 0, 2, last));
+         },
+         1, 3},
+        {"another store behind it",
+         [](const std::string& record) {
+             WriteFile(BaseFileName, ReadFile(BaseFileName) + record);
+         },
+         2, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        WriteFile(BaseFileName, BaseImage(2, 1));
+        PrepareExamination();
+        // The close fails, and so does the look back: the record is there, unconfirmed.
+        HeadlessType(" ");
+        FailTheStoresClose(true);
+        EXPECT_FALSE(StoreCurrentExamination());
+        ExpectFaultsTaken();
+        EXPECT_TRUE(ExamState.ResultsUnsaved);
+        EXPECT_NE(std::string::npos, LastWaitRow().find("НЕ УДАЛОСЬ ПРОВЕРИТЬ, ЗАПИСАНО ЛИ!"));
 
-    // A deletion moves it down; the retry finds it there and stores nothing.
-    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::Never));
-    int16_t last = 0;
-    ASSERT_EQ(IoOk, DeleteBaseRecord(0, 2, last));
-    EXPECT_TRUE(StoreCurrentExamination());
-    EXPECT_FALSE(ExamState.ResultsUnsaved);
-    const std::string after = ReadFile(BaseFileName);
-    EXPECT_EQ(Bytes(StoredExamination()), RecordAt(after, 1));
-    EXPECT_EQ(3u * 177, after.size()) << "stored once";
+        c.change(appended);
+        EXPECT_TRUE(StoreCurrentExamination());
+        EXPECT_FALSE(ExamState.ResultsUnsaved);
+        const std::string after = ReadFile(BaseFileName);
+        EXPECT_EQ(Bytes(StoredExamination()), RecordAt(after, c.at));
+        EXPECT_EQ(c.size * 177, after.size()) << "stored once";
+        EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
+    }
 }
 
 TEST_F(BaseFileTest, AFileLargerThanAnyDatabaseIsNeverReadWhole) {
@@ -622,11 +661,11 @@ TEST_F(BaseFileTest, AFileLargerThanAnyDatabaseIsNeverReadWhole) {
     WriteFile(BaseFileName, BaseImage(3, 0));
     constexpr uintmax_t Huge = 40ull << 30;
     fs::resize_file(BaseFileName, Huge);
-    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::Never));
+    ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::Never));
     BaseRecordBytes shown = EncodeBaseRecord(LiveRecord(0));
-    EXPECT_EQ(ChangeResult::TooLarge, DeleteShownRecord(0, shown).result);
-    EXPECT_EQ(ChangeResult::TooLarge, RewriteShownInfo(0, shown, "x").result);
-    EXPECT_EQ(IoOk, CloseBaseFile());
+    EXPECT_EQ(ChangeResult::TooLarge, DeleteShownRecord(ShellBase, 0, shown).result);
+    EXPECT_EQ(ChangeResult::TooLarge, RewriteShownInfo(ShellBase, 0, shown, "x").result);
+    EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
     EXPECT_EQ(Huge, fs::file_size(BaseFileName));
     std::ifstream in(BaseFileName, std::ios::binary);
     std::string start(3 * 177, '\0');
@@ -648,12 +687,12 @@ TEST_F(BaseFileTest, NewFilesAreTheOwnersAndTheGroupsOnlyInASharedFolder) {
     // An existing file keeps its permissions through a replacement.
     fs::permissions(BaseFileName, fs::perms::owner_read | fs::perms::owner_write |
                                       fs::perms::group_read | fs::perms::others_read);
-    ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::Never));
-    ASSERT_EQ(IoOk, RewriteBaseInfo(0, "x"));
+    ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::Never));
+    ASSERT_EQ(IoOk, RewriteBaseInfo(ShellBase, 0, "x"));
     EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                   fs::perms::others_read,
               mode(BaseFileName));
-    ASSERT_EQ(IoOk, CloseBaseFile());
+    ASSERT_EQ(IoOk, CloseBaseFile(ShellBase));
 
     // In a set-group-id folder the group shares the new files.
     fs::create_directory("shared");

@@ -10,11 +10,12 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "common/exam_state.h"
 #include "database/base_file.h"
 #include "platform/file_faults.h"
 #include "platform/headless/headless.h"
-#include "scoring/results_screen.h"
+#include "screens/results_screen.h"
+#include "shell/current_examination.h"
+#include "shell/exam_state.h"
 
 int main(int argc, char** argv) {
     if (argc != 4)
@@ -26,10 +27,10 @@ int main(int argc, char** argv) {
     ExamState.Counts.fill(2);
     ExamState.ResultsUnsaved = ExamState.SubjectEntered = ExamState.ResultsReady = true;
     const bool store = std::strcmp(argv[2], "store") == 0;
-    if (!store && OpenBaseFile(BaseCreation::WhenMissing) != IoOk)
+    if (!store && OpenBaseFile(ShellBase, BaseCreation::WhenMissing) != IoOk)
         return 1;
     int16_t last = 0;
-    if (!store && LastLiveIndex(last) != IoOk)
+    if (!store && LastLiveIndex(ShellBase, last) != IoOk)
         return 1;
     if (::write(STDOUT_FILENO, "go", 2) != 2)
         return 1;
@@ -40,8 +41,8 @@ int main(int argc, char** argv) {
         done = StoreCurrentExamination();
     } else {
         int16_t newLast = 0;
-        done = DeleteBaseRecord(0, last, newLast) == IoOk;
-        [[maybe_unused]] IoResult closed = CloseBaseFile();
+        done = DeleteBaseRecord(ShellBase, 0, last, newLast) == IoOk;
+        [[maybe_unused]] IoResult closed = CloseBaseFile(ShellBase);
     }
     char said[32];
     int length = std::snprintf(said, sizeof said, "done %d", FileOperationsCounted());

@@ -9,10 +9,11 @@
 #include <thread>
 #include <vector>
 
-#include "common/exam_state.h"
 #include "database/base_file.h"
 #include "platform/headless/headless.h"
-#include "scoring/results_screen.h"
+#include "screens/results_screen.h"
+#include "shell/current_examination.h"
+#include "shell/exam_state.h"
 
 namespace {
 
@@ -29,11 +30,11 @@ std::string InfoOf(const char* name, int i) {
 // The index of the live record whose information is info, -1 when there is none.
 int FindRecord(const std::string& info, BaseRecordBytes& bytes) {
     int16_t last = -1;
-    if (LastLiveIndex(last) != IoOk)
+    if (LastLiveIndex(ShellBase, last) != IoOk)
         return -1;
     int found = -1;
     [[maybe_unused]] IoResult scanned =
-        ScanBaseRecords(0, last, [&](int16_t n, BaseRecordSpan stored) {
+        ScanBaseRecords(ShellBase, 0, last, [&](int16_t n, BaseRecordSpan stored) {
             if (DecodeBaseRecord(stored).info.View() != info)
                 return true;
             std::copy(stored.begin(), stored.end(), bytes.begin());
@@ -46,13 +47,13 @@ int FindRecord(const std::string& info, BaseRecordBytes& bytes) {
 // Deletes the record with the information, as the browser does, until it is told done.
 bool DeleteOwn(const std::string& info) {
     for (int attempt = 0; attempt < 200; ++attempt) {
-        if (OpenBaseFile(BaseCreation::Never) != IoOk)
+        if (OpenBaseFile(ShellBase, BaseCreation::Never) != IoOk)
             return false;
         BaseRecordBytes shown = {};
         const int n = FindRecord(info, shown);
         if (n < 0)
             return false;
-        ChangeOutcome outcome = DeleteShownRecord(int16_t(n), shown);
+        ChangeOutcome outcome = DeleteShownRecord(ShellBase, int16_t(n), shown);
         if (outcome.result == ChangeResult::Done || outcome.result == ChangeResult::DoneDespite)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -88,6 +89,6 @@ int main(int argc, char** argv) {
             std::printf("deleted %s\n", InfoOf(name, i - 2).c_str());
         std::fflush(stdout);
     }
-    [[maybe_unused]] IoResult closed = CloseBaseFile();
+    [[maybe_unused]] IoResult closed = CloseBaseFile(ShellBase);
     return 0;
 }

@@ -24,7 +24,7 @@ class PrintSheetTest : public BaseFileTest {
         BaseRecord first = LiveRecord(0), second = LiveRecord(0);
         second.date.Assign("95/04/01");
         WriteFile(BaseFileName, Bytes(first) + Bytes(other) + Bytes(second));
-        ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
+        ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::WhenMissing));
         fs::create_directory("bin");
         WriteFile("bin/lp", "#!/bin/sh\ncat >> lp-received\necho job >> lp-jobs\n");
         fs::permissions("bin/lp", fs::perms::owner_all);
@@ -37,7 +37,7 @@ class PrintSheetTest : public BaseFileTest {
 };
 
 TEST_F(PrintSheetTest, WritesThePdfAndHandsTheSameBytesToTheSpooler) {
-    SheetOutcome outcome = PrintSubjectSheet(2, 2);
+    SheetOutcome outcome = PrintSubjectSheet(ShellBase, 2, 2);
     EXPECT_EQ(SheetFailure::None, outcome.failure);
     const std::string pdf = ReadFile(SheetFileName);
     EXPECT_TRUE(pdf.starts_with("%PDF-"));
@@ -48,7 +48,7 @@ TEST_F(PrintSheetTest, WritesThePdfAndHandsTheSameBytesToTheSpooler) {
 TEST_F(PrintSheetTest, AFullDiskKeepsTheOldFileAndPrintsNothing) {
     WriteFile(SheetFileName, "old sheet");
     InjectFileFaultOn(FileOperation::Write, 1, IoResult(ENOSPC));
-    SheetOutcome outcome = PrintSubjectSheet(0, 2);
+    SheetOutcome outcome = PrintSubjectSheet(ShellBase, 0, 2);
     EXPECT_EQ(SheetFailure::File, outcome.failure);
     EXPECT_EQ(ENOSPC, outcome.code);
     EXPECT_EQ("old sheet", ReadFile(SheetFileName));
@@ -57,7 +57,7 @@ TEST_F(PrintSheetTest, AFullDiskKeepsTheOldFileAndPrintsNothing) {
 
 TEST_F(PrintSheetTest, NoSpoolerIsAPrinterFailureWithTheFileWritten) {
     setenv("PATH", (fs::current_path() / "nowhere").c_str(), 1);
-    SheetOutcome outcome = PrintSubjectSheet(0, 2);
+    SheetOutcome outcome = PrintSubjectSheet(ShellBase, 0, 2);
     EXPECT_EQ(SheetFailure::Printer, outcome.failure);
     EXPECT_EQ(2, outcome.code);
     EXPECT_TRUE(ReadFile(SheetFileName).starts_with("%PDF-"));

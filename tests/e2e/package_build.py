@@ -21,21 +21,22 @@ SOURCE = os.environ["TAV_SOURCE_DIR"]
 PORTRAITS = ["usr/share/tav/r%d%d.pcx" % (s, p) for s in range(1, 7) for p in range(1, 9)]
 ICON_SIZES = [16, 32, 48, 64, 128, 256]
 EXECUTABLES = ["usr/bin/tav", "usr/bin/tavtool", "usr/lib/tav/tavmain", "usr/lib/tav/mab"]
-METAINFO = "usr/share/metainfo/org.example.tav.metainfo.xml"
+APP_ID = "ru.tav_szondi.tav"
+METAINFO = "usr/share/metainfo/%s.metainfo.xml" % APP_ID
 EXPECTED_FILES = EXECUTABLES + [
     "usr/share/tav/tav1.txt",
     "usr/share/tav/tav.txt",
     "usr/share/tav/tav.doc",
-    "usr/share/applications/tav.desktop",
+    "usr/share/applications/%s.desktop" % APP_ID,
     METAINFO,
     "usr/share/doc/tav/copyright",
-    "usr/share/doc/tav/changelog.Debian.gz",
+    "usr/share/doc/tav/changelog.gz",
     "usr/share/doc/tav/README.md.gz",
     "usr/share/doc/tav/NEWS.gz",
 ] + PORTRAITS + [
     "usr/share/man/%sman1/%s.1.gz" % (language, page)
     for language in ("", "ru/") for page in ("tav", "tavmain", "mab", "tavtool")
-] + ["usr/share/icons/hicolor/%dx%d/apps/tav.png" % (n, n) for n in ICON_SIZES]
+] + ["usr/share/icons/hicolor/%dx%d/apps/%s.png" % (n, n, APP_ID) for n in ICON_SIZES]
 
 
 def changelog_field(name):
@@ -80,7 +81,9 @@ def check_control(deb):
     assert fields.get("Package") == "tav", fields
     assert fields.get("Version") == changelog_field("Version"), fields
     assert fields["Version"].split("-")[0] == os.environ["TAV_VERSION"], fields
-    assert fields.get("Recommends") == "cups-client, x-terminal-emulator", fields
+    # A terminal that can open the launcher's window first, before whichever apt would pick.
+    assert fields.get("Recommends") == "cups-client, xterm | x-terminal-emulator", fields
+    assert fields.get("Maintainer") == "tav project <tav@tav-szondi.ru>", fields
     # Computed from the programs' libraries, not written by hand.
     depends = fields.get("Depends", "")
     for library in ("libc6", "libncursesw6", "libsdl2-2.0-0", "libstdc++6"):
@@ -154,13 +157,18 @@ def check_metainfo():
         return
     checked = run(["appstreamcli", "validate", "--no-net", "--pedantic", os.path.join(ROOT, METAINFO)])
     assert checked.returncode == 0, checked.stdout + checked.stderr
+    with open(os.path.join(ROOT, METAINFO), encoding="utf-8") as f:
+        metainfo = f.read()
+    # One id across the software centre's entry, the desktop entry and the icons.
+    assert "<id>%s</id>" % APP_ID in metainfo, metainfo
+    assert '<launchable type="desktop-id">%s.desktop</launchable>' % APP_ID in metainfo, metainfo
 
 
 def check_icons():
     """Each size is what its folder says, transparent around the card, with the face on it
     and the green mark of a liked choice at its lower right."""
     for n in ICON_SIZES:
-        with Image.open(os.path.join(ROOT, "usr/share/icons/hicolor/%dx%d/apps/tav.png" % (n, n))) as icon:
+        with Image.open(os.path.join(ROOT, "usr/share/icons/hicolor/%dx%d/apps/%s.png" % (n, n, APP_ID))) as icon:
             assert icon.format == "PNG" and icon.size == (n, n) and icon.mode == "RGBA", \
                 "icon %d: %s %r %s" % (n, icon.format, icon.size, icon.mode)
             pixel = lambda x, y: icon.getpixel((int(x * n), int(y * n)))  # noqa: E731
@@ -175,18 +183,54 @@ def check_icons():
 
 
 def check_desktop_entry():
-    entry = os.path.join(ROOT, "usr/share/applications/tav.desktop")
+    entry = os.path.join(ROOT, "usr/share/applications/%s.desktop" % APP_ID)
     with open(entry, encoding="utf-8") as f:
         lines = f.read().splitlines()
-    for wanted in ("Exec=tav", "Icon=tav", "Terminal=false", "Type=Application"):
+    for wanted in ("Exec=tav", "Icon=" + APP_ID, "Terminal=false", "Type=Application"):
         assert wanted in lines, "desktop entry lacks %s" % wanted
     if shutil.which("desktop-file-validate"):
         checked = run(["desktop-file-validate", entry])
         assert checked.returncode == 0 and not checked.stdout.strip(), checked.stdout + checked.stderr
 
 
+# What a build leaves in the tree, beside the source.
+BUILD_LEFTOVERS = ("obj-", "debian/tav/", "debian/.debhelper/", "debian/files",
+                   "debian/debhelper-build-stamp", "debian/tav.substvars", "debian/tav.debhelper.log")
+
+
+def tree_files(top):
+    found = set()
+    for folder, _, names in os.walk(top):
+        for name in names:
+            path = os.path.relpath(os.path.join(folder, name), top)
+            # dpkg-source leaves git's own files out.
+            if not path.startswith(BUILD_LEFTOVERS) and not name.startswith(".git"):
+                found.add(path)
+    return found
+
+
+def check_source_package():
+    """The source package make package writes beside the .deb unpacks with dpkg-source -x into
+    the tree the .deb was built from, file for file."""
+    version = changelog_field("Version")
+    build = os.path.join(WORK, "build")
+    dsc = os.path.join(build, "tav_%s.dsc" % version)
+    assert os.path.isfile(dsc), "no source package: %r" % sorted(os.listdir(build))
+    unpacked = os.path.join(WORK, "unpacked")
+    done = run(["dpkg-source", "--no-check", "-x", dsc, unpacked])
+    assert done.returncode == 0, done.stdout + done.stderr
+    tree = os.path.join(build, "tav-" + version.rsplit("-", 1)[0])
+    built_from, extracted = tree_files(tree), tree_files(unpacked)
+    assert built_from == extracted, "only in the build tree: %r; only in the source package: %r" % (
+        sorted(built_from - extracted)[:20], sorted(extracted - built_from)[:20])
+    for name in sorted(extracted):
+        with open(os.path.join(tree, name), "rb") as a, open(os.path.join(unpacked, name), "rb") as b:
+            assert a.read() == b.read(), "%s differs in the source package" % name
+
+
 def main():
     deb = build_package()
+    check_source_package()
     check_control(deb)
     check_members(deb)
     install(deb)

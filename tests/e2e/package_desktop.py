@@ -47,15 +47,17 @@ def children(pid):
         return []
 
 
-def shell_under(terminal):
-    """The tavmain process the terminal window runs, once tav has handed over to it."""
-    for child in children(terminal):
-        try:
-            with open("/proc/%d/comm" % child) as f:
-                if f.read().strip() == "tavmain":
-                    return child
-        except OSError:
-            pass
+def shell_under(launcher):
+    """The tavmain process the terminal window runs, once tav has handed over to it: the
+    launcher waits for the terminal, which runs the shell."""
+    for terminal in children(launcher):
+        for child in children(terminal):
+            try:
+                with open("/proc/%d/comm" % child) as f:
+                    if f.read().strip() == "tavmain":
+                        return child
+            except OSError:
+                pass
     return None
 
 
@@ -95,7 +97,7 @@ def main():
         assert os.readlink("/proc/%d/cwd" % shell) == directory, os.readlink("/proc/%d/cwd" % shell)
         assert terminal_size(shell) == (25, 80), terminal_size(shell)
         assert sorted(os.listdir(SHIPPED)) == sorted(set(os.listdir(directory)) - {"mab"})
-        # Closing the window hangs the shell up; it ends cleanly.
+        # Stopping the launcher closes the window, which hangs the shell up; it ends cleanly.
         terminal.send_signal(signal.SIGTERM)
         terminal.wait(timeout=20)
         wait(lambda: not os.path.exists("/proc/%d" % shell), "the shell to end")

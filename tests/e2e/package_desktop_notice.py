@@ -1,6 +1,7 @@
 """Started from a desktop that has no terminal program, the installed tav says why in a window,
 through the first dialog program there is, and names the package to install; its words reach
-standard error too."""
+standard error too. A terminal program that fails without opening its window is told the same
+way, with the terminal's own reason; one that fails after the shell started in it is not."""
 import os
 import subprocess
 import sys
@@ -36,10 +37,25 @@ def stand_in(bin_dir, name, status):
     os.chmod(script, 0o755)
 
 
-def launch(base, programs, locale):
+def failing_terminal(bin_dir, starts_shell):
+    """A terminal that ends with status 1, as one that aborts does; it starts the command it
+    was given first when starts_shell (with no terminal for it, the shell fails at once)."""
+    script = os.path.join(bin_dir, "x-terminal-emulator")
+    with open(script, "w") as f:
+        f.write("#!/bin/sh\n")
+        if starts_shell:
+            f.write('while [ "$#" -gt 0 ] && [ "$1" != -e ]; do shift; done\nshift\n'
+                    '"$@" </dev/null >/dev/null 2>&1\n')
+        f.write("echo 'zutty: cannot open the window: no GLX visual' >&2\nexit 1\n")
+    os.chmod(script, 0o755)
+
+
+def launch(base, programs, locale, terminal=None):
     bin_dir = tempfile.mkdtemp(prefix="bin-", dir=base)
     for name, status in programs:
         stand_in(bin_dir, name, status)
+    if terminal is not None:
+        failing_terminal(bin_dir, terminal == "starts the shell")
     env = {"HOME": os.path.join(base, "home"), "DISPLAY": ":77", "LANG": locale,
            "PATH": bin_dir + ":" + SYSTEM}
     result = subprocess.run([LAUNCHER], stdin=subprocess.DEVNULL, capture_output=True,
@@ -81,6 +97,19 @@ for programs, expected in CASES:
         later = [p for p, _ in programs][[p for p, _ in programs].index(expected) + 1:]
         if any(p in shown for p in later):
             failures.append("%s: more than one dialog: %r" % (what, shown))
+# A terminal program that is there but fails: before the shell started, the reason shown;
+# after, nothing of the kind.
+for locale, words in (("C.UTF-8", "could not open the window"), ("ru_RU.UTF-8", "не смогла открыть окно")):
+    result, shown = launch(base, [("zenity", 0)], locale, terminal="fails")
+    what = "a failing terminal in %s" % locale
+    if result.returncode != 1 or words not in result.stderr or "no GLX visual" not in result.stderr:
+        failures.append("%s: status %d, standard error %r" % (what, result.returncode, result.stderr))
+    if words not in shown.get("zenity", "") or "xterm" not in shown.get("zenity", ""):
+        failures.append("%s: zenity was not shown the reason: %r" % (what, shown))
+    result, shown = launch(base, [("zenity", 0)], locale, terminal="starts the shell")
+    if words in result.stderr or "zenity" in shown:
+        failures.append("a terminal failing after the shell started in %s: %r %r"
+                        % (locale, result.stderr, shown))
 if failures:
     print("\n".join(failures))
     sys.exit(1)

@@ -7,12 +7,13 @@
 #include <string>
 
 #include "browser/browse_page.h"
-#include "browser/formula.h"
-#include "browser/show_formula.h"
-#include "common/exam_state.h"
 #include "database/base_file.h"
+#include "method/formula.h"
 #include "platform/headless/headless.h"
-#include "scoring/results_screen.h"
+#include "screens/results_screen.h"
+#include "screens/show_formula.h"
+#include "shell/current_examination.h"
+#include "shell/exam_state.h"
 #include "tests/fuzz/fuzz_files.h"
 
 namespace {
@@ -42,7 +43,7 @@ std::span<const uint8_t, BaseRecordSize> RecordBytes(const Image& image, int n) 
 void CheckReads(const Image& image, int last) {
     for (int n = 0; n <= last; ++n) {
         BaseRecord record;
-        Require(ReadBaseRecord(int16_t(n), record) == IoOk);
+        Require(ReadBaseRecord(ShellBase, int16_t(n), record) == IoOk);
         BaseRecord decoded = DecodeBaseRecord(RecordBytes(image, n));
         Require(EncodeBaseRecord(record) == EncodeBaseRecord(decoded));
         Require(record.surname.View().size() <= 20 && record.info.View().size() <= 80 &&
@@ -52,13 +53,14 @@ void CheckReads(const Image& image, int last) {
                 EncodeBaseRecord(record));
     }
     BaseRecord beyond;
-    Require(ReadBaseRecord(int16_t(image.size() / BaseRecordSize), beyond) == IoReadPastEnd);
+    Require(ReadBaseRecord(ShellBase, int16_t(image.size() / BaseRecordSize), beyond) ==
+            IoReadPastEnd);
 }
 
 // The browser's readers: a page, the search for record 0's subject after it, its formula.
 void CheckBrowserReads(const Image& image, int last) {
     BrowsePage page;
-    Require(FillPage(page, 0, int16_t(last)) == IoOk);
+    Require(FillPage(ShellBase, page, 0, int16_t(last)) == IoOk);
     for (const std::string& row : page.rows)
         Require(row.size() <= RowWidth);
     const BaseRecord first = DecodeBaseRecord(RecordBytes(image, 0));
@@ -72,11 +74,12 @@ void CheckBrowserReads(const Image& image, int last) {
             expectedNext = n;
     }
     int16_t found = -2;
-    Require(FindSurname(0, int16_t(last), first.surname.View(), found) == IoOk);
+    Require(FindSurname(ShellBase, 0, int16_t(last), first.surname.View(), found) == IoOk);
     Require(found == expectedNext);
     FormulaCounters counters;
     int n = 0;
-    Require(CountSubjectExaminations(0, int16_t(last), counters, n) == IoOk && n == expectedCount);
+    Require(CountSubjectExaminations(ShellBase, 0, int16_t(last), counters, n) == IoOk &&
+            n == expectedCount);
     Require(!FormulaLines(counters, n).empty());
 }
 
@@ -108,8 +111,8 @@ void CheckDelete(const Image& image, int last) {
     std::memcpy(expected.data() + std::size_t(last) * BaseRecordSize + 1, FreeSlotMark.data(), 8);
     expected[std::size_t(last) * BaseRecordSize] = 8;
     int16_t newLast = 0;
-    Require(DeleteBaseRecord(0, int16_t(last), newLast) == IoOk && newLast == last - 1);
-    [[maybe_unused]] IoResult closed = CloseBaseFile();
+    Require(DeleteBaseRecord(ShellBase, 0, int16_t(last), newLast) == IoOk && newLast == last - 1);
+    [[maybe_unused]] IoResult closed = CloseBaseFile(ShellBase);
     Require(ReadWholeFile(BaseFileName) == expected);
 }
 
@@ -122,19 +125,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const Image image(reinterpret_cast<const char*>(data), size);
     WriteInputFile(BaseFileName, data, size);
 
-    Require(OpenBaseFile(BaseCreation::WhenMissing) == IoOk);
+    Require(OpenBaseFile(ShellBase, BaseCreation::WhenMissing) == IoOk);
     int16_t last = 99;
-    Require(LastLiveIndex(last) == IoOk);
+    Require(LastLiveIndex(ShellBase, last) == IoOk);
     Require(last == ExpectedLastLive(image));
     CheckReads(image, last);
     if (last >= 0)
         CheckBrowserReads(image, last);
-    [[maybe_unused]] IoResult closed = CloseBaseFile();
+    [[maybe_unused]] IoResult closed = CloseBaseFile(ShellBase);
 
     CheckStore(image, last);
     if (last >= 0) {
         WriteInputFile(BaseFileName, data, size);
-        Require(OpenBaseFile(BaseCreation::WhenMissing) == IoOk);
+        Require(OpenBaseFile(ShellBase, BaseCreation::WhenMissing) == IoOk);
         CheckDelete(image, last);
     }
     return 0;

@@ -5,11 +5,12 @@
 // thousands would only make each run slower.
 #include <string>
 
-#include "common/exam_state.h"
 #include "formats/choice_count_file.h"
 #include "formats/text_reader.h"
+#include "method/report.h"
 #include "platform/headless/headless.h"
-#include "scoring/report.h"
+#include "shell/current_examination.h"
+#include "shell/exam_state.h"
 #include "tests/fuzz/fuzz_files.h"
 
 namespace {
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     WriteInputFile(base, data + SettingsBytes, size - SettingsBytes);
     // A base that lacks a text the profile calls for says so in a box that waits for a key.
     HeadlessType(" ");
-    Require(BuildReport());
+    Require(BuildCurrentReport());
     CheckReport();
     return 0;
 }

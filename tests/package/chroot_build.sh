@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Debian package as a fresh Debian 12 builds it: in a copy of a clean chroot holding only
-# build-essential, the Build-Depends are installed, then dpkg-buildpackage -us -uc -b runs as an
-# ordinary user under umask 077 and again under umask 022; the two packages must be the same
-# bytes and lintian must find no error or warning. The package is then installed there and
-# tav, started by another ordinary user in tmux, must show the title screen and main menu.
+# build-essential, the Build-Depends are installed, then dpkg-buildpackage -us -uc makes the
+# source and binary packages as an ordinary user under umask 077; the source package, unpacked
+# with dpkg-source -x elsewhere, is built again under umask 022, and the two .deb files must be
+# the same bytes; lintian must find no error or warning in either. The package is then
+# installed there; tav, started by another ordinary user in tmux, must show the title screen
+# and main menu, and the package's own test (debian/tests) must pass.
 #
 # Run as root; it takes minutes and the network's Debian mirror, so it is not part of make
 # test. Argument: a folder for the chroot (a clean one is made there by debootstrap once and
@@ -65,13 +67,15 @@ in_root useradd -m builder
 in_root chown -R builder: /build
 
 jobs=$(nproc)
-say "dpkg-buildpackage under umask 077"
-as_user builder 077 "DEB_BUILD_OPTIONS=parallel=$jobs dpkg-buildpackage -us -uc -b"
-mkdir -p "$root/build/first"
-mv "$root/build/$deb" "$root/build/first/$deb"
-say "dpkg-buildpackage again, under umask 022"
-as_user builder 022 "DEB_BUILD_OPTIONS=parallel=$jobs dpkg-buildpackage -us -uc -b"
-cmp "$root/build/first/$deb" "$root/build/$deb"
+say "dpkg-buildpackage (source and binary) under umask 077"
+as_user builder 077 "DEB_BUILD_OPTIONS=parallel=$jobs dpkg-buildpackage -us -uc"
+ls -l "$root/build"
+say "the source package unpacked elsewhere and built again, under umask 022"
+in_root su -s /bin/sh builder -c "mkdir -p /build/again && cd /build/again &&
+    dpkg-source -x ../tav_$version.dsc $tree"
+in_root su -s /bin/sh builder -c "umask 022; cd /build/again/$tree &&
+    DEB_BUILD_OPTIONS=parallel=$jobs dpkg-buildpackage -us -uc -b"
+cmp "$root/build/$deb" "$root/build/again/$deb"
 echo "the two builds are the same bytes: $(sha256sum <"$root/build/$deb" | cut -c1-64)"
 listing=$(dpkg-deb -c "$root/build/$deb")
 printf '%s\n' "$listing" | awk '{print $1, $2, $6}'
@@ -87,7 +91,7 @@ in_root su -s /bin/sh builder -c \
 echo "lintian: no error, no warning"
 
 say "installed, and started by an ordinary user in tmux"
-in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends tmux "/build/$deb" </dev/null
+in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends tmux python3 "/build/$deb" </dev/null
 in_root useradd -m examiner
 cp "$top/tests/e2e/golden/start_screen.txt" "$root/tmp/start_screen.txt"
 as_examiner() { in_root su -s /bin/sh examiner -c "cd && $*"; }
@@ -106,4 +110,8 @@ if [ "$screen" != "$(sed 's/[[:space:]]*$//' "$root/tmp/start_screen.txt")" ]; t
 fi
 as_examiner "ls ~/.local/share/tav | tr '\n' ' '"
 echo
-say "passed: built twice alike, lintian clean, installed and started"
+
+say "the package's own test, as autopkgtest runs it"
+in_root su -s /bin/sh examiner -c "mkdir -p /tmp/autopkgtest && cd /build/$tree &&
+    AUTOPKGTEST_TMP=/tmp/autopkgtest HOME=/tmp/autopkgtest debian/tests/installed"
+say "passed: source package rebuilt alike, lintian clean, installed, started and tested"

@@ -353,21 +353,37 @@ TEST_F(PresenterRun, ThreeLikedAndOneDislikedFailKeepTheirMarksAndOneSpaceMendsT
     EXPECT_EQ(counts, expected);
 }
 
+// The comparative round asks for two liked and two disliked among the four, not for four
+// marks of any kind.
 TEST_F(PresenterRun, FailedComparativeCheckShowsTheSeriesAgainWithItsMarksCleared) {
-    TypeSeries(SeriesCount);
-    HeadlessType(Space + Right + Space + End);
-    TypeSeries(SeriesCount);
+    struct Case {
+        const char* marks;
+        std::string keys;
+    };
+    const Case cases[] = {
+        {"two liked", Space + Right + Space + End},
+        {"three liked and one disliked",
+         Space + Right + Space + Right + Space + Right + Space + Space + End},
+        {"four liked", Space + Right + Space + Right + Space + Right + Space + End},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.marks);
+        StartAfresh();
+        TypeSeries(SeriesCount);
+        HeadlessType(c.keys);
+        TypeSeries(SeriesCount);
 
-    ASSERT_EQ(RunPortraitTest().end, PresenterEnd::Finished);
+        ASSERT_EQ(RunPortraitTest().end, PresenterEnd::Finished);
 
-    const SurfaceRows& before = film.frames[SeriesCount];
-    EXPECT_TRUE(IsErrorScreen(film.frames[SeriesCount + 1]));
-    const SurfaceRows& again = film.frames[SeriesCount + 2];
-    EXPECT_EQ(ComparativeMarksShown(again), (std::vector{N, N, N, N}));
-    for (int k = 0; k < RemainingCount; ++k)
-        EXPECT_EQ(PictureAt(again, ComparativePicturePlace(k)),
-                  PictureAt(before, ComparativePicturePlace(k)));
-    EXPECT_EQ(FileBytes("tav.dat"), FirstFourMarkedFile);
+        const SurfaceRows& before = film.frames[SeriesCount];
+        EXPECT_TRUE(IsErrorScreen(film.frames[SeriesCount + 1])) << "the series was accepted";
+        const SurfaceRows& again = film.frames[SeriesCount + 2];
+        EXPECT_EQ(ComparativeMarksShown(again), (std::vector{N, N, N, N}));
+        for (int k = 0; k < RemainingCount; ++k)
+            EXPECT_EQ(PictureAt(again, ComparativePicturePlace(k)),
+                      PictureAt(before, ComparativePicturePlace(k)));
+        EXPECT_EQ(FileBytes("tav.dat"), FirstFourMarkedFile);
+    }
 }
 
 TEST_F(PresenterRun, ComparativeScreenShowsTheUnmarkedPortraitsInPositionOrder) {

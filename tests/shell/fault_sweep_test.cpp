@@ -10,21 +10,23 @@
 #include <string>
 #include <vector>
 
-#include "browser/show_formula.h"
 #include "common/cp866.h"
-#include "common/exam_state.h"
 #include "database/base_file.h"
 #include "formats/choice_count_file.h"
+#include "method/report.h"
 #include "platform/file_faults.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_graphics.h"
 #include "platform/keyboard.h"
 #include "presenter/presenter.h"
-#include "scoring/report.h"
-#include "scoring/results_screen.h"
+#include "screens/base_dialogs.h"
+#include "screens/results_screen.h"
+#include "screens/show_formula.h"
+#include "shell/current_examination.h"
+#include "shell/exam_state.h"
 #include "shell/manual_entry.h"
 #include "tests/presenter/portrait_fixture.h"
-#include "tests/scoring/message_capture.h"
+#include "tests/screens/message_capture.h"
 #include "tests/support/base_fixture.h"
 
 namespace {
@@ -103,14 +105,14 @@ Outcome WithOpenBase(IoResult (*operation)()) {
     MessageCapture capture;
     HeadlessType(" ");
     Outcome outcome;
-    if (IoResult opened = OpenBaseFile(BaseCreation::WhenMissing); opened != IoOk) {
+    if (IoResult opened = OpenBaseFile(ShellBase, BaseCreation::WhenMissing); opened != IoOk) {
         ShowBaseError(opened);
         outcome.told = Shown(capture);
         return outcome;
     }
     IoResult result = operation();
     outcome.succeeded = result == IoOk;
-    if (IoResult closed = CloseBaseFile(); closed != IoOk)
+    if (IoResult closed = CloseBaseFile(ShellBase); closed != IoOk)
         ShowBaseError(closed);
     outcome.told = Shown(capture) + "КОД " + std::to_string(IoCode(result));
     return outcome;
@@ -119,14 +121,14 @@ Outcome WithOpenBase(IoResult (*operation)()) {
 Outcome Delete() {
     return WithOpenBase([] {
         int16_t newLast = 0;
-        IoResult result = DeleteBaseRecord(1, 2, newLast);
+        IoResult result = DeleteBaseRecord(ShellBase, 1, 2, newLast);
         EXPECT_TRUE(result != IoOk || newLast == 1);
         return result;
     });
 }
 
 Outcome EditInfo() {
-    return WithOpenBase([] { return RewriteBaseInfo(2, "новая строка"_cp); });
+    return WithOpenBase([] { return RewriteBaseInfo(ShellBase, 2, "новая строка"_cp); });
 }
 
 void PrepareCounts() {
@@ -163,7 +165,7 @@ Outcome Report() {
     MessageCapture capture;
     HeadlessType(" ");
     Outcome outcome;
-    outcome.succeeded = BuildReport();
+    outcome.succeeded = BuildCurrentReport();
     outcome.told = Shown(capture);
     return outcome;
 }

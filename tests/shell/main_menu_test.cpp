@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "common/cp866.h"
-#include "common/exam_state.h"
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
+#include "shell/exam_state.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
 #include "textui/dialogs.h"

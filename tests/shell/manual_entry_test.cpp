@@ -11,11 +11,11 @@
 #include <sys/resource.h>
 #include <vector>
 
-#include "common/exam_state.h"
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/text_screen.h"
+#include "shell/exam_state.h"
 #include "shell/manual_entry.h"
 #include "textui/window_stack.h"
 

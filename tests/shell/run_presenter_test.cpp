@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "common/cp866.h"
-#include "common/exam_state.h"
 #include "platform/headless/headless.h"
 #include "platform/machine.h"
 #include "platform/text_screen.h"
+#include "shell/exam_state.h"
 #include "shell/main_menu.h"
 #include "shell/run_presenter.h"
 #include "textui/dialogs.h"

@@ -4,8 +4,8 @@
 #include <new>
 
 #include "common/cp866.h"
-#include "common/exam_state.h"
 #include "platform/headless/headless.h"
+#include "shell/exam_state.h"
 #include "shell/startup.h"
 #include "textui/window_stack.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "common/cp866.h"
-#include "common/exam_state.h"
 #include "platform/headless/headless.h"
 #include "platform/text_screen.h"
+#include "shell/exam_state.h"
 #include "shell/main_menu.h"
 #include "shell/subject_entry.h"
 #include "textui/window_stack.h"

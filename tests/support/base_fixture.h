@@ -12,10 +12,10 @@
 
 #include "common/base_record.h"
 #include "common/cp866.h"
-#include "common/exam_state.h"
 #include "database/base_file.h"
 #include "platform/headless/headless.h"
 #include "platform/machine.h"
+#include "shell/exam_state.h"
 
 namespace base_fixture {
 
@@ -124,11 +124,11 @@ inline bool SeenOnAnyScreen(const std::string& text) {
 class BaseFileTest : public testing::Test {
   protected:
     void SetUp() override {
-        [[maybe_unused]] IoResult closed = CloseBaseFile();
+        [[maybe_unused]] IoResult closed = CloseBaseFile(ShellBase);
         ExamState = ExamStateRecord{};
         WatchTimedMessages();
     }
-    void TearDown() override { EXPECT_EQ(IoOk, CloseBaseFile()); }
+    void TearDown() override { EXPECT_EQ(IoOk, CloseBaseFile(ShellBase)); }
 };
 
 } // namespace base_fixture

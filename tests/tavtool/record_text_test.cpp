@@ -34,8 +34,8 @@ TEST(RecordText, IsoDateOfStoredDates) {
 
 TEST(RecordText, ExactConversionRefusesWhatTheCodePageLacks) {
     std::string cp866;
-    ASSERT_TRUE(Utf8ToCp866Exact("ИВАНОВ ╔ё\u00A0", cp866));
-    EXPECT_EQ(cp866, "\x88\x82\x80\x8D\x8E\x82 \xC9\xF1\xFF");
+    ASSERT_TRUE(Utf8ToCp866Exact("ИВАНОВ ╔ёЁ\u00A0", cp866));
+    EXPECT_EQ(cp866, "\x88\x82\x80\x8D\x8E\x82 \xC9\xF1\xF0\xFF");
     for (const char* text : {"€", "a\xC3", "\xFF", "日本"}) {
         std::string untouched = "same";
         EXPECT_FALSE(Utf8ToCp866Exact(text, untouched)) << text;

@@ -3,9 +3,10 @@
 
 #include <filesystem>
 
-#include "common/exam_state.h"
 #include "formats/choice_count_file.h"
-#include "scoring/report.h"
+#include "method/report.h"
+#include "shell/current_examination.h"
+#include "shell/exam_state.h"
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
 #include "tests/common/test_files.h"
@@ -33,7 +34,7 @@ std::string ShellReport(const ReportRequest& request, const ChoiceCounts& counts
     ExamState.ProfessionMode = request.profession;
     ExamState.SecondPlan = request.secondPlan;
     EXPECT_EQ(WriteChoiceCountFile(counts), IoOk);
-    EXPECT_TRUE(BuildReport());
+    EXPECT_TRUE(BuildCurrentReport());
     std::string report = ReadFileBytes(ReportFileName);
     std::filesystem::remove(ReportFileName);
     std::filesystem::remove(ChoiceCountFileName);

@@ -1,10 +1,10 @@
 // tavtool series: the subject's group, its profile and sign lines, and the formula's lines.
 #include <gtest/gtest.h>
 
-#include "browser/show_formula.h"
-#include "common/exam_state.h"
 #include "database/base_file.h"
 #include "platform/headless/headless.h"
+#include "screens/show_formula.h"
+#include "shell/exam_state.h"
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
 #include "tests/common/test_files.h"
@@ -90,10 +90,10 @@ TEST(SeriesCommand, FormulaIsWhatTheBrowsersF1Writes) {
     const int16_t last = 5;
     for (int16_t cursor = 0; cursor <= last; ++cursor) {
         ExamState = ExamStateRecord{};
-        ASSERT_EQ(IoOk, OpenBaseFile(BaseCreation::WhenMissing));
+        ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::WhenMissing));
         HeadlessType("\x1b");
-        ShowFormula(cursor, last);
-        EXPECT_EQ(IoOk, CloseBaseFile());
+        ShowFormula(ShellBase, cursor, last);
+        EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
         std::string formula = Cp866ToUtf8(ReadFileBytes("tav.frm"));
         std::erase(formula, '\r');
         ASSERT_FALSE(formula.empty()) << cursor;

@@ -30,7 +30,7 @@ VALID = [4, 0, 1, 2, 0, 0, 2, 2, 6, 0, 0, 3, 2, 0, 0, 6,
 INVALID = [4, 0, 2, 0] + [0] * 28
 RECORDS = [
     ("94/03/11", "ИВАНОВ А Н", "М", 35, 'сказал "да", потом; нет', VALID),
-    ("99/12/31", "ПЕТРОВА О И", "Ж", 129, "строка\\nвторая, ещё", INVALID),
+    ("99/12/31", "ПЕТРОВА О И", "Ж", 129, "строка\\nвторая, ещё Ёж", INVALID),
     ("07/01/02", "  Э Ю", "Ж", 0, "=1+2 ╔═╗\u00a0", VALID),
 ]
 FREE = record("99999999", "", " ", 0, "", [0] * 32)
@@ -70,7 +70,7 @@ def check_csv(cwd):
     tsv = run("export", "--format", "tsv", cwd=cwd).stdout.decode("utf-8")
     tsv_rows = list(csv.DictReader(io.StringIO(tsv, newline=""), delimiter="\t",
                                    quoting=csv.QUOTE_NONE))
-    assert [r["info"] for r in tsv_rows] == [RECORDS[0][4], "строка\\\\nвторая, ещё",
+    assert [r["info"] for r in tsv_rows] == [RECORDS[0][4], "строка\\\\nвторая, ещё Ёж",
                                              "'" + RECORDS[2][4]], tsv_rows
     # ...but for the backslash, which it doubles.
 

@@ -7,6 +7,12 @@ uninstall removes the programs and the entry and leaves the data folder; install
 a data folder named on the command line, the entry opens the shell there. The zip, made of the
 same folder, holds the same files, dated by the last commit.
 
+The second time: an upgrade while the shell runs is refused with nothing changed, and goes
+through once it has ended; an option the installer cannot use is refused; a data folder with a
+space is taken quoted either way Windows programs pass it (the whole argument, or the folder),
+and a reinstall without /DATA= keeps it; the uninstaller asks first, naming the data folder
+that stays. The programs and the installer carry the project's icon and a version resource.
+
 Wine opens a program started through a shortcut in a console of its own, which a terminal
 cannot show, so the shortcut is read here and its command run in tmux."""
 import datetime
@@ -18,6 +24,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import time
 import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -76,14 +83,170 @@ def read_shortcut(path):
 
 
 def registry_value(name):
-    done = wine("reg", "query", UNINSTALL_KEY, "/v", name)
-    if done.returncode != 0:
+    """A value of the uninstall entry as text (a DWORD in hex), None when there is none.
+    Read from reg export, which writes UTF-16, where reg query prints other letters as '?'."""
+    exported = os.path.join(PREFIX, "uninstall-entry.reg")
+    if os.path.exists(exported):
+        os.remove(exported)
+    done = wine("reg", "export", UNINSTALL_KEY, "Z:" + exported.replace("/", "\\"), "/y")
+    if done.returncode != 0 or not os.path.exists(exported):
         return None
-    for line in done.stdout.decode("utf-8", "replace").splitlines():
-        parts = line.split(None, 2)
-        if len(parts) == 3 and parts[0] == name and parts[1].startswith("REG_"):
-            return parts[2].strip()
+    with open(exported, "rb") as f:
+        text = f.read().decode("utf-16")
+    for line in text.splitlines():
+        key, _, value = line.partition("=")
+        if key != '"%s"' % name:
+            continue
+        if value.startswith("dword:"):
+            return value[len("dword:"):]
+        return value[1:-1].replace("\\\\", "\\").replace('\\"', '"')
     return None
+
+
+def resource_types(path):
+    """The types of the resources a PE file holds (3 icon, 14 icon group, 16 version, 24
+    manifest)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    sections, optional_size = struct.unpack_from("<H", data, pe + 6)[0], struct.unpack_from("<H", data, pe + 20)[0]
+    optional = pe + 24
+    magic = struct.unpack_from("<H", data, optional)[0]
+    directories = optional + (112 if magic == 0x20B else 96)
+    rva = struct.unpack_from("<I", data, directories + 2 * 8)[0]  # the resource directory
+    if rva == 0:
+        return set()
+    table = optional + optional_size
+    for i in range(sections):
+        _, size, address, raw_size, raw = struct.unpack_from("<8sIIII", data, table + 40 * i)
+        if address <= rva < address + max(size, raw_size):
+            root = raw + rva - address
+            named, numbered = struct.unpack_from("<HH", data, root + 12)
+            return {struct.unpack_from("<I", data, root + 16 + 8 * k)[0]
+                    for k in range(named, named + numbered)}
+    return set()
+
+
+def installed_state():
+    """Every installed file with its bytes and time, and the uninstall entry's data folder."""
+    state = {}
+    for name in sorted(os.listdir(INSTALLED)):
+        path = os.path.join(INSTALLED, name)
+        with open(path, "rb") as f:
+            state[name] = (os.stat(path).st_mtime_ns, f.read())
+    return state, registry_value("DataFolder")
+
+
+def install_through_cmd(log_dir, arguments):
+    """The installer started by cmd.exe from a batch file, which passes the arguments as they
+    are written (wine itself would quote them again); the installer's exit code."""
+    batch = os.path.join(log_dir, "install.bat")
+    with open(batch, "w", encoding="utf-8", newline="\r\n") as f:
+        f.write("@\"Z:%s\" %s\nexit /b %%errorlevel%%\n" % (SETUP.replace("/", "\\"), arguments))
+    return wine("cmd", "/c", "Z:" + batch.replace("/", "\\"), timeout=240).returncode
+
+
+def upgrade_while_running(log_dir):
+    """The installer run again while the installed shell runs: refused with code 3 and nothing
+    changed; run once the shell has ended, it goes through."""
+    before = installed_state()
+    program = os.path.join(INSTALLED, "tavmain.exe")
+    status = os.path.join(log_dir, "exit-status")
+    if os.path.exists(status):
+        os.remove(status)
+    env = {k: ENV[k] for k in ("WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES")}
+    tmux = tmuxlib.Tmux("wine %s 2>>%s; echo $? > %s" % (
+        shlex.quote(program), shlex.quote(os.path.join(log_dir, "wine-stderr")), shlex.quote(status)),
+        data_folder(), env=env)
+    try:
+        tmux.wait_for("ВЫХОД", timeout=90)
+        refused = wine(SETUP, "/S", timeout=240)
+        assert refused.returncode == 3, refused
+        assert installed_state() == before, "a refused upgrade changed the installed files"
+        tmux.keys("Up")
+        tmux.keys("Enter")
+        assert tmuxlib.exit_status(log_dir, timeout=60) == 0, tmux.text()
+    finally:
+        tmux.close()
+    upgraded = wine(SETUP, "/S", timeout=240)
+    assert upgraded.returncode == 0, upgraded
+
+
+def options_refused():
+    """Options the installer cannot use end it with code 2 before it changes anything."""
+    before = installed_state()
+    for arguments in (["/S", "/FOLDER=C:\\x"], ["/S", "/DATA=relative\\folder"], ["/S", "/DATA="]):
+        refused = wine(SETUP, *arguments, timeout=240)
+        assert refused.returncode == 2, (arguments, refused)
+        assert installed_state() == before, "%r changed the installed files" % arguments
+
+
+def uninstall_question(log_dir):
+    """The uninstaller, started as the list of installed programs starts it, asks before it
+    removes anything and names the data folder that stays; answered No, it leaves everything.
+    The question is read from wine's trace of the message box it shows on a private Xvfb."""
+    if not shutil.which("Xvfb") or not shutil.which("xdotool"):
+        print("Xvfb or xdotool is missing: the uninstaller's question is not checked")
+        return
+    subprocess.run(["wineserver", "-k"], env=ENV, capture_output=True)
+    subprocess.run(["wineserver", "-w"], env=ENV, capture_output=True)
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                               "-nolisten", "tcp"], pass_fds=[write_end],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as f:
+        display = ":" + f.readline().strip()
+    trace = os.path.join(log_dir, "uninstall-trace")
+    env = dict(ENV, DISPLAY=display, WINEDEBUG="-all,+msgbox")
+    before = installed_state()
+    try:
+        with open(trace, "wb") as log:
+            # _?= runs the uninstaller in place rather than from a copy of itself.
+            uninstaller = subprocess.Popen(
+                ["wine", unix_path(r"C:\Program Files\tav\uninstall.exe"), r"_?=C:\Program Files\tav"],
+                env=env, stdout=log, stderr=log)
+        question = None
+        deadline = time.monotonic() + 120
+        while question is None and time.monotonic() < deadline:
+            with open(trace, "rb") as f:
+                for line in f.read().decode("latin-1").splitlines():
+                    if "MSGBOX_OnInit" in line and 'L"' in line:
+                        question = decode_wine_string(line.split('L"', 1)[1].rsplit('"', 1)[0])
+            time.sleep(0.2)
+        assert question is not None, "the uninstaller asked nothing"
+        # Wine's trace keeps the first 80 characters: the folder comes first.
+        assert question.startswith(r"Папка данных C:\Shared tav data остаётся"), question
+        windows = []
+        while not windows and time.monotonic() < deadline:
+            windows = subprocess.run(["xdotool", "search", "--name", "Тест Сонди"], env=env,
+                                     capture_output=True, text=True).stdout.split()
+            time.sleep(0.2)
+        assert windows, "no window of the uninstaller's question"
+        subprocess.run(["xdotool", "key", "--window", windows[-1], "n"], env=env, timeout=30)
+        uninstaller.wait(timeout=60)
+        assert installed_state() == before, "declined, the uninstaller removed something"
+    finally:
+        subprocess.run(["wineserver", "-k"], env=env, capture_output=True)
+        server.terminate()
+        server.wait(timeout=10)
+
+
+def decode_wine_string(text):
+    """Wine's debug form of a string: \\XXXX for the characters past ASCII, C escapes."""
+    out, i = [], 0
+    while i < len(text):
+        if text[i] == "\\" and i + 1 < len(text):
+            if text[i + 1] in "0123456789abcdef" and i + 5 <= len(text):
+                out.append(chr(int(text[i + 1:i + 5], 16)))
+                i += 5
+                continue
+            out.append({"n": "\n", "r": "\r", "t": "\t"}.get(text[i + 1], text[i + 1]))
+            i += 2
+            continue
+        out.append(text[i])
+        i += 1
+    return "".join(out)
 
 
 def shipped_names():
@@ -159,6 +322,11 @@ def main():
         assert registry_value("UninstallString") == r'"C:\Program Files\tav\uninstall.exe"'
         assert registry_value("QuietUninstallString") == r'"C:\Program Files\tav\uninstall.exe" /S'
         assert registry_value("DisplayVersion") == os.environ["TAV_VERSION"]
+        assert int(registry_value("EstimatedSize"), 16) > 1000, registry_value("EstimatedSize")
+        assert registry_value("DataFolder") == "", "no data folder was named"
+        for program in ("tavmain.exe", "mab.exe", "tavtool.exe"):
+            assert {3, 14, 16} <= resource_types(os.path.join(INSTALLED, program)), program
+        assert {3, 14, 16} <= resource_types(SETUP), "the installer has no icon or version"
 
         # The first start fills the user's own folder with the shipped files, byte for byte.
         start_from_entry(log_dir)
@@ -182,6 +350,9 @@ def main():
                 assert f.read() == content, "%s was overwritten" % name
         assert filecmp.cmp(os.path.join(SHIPPED, "tav.doc"), os.path.join(data, "tav.doc"), shallow=False)
 
+        upgrade_while_running(log_dir)
+        options_refused()
+
         # A silent uninstall; the uninstaller runs on from a copy of itself, waited for here.
         removed = wine(unix_path(r"C:\Program Files\tav\uninstall.exe"), "/S")
         assert removed.returncode == 0, removed
@@ -193,14 +364,27 @@ def main():
             assert f.read() == mine["tav.BAZ"], "the user's database did not survive"
         assert sorted(os.listdir(data)) == sorted(texts_and_portraits + ["tav.BAZ"]), os.listdir(data)
 
-        # Installed again, with the data folder named for everyone.
-        named = r"C:\Обследования"
+        # Installed again, with the data folder named for everyone: the whole argument in
+        # quotes, as wine (and PowerShell) pass a folder with a space.
+        named = r"C:\Обследования отдела"
         installed = wine(SETUP, "/S", "/DATA=" + named, timeout=240)
         assert installed.returncode == 0, installed
+        assert registry_value("DataFolder") == named
         start_from_entry(log_dir, '"%s"' % named)
         for name in texts_and_portraits:
             assert filecmp.cmp(os.path.join(SHIPPED, name), os.path.join(unix_path(named), name),
                                shallow=False), name
+        # Installed once more without /DATA=: the folder named before stays.
+        installed = wine(SETUP, "/S", timeout=240)
+        assert installed.returncode == 0, installed
+        assert registry_value("DataFolder") == named
+        assert read_shortcut(ENTRY)[2] == '"%s"' % named, read_shortcut(ENTRY)
+        # The folder alone in quotes, as cmd.exe passes what is typed.
+        other = r"C:\Shared tav data"
+        assert install_through_cmd(log_dir, '/S /DATA="%s"' % other) == 0
+        assert registry_value("DataFolder") == other
+        assert read_shortcut(ENTRY)[2] == '"%s"' % other, read_shortcut(ENTRY)
+        uninstall_question(log_dir)
     finally:
         subprocess.run(["wineserver", "-k"], env=ENV, capture_output=True)
     print("1 passed, 0 failed")

@@ -1,12 +1,17 @@
 """tavtool.exe under wine: a database exported as CSV, the CSV imported into a new database
 under a Cyrillic name with a space (arguments and file names in UTF-8) giving back the same
-records byte for byte, and the check of a sound and of a cut database."""
+records byte for byte, and the check of a sound and of a cut database. In a console (tmux
+showing wine's console) its Cyrillic output, on standard output and error, reads as the
+letters it is; its help offers the drawn documents only where the build has them."""
 import csv
 import io
 import os
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import tmuxlib  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WINE_RUN = os.path.join(HERE, "wine-run.sh")
@@ -18,6 +23,41 @@ from tavtool_program import FREE, RECORDS, record  # noqa: E402
 
 def tavtool(*args, cwd):
     return subprocess.run([WINE_RUN, TAVTOOL, *args], cwd=cwd, capture_output=True, timeout=120)
+
+
+def console_output(base_folder):
+    """tavtool.exe writing to the console itself: a subject's series on standard output and
+    an unknown subcommand echoed on standard error, both in Cyrillic, read back from the
+    console's screen."""
+    cwd = tmuxlib.work_dir()
+    with open(os.path.join(base_folder, "tav.BAZ"), "rb") as f, \
+            open(os.path.join(cwd, "tav.BAZ"), "wb") as g:
+        g.write(f.read())
+    quoted = "'%s' '%s'" % (WINE_RUN, TAVTOOL)
+    tmux = tmuxlib.Tmux("%s series 'ИВАНОВ А Н' 2>>wine-stderr; %s пересчёт 2>&1; "
+                        "echo $? > exit-status; sleep 600" % (quoted, quoted), cwd)
+    try:
+        tmux.wait_until(lambda: os.path.exists(os.path.join(cwd, "exit-status")), "tavtool's end",
+                        90)
+        # The letters as written, not their UTF-8 bytes taken for the console's code page.
+        tmux.wait_until(lambda: "ИВАНОВ А Н" in tmux.text() and "пересчёт" in tmux.text(),
+                        "the Cyrillic output on the console", 30)
+    finally:
+        tmux.close()
+
+
+def check_help():
+    """The help lists sheet and report --pdf only in a build with the drawn documents."""
+    documents = os.environ.get("TAV_DRAWN_DOCUMENTS") == "1"
+    cwd = tempfile.mkdtemp(prefix="tavtool-help-")
+    listed = tavtool("--help", cwd=cwd)
+    assert listed.returncode == 0, listed
+    assert (b"sheet" in listed.stdout) == documents, listed.stdout.decode()
+    report = tavtool("report", "--help", cwd=cwd)
+    assert report.returncode == 0 and b"--method" in report.stdout, report
+    assert (b"--pdf" in report.stdout) == documents, report.stdout.decode()
+    unknown = tavtool("frobnicate", cwd=cwd)
+    assert (b"sheet" in unknown.stderr) == documents, unknown.stderr
 
 
 def main():
@@ -50,6 +90,8 @@ def main():
     cut = tavtool("check", "cut.BAZ", cwd=cwd)
     assert cut.returncode == 1, cut
     assert b"trailing bytes make no whole record" in cut.stdout + cut.stderr, cut
+    console_output(cwd)
+    check_help()
     print("1 passed, 0 failed")
 
 

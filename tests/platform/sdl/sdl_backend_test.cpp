@@ -133,9 +133,9 @@ TEST_F(SdlBackendTest, KeyEventsBecomePcKeyCodes) {
         {KeyDown(SDLK_a), {}},              // letters come as text, not twice
         {TextInput("a"), {'a'}},
         {TextInput("5"), {'5'}},
-        {TextInput(" "), {}},            // Space came as its key already
-        {TextInput("Жё"), {0x86, 0xF1}}, // Cyrillic as its CP866 codes
-        {TextInput("€"), {}},            // nothing in the code page: dropped
+        {TextInput(" "), {}},                   // Space came as its key already
+        {TextInput("ЖёЁ"), {0x86, 0xF1, 0xF0}}, // Cyrillic as its CP866 codes
+        {TextInput("€"), {}},                   // nothing in the code page: dropped
         {KeyDown(SDLK_LSHIFT), {}},
     };
     for (Case& c : cases) {

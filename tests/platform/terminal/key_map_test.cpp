@@ -72,8 +72,9 @@ TEST(KeyMapTest, CursorKeysWithAModifierAreTheKeysThemselves) {
 
 TEST(KeyMapTest, TypedCharactersArriveInCodePage866) {
     const CharCase cases[] = {
-        {U'М', 0x8C}, {U'Ж', 0x86}, {U'м', 0xAC}, {U'ё', 0xF1}, {U'M', 'M'}, {U'\r', 13},
-        {U'\n', 10},  {3, 3},       {27, 27},     {127, 8},     {U'€', -1},  {U'╔', 0xC9},
+        {U'М', 0x8C}, {U'Ж', 0x86}, {U'м', 0xAC}, {U'ё', 0xF1}, {U'Ё', 0xF0},
+        {U'M', 'M'},  {U'\r', 13},  {U'\n', 10},  {3, 3},       {27, 27},
+        {127, 8},     {U'€', -1},   {U'╔', 0xC9},
     };
     for (const CharCase& c : cases) {
         TypedKey key = MapTypedCharacter(c.typed);

@@ -1,4 +1,0 @@
-// The global examination record.
-#include "common/exam_state.h"
-
-ExamStateRecord ExamState;

@@ -1,0 +1,11 @@
+// One subject's series, in one pass over the live records.
+#include "database/subject_series.h"
+
+IoResult ReadSubjectSeries(BaseFile& base, int16_t last, std::string_view surname,
+                           std::vector<SeriesExamination>& series) {
+    return ScanBaseRecords(base, 0, last, [&](int16_t n, BaseRecordSpan bytes) {
+        if (StoredSurname(bytes) == surname)
+            series.push_back({n, DecodeBaseRecord(bytes)});
+        return true;
+    });
+}

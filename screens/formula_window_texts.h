@@ -1,0 +1,19 @@
+// Texts of the formula window and of its printouts, in CP866.
+#pragma once
+
+#include "common/cp866.h"
+
+inline constexpr std::string_view FormulaKeys =
+    "          1-Печать   2-Лист профилей   Esc-Выход"_cp;
+// Followed by the error code.
+inline constexpr std::string_view FormulaFileFailed = "ОШИБКА ФАЙЛА tav.frm, КОД "_cp;
+
+inline constexpr std::string_view SheetPrinted =
+    "ЛИСТ ПРОФИЛЕЙ ЗАПИСАН В tav.pdf И ОТПРАВЛЕН НА ПЕЧАТЬ"_cp;
+inline constexpr std::string_view SheetUnavailable = "НЕТ В ЭТОЙ ВЕРСИИ"_cp;
+inline constexpr std::string_view SheetFontMissing =
+    "НЕТ ШРИФТА DejaVu Sans: УСТАНОВИТЕ fonts-dejavu-core"_cp;
+inline constexpr std::string_view SheetDrawingFailed =
+    "ЛИСТ ПРОФИЛЕЙ НЕ ПОСТРОЕН: НЕ ХВАТИЛО ПАМЯТИ"_cp;
+// Followed by the error code.
+inline constexpr std::string_view SheetFileFailed = "ОШИБКА ФАЙЛА tav.pdf, КОД "_cp;
