@@ -98,7 +98,7 @@ std::vector<BaseRecord> NotStored(const BaseImage& image, const std::vector<Base
 
 } // namespace
 
-AppendOutcome AppendBaseRecords(BaseFile& base, const std::vector<BaseRecord>& given,
+AppendOutcome AppendBaseRecords(BaseFile& base, const std::vector<BaseRecord>& records,
                                 AppendDuplicates duplicates) {
     // Held from the read to the replacement, so that no store or deletion of another
     // program falls between them.
@@ -110,15 +110,15 @@ AppendOutcome AppendBaseRecords(BaseFile& base, const std::vector<BaseRecord>& g
         return {AppendResult::TooLarge, IoOk};
     else if (read != IoOk)
         return {AppendResult::ReadFailed, read};
-    const std::vector<BaseRecord> records =
-        duplicates == AppendDuplicates::Skip ? NotStored(image, given) : given;
-    const int skipped = int(given.size() - records.size());
+    const std::vector<BaseRecord> taken =
+        duplicates == AppendDuplicates::Skip ? NotStored(image, records) : records;
+    const int skipped = int(records.size() - taken.size());
     const int first = image.lastLive + 1;
-    if (first + (long long)records.size() > MaxBaseRecords)
+    if (first + (long long)taken.size() > MaxBaseRecords)
         return {AppendResult::Full, IoOk, first};
-    if (records.empty())
+    if (taken.empty())
         return {AppendResult::Appended, IoOk, first, skipped};
-    const std::vector<uint8_t> bytes = AppendedImage(image, records);
+    const std::vector<uint8_t> bytes = AppendedImage(image, taken);
     bool renamed = false;
     IoResult result = ReplaceWholeFile(base.path, bytes.data(), bytes.size(), renamed);
     if (result != IoOk && !renamed)

@@ -1,6 +1,12 @@
 // Spreadsheets where their libraries are not built (the Windows version): never available.
-#include "tavtool/translation.h"
 #include "tavtool/xlsx_table.h"
+
+namespace {
+
+// Said in Russian as it stands: this version has no catalogue to look the text up in.
+constexpr const char* NotInThisVersion = "в этой версии tavtool нет электронных таблиц (xlsx)";
+
+} // namespace
 
 bool SpreadsheetsAvailable() {
     return false;
@@ -9,11 +15,11 @@ bool SpreadsheetsAvailable() {
 bool WriteSpreadsheet(const std::string&, const std::vector<std::string>&,
                       const std::vector<std::vector<SheetCell>>&, std::string&,
                       std::string& reason) {
-    reason = Tr("spreadsheets (xlsx) are not in this version of tavtool");
+    reason = NotInThisVersion;
     return false;
 }
 
 bool ReadSpreadsheet(const std::string&, std::vector<SheetRow>&, std::string& reason) {
-    reason = Tr("spreadsheets (xlsx) are not in this version of tavtool");
+    reason = NotInThisVersion;
     return false;
 }
