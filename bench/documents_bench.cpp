@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/cairo/cairo_documents.h"
 #include "documents/report_document.h"
 #include "documents/sheet_document.h"
 #include "method/report.h"
@@ -20,6 +21,9 @@
 namespace {
 
 constexpr int SheetDpi = 150;
+
+// The program's own backend, installed before the first run as a program's main would.
+[[maybe_unused]] const bool BackendInstalled = (InstallDocumentBackend(CairoDocumentOps()), true);
 
 cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -102,16 +106,18 @@ void AgainstEmptyPage(benchmark::State& state, DocumentFormat format, double wid
 void BM_SheetPdf(benchmark::State& state) {
     const std::vector<SheetExamination> series = TenProfiles();
     AgainstEmptyPage(state, DocumentFormat::Pdf, A4LongPt, A4ShortPt, [&](std::string& bytes) {
-        MakeProfileSheet(series, {.comparative = false, .printedOn = "25.12.2026"},
-                         DocumentFormat::Pdf, SheetDpi, bytes);
+        MakeProfileSheet(ComputeSheetContent(series),
+                         {.comparative = false, .printedOn = "25.12.2026"}, DocumentFormat::Pdf,
+                         SheetDpi, AllPages, bytes);
     });
 }
 
 void BM_SheetPng150(benchmark::State& state) {
     const std::vector<SheetExamination> series = TenProfiles();
     AgainstEmptyPage(state, DocumentFormat::Png, A4LongPt, A4ShortPt, [&](std::string& bytes) {
-        MakeProfileSheet(series, {.comparative = false, .printedOn = "25.12.2026"},
-                         DocumentFormat::Png, SheetDpi, bytes);
+        MakeProfileSheet(ComputeSheetContent(series),
+                         {.comparative = false, .printedOn = "25.12.2026"}, DocumentFormat::Png,
+                         SheetDpi, AllPages, bytes);
     });
 }
 

@@ -352,7 +352,7 @@ Next HandleKey(Browser& browser, int key) {
     case KeyEditInfo:
         return EditInfo(browser);
     case KeyF1:
-        ShowFormula(browser.base, browser.cursor, browser.last);
+        ShowFormula(browser.base, browser.cursor, browser.last, browser.context.printSheet);
         return Next::Redraw;
     case KeyEsc:
         CloseBrowserWindows();

@@ -4,6 +4,7 @@
 #include "common/base_record.h"
 #include "common/choice_counts.h"
 #include "database/base_file.h"
+#include "screens/show_formula.h"
 
 // What the browser takes of the shell's examination.
 struct BrowseContext {
@@ -11,6 +12,9 @@ struct BrowseContext {
     // The method a stored report is written by again.
     bool professionMode = true;
     bool secondPlan = false;
+    // What "2" of the formula window prints the profile sheet with; nullptr where there is
+    // none.
+    SheetPrinter printSheet = nullptr;
 };
 
 // What the browser leaves for the shell to apply: the stored examination Enter made current

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "common/io_result.h"
-#include "documents/cairo_canvas.h"
+#include "documents/document_backend.h"
 
 // .pdf, .png or .svg, in any letter case; false for any other name.
 bool FormatOfName(std::string_view name, DocumentFormat& format);

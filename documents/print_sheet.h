@@ -5,7 +5,6 @@
 
 #include "screens/show_formula.h"
 
-// The sheet of record cursor's subject over the live records 0..last of base.
+// The sheet of record cursor's subject over the live records 0..last of base, drawn by the
+// installed backend or the one loaded now.
 SheetOutcome PrintSubjectSheet(BaseFile& base, int16_t cursor, int16_t last);
-// Makes "2" in the formula window print the sheet.
-void InstallSheetPrinting();

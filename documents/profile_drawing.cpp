@@ -89,24 +89,30 @@ void DrawSquares(Canvas& canvas, double x, double baseline, const Profile& profi
     DrawLine(canvas, x - 0.8, baseline, x + ChartWidth(geometry) + 0.8, baseline, 1.2, Ink);
 }
 
+// A sign with its marks is one text, centred on its column. The widest, "+!!!", is wider
+// than a column: neighbours take turns on two rows, so each has two columns' width.
+TextStyle SignStyle(Canvas& canvas, const ChartGeometry& geometry) {
+    TextStyle style = {.sizePt = geometry.pitchPt * 0.95,
+                       .weight = TextWeight::Bold,
+                       .align = TextAlign::Centre,
+                       .colour = Ink};
+    const double room = 2 * geometry.pitchPt - geometry.pitchPt * 0.35;
+    const double widest = MeasureText(canvas, "+!!!", style).widthPt;
+    if (widest > room)
+        style.sizePt *= room / widest;
+    return style;
+}
+
 } // namespace
 
 double DrawChartSigns(Canvas& canvas, double x, double y, const Profile& signs,
                       const ChartGeometry& geometry) {
-    const TextStyle symbolStyle = {.sizePt = geometry.pitchPt * 1.05,
-                                   .weight = TextWeight::Bold,
-                                   .align = TextAlign::Centre,
-                                   .colour = Ink};
-    const TextStyle marksStyle = {.sizePt = geometry.pitchPt * 0.8,
-                                  .weight = TextWeight::Bold,
-                                  .align = TextAlign::Centre,
-                                  .colour = Ink};
+    const TextStyle style = SignStyle(canvas, geometry);
     for (int f = 0; f < FactorCount; ++f) {
-        ShownSign sign = ShowSign(signs[2 * f], signs[2 * f + 1]);
+        const ShownSign sign = ShowSign(signs[2 * f], signs[2 * f + 1]);
         const double centre = x + ColumnCentre(geometry, f);
-        DrawText(canvas, centre, y, sign.symbol, symbolStyle);
-        if (!sign.marks.empty())
-            DrawText(canvas, centre, y + geometry.pitchPt * 1.2, sign.marks, marksStyle);
+        const double row = f % 2 == 0 ? 0 : geometry.pitchPt * 1.15;
+        DrawText(canvas, centre, y + row, sign.symbol + sign.marks, style);
     }
     return SignsHeight(geometry);
 }

@@ -4,12 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "common/base_record.h"
-#include "database/subject_series.h"
 #include "documents/canvas.h"
-
-// One examination of the series, as the database gathers it.
-using SheetExamination = SeriesExamination;
+#include "method/sheet_content.h"
 
 struct SheetOptions {
     // The comparative round drawn under each main one, with the second plan's signs.
@@ -21,8 +17,6 @@ struct SheetOptions {
 // Profiles a row; a page holds one row.
 inline constexpr int SheetProfilesPerPage = 10;
 
-int SheetPageCount(std::size_t examinations);
-// Draws the pages of the series, in the order given (file order), on an A4 landscape canvas.
-// The series is not empty.
-void DrawProfileSheet(Canvas& canvas, const std::vector<SheetExamination>& series,
-                      const SheetOptions& options);
+// Draws the pages of the sheet on an A4 landscape canvas: the profiles a row a page, then
+// the formula, the legend and the records with errors where they fit.
+void DrawProfileSheet(Canvas& canvas, const SheetContent& content, const SheetOptions& options);

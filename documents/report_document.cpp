@@ -7,6 +7,7 @@
 #include "documents/document_texts.h"
 #include "documents/profile_drawing.h"
 #include "method/profile.h"
+#include "method/sheet_content.h"
 #include "method/texts.h"
 
 namespace {
@@ -194,6 +195,11 @@ constexpr ChartGeometry ReportChart = {.pitchPt = 12, .squarePt = 10, .groupGapP
 const TextStyle BodyStyle = {.sizePt = 10.5, .colour = Ink};
 const TextStyle HeadingStyle = {.sizePt = 11.5, .weight = TextWeight::Bold, .colour = Ink};
 const TextStyle CaptionStyle = {.sizePt = 9, .colour = Grey};
+// A heading's own height, with the space before it.
+constexpr double HeadingHeight = 4 + 19;
+// A list's items stand in by this much a column of the text base.
+constexpr double IndentPt = 5;
+constexpr Profile UnusedProfile = {};
 
 // Where the layout stands: the page being drawn and the height used on it.
 struct Pen {
@@ -216,8 +222,8 @@ void DrawFooter(Pen& pen) {
     TextStyle style = {.sizePt = 8, .colour = Grey};
     const BaseRecord& subject = pen.input.subject;
     DrawText(canvas, SideMarginPt, y,
-             Cp866ToUtf8(subject.surname.View()) + ", " + Cp866ToUtf8(subject.date.View()) +
-                 "     " + std::string(PrintedOnLabel) + pen.input.printedOn,
+             Cp866ToUtf8(subject.surname.View()) + ", " + ShownDate(subject.date.View()) + "     " +
+                 std::string(PrintedOnLabel) + pen.input.printedOn,
              style);
     style.align = TextAlign::Right;
     DrawText(canvas, canvas.widthPt - SideMarginPt, y, PageNumberText(pen.page, pen.pages), style);
@@ -265,7 +271,7 @@ void DrawSubjectRow(Pen& pen, std::string_view caption, const std::string& value
 
 void DrawSubject(Pen& pen) {
     const BaseRecord& subject = pen.input.subject;
-    DrawSubjectRow(pen, DateCaption, Cp866ToUtf8(subject.date.View()));
+    DrawSubjectRow(pen, DateCaption, Cp866ToUtf8(ShownDate(subject.date.View())));
     DrawSubjectRow(pen, SurnameCaption, Cp866ToUtf8(subject.surname.View()));
     DrawSubjectRow(pen, SexCaption, Cp866ToUtf8(std::string(1, char(subject.sex))));
     DrawSubjectRow(pen, AgeCaption, std::to_string(subject.age));
@@ -273,11 +279,15 @@ void DrawSubject(Pen& pen) {
     pen.y += 8;
 }
 
+double ChartBlockHeight() {
+    return 20 + ProfileChartHeight(ReportChart, {.labels = true, .signs = &UnusedProfile}) + 26;
+}
+
 void DrawChartBlock(Pen& pen, const ReportBlock& block) {
     const Profile profile =
         block.chart == 0 ? MainProfile(pen.input.counts) : SecondPlanCounts(pen.input.counts);
     const ChartParts parts = {.labels = true, .signs = &profile};
-    MakeRoom(pen, 20 + ProfileChartHeight(ReportChart, parts) + 26);
+    MakeRoom(pen, ChartBlockHeight());
     Canvas& canvas = pen.canvas;
     DrawText(canvas, SideMarginPt, pen.y, block.chart == 0 ? MainProfileTitle : SecondPlanTitle,
              HeadingStyle);
@@ -293,9 +303,6 @@ void DrawChartBlock(Pen& pen, const ReportBlock& block) {
     pen.y += 24;
 }
 
-// A list's items stand in by this much a column of the text base.
-constexpr double IndentPt = 5;
-
 void DrawParagraph(Pen& pen, const std::string& text, int indent) {
     TextStyle style = BodyStyle;
     style.wrapPt = ContentWidth(pen.canvas) - indent * IndentPt;
@@ -305,14 +312,34 @@ void DrawParagraph(Pen& pen, const std::string& text, int indent) {
     pen.y += height + 5;
 }
 
-void DrawBlock(Pen& pen, const ReportBlock& block) {
+// The height the start of a block takes: a whole paragraph when it fits a page (it is not
+// broken), else its first line.
+double OpeningHeight(Pen& pen, const ReportBlock& block) {
+    switch (block.part) {
+    case ReportPart::Chart:
+        return ChartBlockHeight();
+    case ReportPart::Heading:
+        return HeadingHeight;
+    case ReportPart::Paragraph:
+        break;
+    }
+    TextStyle style = BodyStyle;
+    style.wrapPt = ContentWidth(pen.canvas) - block.indent * IndentPt;
+    const double height = MeasureText(pen.canvas, block.text, style).heightPt;
+    if (height <= ContentBottom(pen.canvas) - TopMarginPt)
+        return height;
+    return block.lines.empty() ? height
+                               : MeasureText(pen.canvas, block.lines.front(), style).heightPt;
+}
+
+void DrawBlock(Pen& pen, const ReportBlock& block, const ReportBlock* next) {
     switch (block.part) {
     case ReportPart::Chart:
         DrawChartBlock(pen, block);
         return;
     case ReportPart::Heading:
-        // A heading keeps a few lines of what it heads with it.
-        MakeRoom(pen, 60);
+        // A heading never ends a page: what it heads begins under it.
+        MakeRoom(pen, HeadingHeight + (next != nullptr ? OpeningHeight(pen, *next) : 0));
         pen.y += 4;
         DrawText(pen.canvas, SideMarginPt, pen.y, block.text, HeadingStyle);
         pen.y += 19;
@@ -340,8 +367,8 @@ int LayOutReport(Canvas& canvas, const ReportDocumentInput& input, int pages) {
     const std::vector<std::string_view> lines = SplitLines(input.report);
     DrawTitle(pen, Cp866ToUtf8(Trimmed(lines.empty() ? ReportTitle : lines.front())));
     DrawSubject(pen);
-    for (const ReportBlock& block : blocks)
-        DrawBlock(pen, block);
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        DrawBlock(pen, blocks[i], i + 1 < blocks.size() ? &blocks[i + 1] : nullptr);
     DrawFooter(pen);
     EndPage(canvas);
     return pen.page;
@@ -357,8 +384,8 @@ void DrawReportDocument(Canvas& canvas, const ReportDocumentInput& input) {
 
 std::string MakeReportDocument(const ReportDocumentInput& input, DocumentFormat format, int dpi,
                                std::string& bytes) {
-    CairoDocument document;
-    OpenCairoDocument(document, A4ShortPt, A4LongPt, format);
+    Document document;
+    OpenDocument(document, A4ShortPt, A4LongPt, format);
     DrawReportDocument(document.canvas, input);
-    return RenderCairoDocument(document, format, dpi, bytes);
+    return RenderDocument(document, format, dpi, AllPages, bytes);
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/base_record.h"
-#include "documents/cairo_canvas.h"
+#include "documents/document_backend.h"
 
 // What the report writer's text holds after its five header lines.
 enum class ReportPart { Chart, Heading, Paragraph };
@@ -43,6 +43,6 @@ struct ReportDocumentInput {
 
 // Draws the pages on an A4 portrait canvas.
 void DrawReportDocument(Canvas& canvas, const ReportDocumentInput& input);
-// Empty when it worked, else what failed. The fonts are there (MissingDocumentFont).
+// Empty when it worked, else what failed. A backend is installed and has its fonts.
 std::string MakeReportDocument(const ReportDocumentInput& input, DocumentFormat format, int dpi,
                                std::string& bytes);

@@ -1,4 +1,4 @@
-// The profile sheet as a file: a series drawn and rendered.
+// The profile sheet as a file: the series gathered from the database, computed, laid out, rendered.
 #pragma once
 
 #include <cstdint>
@@ -7,11 +7,18 @@
 #include <vector>
 
 #include "common/io_result.h"
-#include "documents/cairo_canvas.h"
+#include "database/base_file.h"
+#include "documents/document_backend.h"
 #include "documents/profile_sheet.h"
 
-// The sheet of a series that is not empty, in format; empty when it worked, else what failed.
-// The fonts are there (MissingDocumentFont).
-std::string MakeProfileSheet(const std::vector<SheetExamination>& series,
-                             const SheetOptions& options, DocumentFormat format, int dpi,
-                             std::string& bytes);
+// The subject's series as the database gathers it (surname whole and exact, file order),
+// with the damaged records whose length byte passes its field but whose letters are the
+// surname's, so that the sheet can name them.
+IoResult GatherSheetSeries(BaseFile& base, int16_t last, std::string_view surname,
+                           std::vector<SheetExamination>& series);
+// The sheet in format, every page or one (page from 0); empty when it worked, else what
+// failed. A backend is installed and has its fonts.
+std::string MakeProfileSheet(const SheetContent& content, const SheetOptions& options,
+                             DocumentFormat format, int dpi, int page, std::string& bytes);
+// The pages the sheet takes.
+int ProfileSheetPages(const SheetContent& content, const SheetOptions& options);

@@ -27,5 +27,5 @@ inline constexpr int PrintLimitMs = 30000;
 // Prints CP866 text through the system's printer: lp on POSIX, the default printer on Windows.
 // A print program still running after limitMs is stopped, its job cancelled where it named one.
 PrintOutcome PrintText(std::string_view cp866, int limitMs = PrintLimitMs);
-// Hands bytes to the spooler as they are (a PDF document): lp on POSIX.
+// Hands bytes to the spooler as they are (a PDF document): lp on POSIX; not on Windows.
 PrintOutcome PrintBytes(std::string_view bytes, int limitMs = PrintLimitMs);

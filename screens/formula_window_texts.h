@@ -8,8 +8,9 @@ inline constexpr std::string_view FormulaKeys =
 // Followed by the error code.
 inline constexpr std::string_view FormulaFileFailed = "ОШИБКА ФАЙЛА tav.frm, КОД "_cp;
 
-inline constexpr std::string_view SheetPrinted =
-    "ЛИСТ ПРОФИЛЕЙ ЗАПИСАН В tav.pdf И ОТПРАВЛЕН НА ПЕЧАТЬ"_cp;
+inline constexpr std::string_view SheetPrinted = "tav.pdf ЗАПИСАН И ОТПРАВЛЕН НА ПЕЧАТЬ"_cp;
+// After the printer's failure: the sheet is still there to print by hand.
+inline constexpr std::string_view SheetKept = "tav.pdf СОХРАНЕН, НО НЕ НАПЕЧАТАН"_cp;
 inline constexpr std::string_view SheetUnavailable = "НЕТ В ЭТОЙ ВЕРСИИ"_cp;
 inline constexpr std::string_view SheetFontMissing =
     "НЕТ ШРИФТА DejaVu Sans: УСТАНОВИТЕ fonts-dejavu-core"_cp;

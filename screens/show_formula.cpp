@@ -50,15 +50,16 @@ void ShowBriefly(std::string_view text) {
     MessageBox(false, key, text);
 }
 
-void PrintSheet(BaseFile& base, int16_t cursor, int16_t last) {
-    if (SheetPrinterHook == nullptr) {
-        ShowBriefly(SheetUnavailable);
-        return;
-    }
-    SheetOutcome outcome = SheetPrinterHook(base, cursor, last);
+void PrintSheet(BaseFile& base, int16_t cursor, int16_t last, SheetPrinter printSheet) {
+    SheetOutcome outcome = {SheetFailure::Unavailable, 0};
+    if (printSheet != nullptr)
+        outcome = printSheet(base, cursor, last);
     switch (outcome.failure) {
     case SheetFailure::None:
         ShowBriefly(SheetPrinted);
+        break;
+    case SheetFailure::Unavailable:
+        ShowBriefly(SheetUnavailable);
         break;
     case SheetFailure::Font: {
         uint8_t key = 0;
@@ -79,6 +80,7 @@ void PrintSheet(BaseFile& base, int16_t cursor, int16_t last) {
     case SheetFailure::Printer: {
         uint8_t key = 0;
         MessageBox(true, key, DescribePrintFailure(outcome.print));
+        ShowBriefly(SheetKept);
         break;
     }
     }
@@ -122,7 +124,7 @@ IoResult ReadFormulaFile(std::string& text) {
     return file.error;
 }
 
-void ShowFormula(BaseFile& base, int16_t cursor, int16_t last) {
+void ShowFormula(BaseFile& base, int16_t cursor, int16_t last, SheetPrinter printSheet) {
     FormulaCounters counters;
     int n = 0;
     if (IoResult read = CountSubjectExaminations(base, cursor, last, counters, n); read != IoOk) {
@@ -143,7 +145,7 @@ void ShowFormula(BaseFile& base, int16_t cursor, int16_t last) {
     WriteText(FormulaKeys);
     uint8_t key = ReadWholeKey();
     for (; key == '2'; key = ReadWholeKey())
-        PrintSheet(base, cursor, last);
+        PrintSheet(base, cursor, last, printSheet);
     if (key == '1')
         PrintFormula();
     PopWindow();

@@ -15,16 +15,15 @@ inline constexpr const char* SheetFileName = "tav.pdf";
 
 // Why "2" did not print the subject's profile sheet; code is the file's or the printer's,
 // print the printer's whole answer.
-enum class SheetFailure { None, Font, Base, Drawing, File, Printer };
+enum class SheetFailure { None, Unavailable, Font, Base, Drawing, File, Printer };
 struct SheetOutcome {
     SheetFailure failure = SheetFailure::None;
     int code = 0;
     PrintOutcome print = {};
 };
 // Writes the sheet of record cursor's subject as "tav.pdf" and prints it. The drawing lives
-// above the browser: the program that has it installs it; without it "2" says so.
+// above the browser: the program that has it passes it in; without it (nullptr) "2" says so.
 using SheetPrinter = SheetOutcome (*)(BaseFile& base, int16_t cursor, int16_t last);
-inline SheetPrinter SheetPrinterHook = nullptr;
 
 // Counts every live record (0..last) of base whose surname is that of record cursor, in one pass.
 IoResult CountSubjectExaminations(BaseFile& base, int16_t cursor, int16_t last,
@@ -36,6 +35,6 @@ IoResult WriteFormulaFile(const std::vector<std::string>& lines);
 IoResult ReadFormulaFile(std::string& text);
 // Counts every live record (0..last) of base of the selected record's subject, writes the formula
 // to "tav.frm", shows it from the file and prints it on "1"; "2" prints the profile sheet
-// and leaves the window open. The current examination,
+// through printSheet and leaves the window open. The current examination,
 // its flags, "tav.dat" and the report stay as they are. Failures are shown with their code.
-void ShowFormula(BaseFile& base, int16_t cursor, int16_t last);
+void ShowFormula(BaseFile& base, int16_t cursor, int16_t last, SheetPrinter printSheet);

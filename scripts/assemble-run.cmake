@@ -1,7 +1,7 @@
 # Assembles RUN_DIR from BINARY_DIR/stage: programs and shipped texts are replaced,
 # portraits only added where missing, and the user's own files are never touched.
 file(MAKE_DIRECTORY ${RUN_DIR})
-foreach(program tavmain mab tavtool)
+foreach(program tavmain mab tavtool libtavdocuments.so)
   if(EXISTS ${BINARY_DIR}/stage/${program})
     file(COPY ${BINARY_DIR}/stage/${program} DESTINATION ${RUN_DIR}
          FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE

@@ -4,7 +4,8 @@
 Fails when folders include each other round a cycle, when a folder includes one on its own
 floor or above it (the floors as the README's layout gives them, FLOORS below), when a
 folder stands on no floor, when common/ includes anything outside itself, when a backend
-folder (a folder under platform/) includes another backend or anything above platform/,
+folder (a folder under platform/ or documents/) includes another backend or anything
+above its own seam,
 when anything but a program's main.cpp includes a backend's header, when anything outside
 shell/ includes the shell's state, when tavtool/ includes shell/, or when database/
 includes textui/.
@@ -50,18 +51,26 @@ FORBIDDEN = {
 }
 
 
+# The folders whose subfolders are backends, with what a backend of each may include.
+BACKEND_SEAMS = {
+    "platform": ("platform", "common"),
+    "documents": ("documents", "common"),
+}
+
+
 def folder_of(path):
-    """The folder a file belongs to: platform/X for a backend's files, else the top folder."""
+    """The folder a file belongs to: platform/X or documents/X for a backend's files, else
+    the top folder."""
     parts = path.split("/")
     if len(parts) == 1:
         return None
-    if parts[0] == "platform" and len(parts) > 2:
-        return "platform/" + parts[1]
+    if parts[0] in BACKEND_SEAMS and len(parts) > 2:
+        return parts[0] + "/" + parts[1]
     return parts[0]
 
 
 def is_backend(folder):
-    return folder.startswith("platform/")
+    return "/" in folder
 
 
 def source_files(root):
@@ -120,7 +129,7 @@ def read_known(path):
 
 
 def floor_of(folder):
-    return FLOORS.get("platform" if is_backend(folder) else folder)
+    return FLOORS.get(folder.split("/")[0])
 
 
 def rule_broken(start, end, files):
@@ -133,8 +142,10 @@ def rule_broken(start, end, files):
         return "common/ is the ground and includes nothing above it"
     if is_backend(start) and is_backend(end):
         return "a backend never includes another backend"
-    if is_backend(start) and end not in ("platform", "common"):
-        return "a backend includes only platform/ and common/"
+    if is_backend(start) and end not in BACKEND_SEAMS[start.split("/")[0]]:
+        seam = start.split("/")[0]
+        return f"a backend of {seam}/ includes only " + " and ".join(
+            f"{folder}/" for folder in BACKEND_SEAMS[seam])
     if is_backend(end) and not is_backend(start):
         if any(os.path.basename(path) != "main.cpp" for path, _ in files):
             return "only a program's main.cpp includes a backend's header"

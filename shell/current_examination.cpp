@@ -3,6 +3,7 @@
 #include "shell/current_examination.h"
 
 #include "browser/browse_base.h"
+#include "documents/print_sheet.h"
 #include "screens/build_report.h"
 #include "screens/results_screen.h"
 #include "shell/exam_state.h"
@@ -52,8 +53,9 @@ bool GiveUpCurrentResults() {
 }
 
 void BrowseStoredExaminations() {
+    // "2" of the formula window draws the sheet through the document backend, opened then.
     const BrowseContext context{ExamState.ResultsUnsaved, ExamState.ProfessionMode,
-                                ExamState.SecondPlan};
+                                ExamState.SecondPlan, PrintSubjectSheet};
     BrowseOutcome outcome = BrowseBase(ShellBase, context);
     ExamState.DatabaseOpen = BaseIsOpen(ShellBase);
     if (!outcome.loaded)

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "database/base_file.h"
+#ifdef TAV_DOCUMENT_BACKEND
+#include "documents/cairo/cairo_documents.h"
+#endif
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
 #include "tavtool/help_format.h"
@@ -259,6 +262,13 @@ int RunSheet(Arguments& args, Output& out, Output& err) {
         SayProblem(err, Tr("sheet needs a SURNAME or --record N"));
         return ExitTrouble;
     }
+    // A file's name alone is the database without the subject: no surname has "." or "/".
+    if (args.sheet.record < 0 && args.sheet.basePath.empty() &&
+        args.sheet.surname.find_first_of("./") != std::string::npos) {
+        SayProblem(err, Format(Tr("sheet needs a SURNAME before the database file %s"),
+                               args.sheet.surname));
+        return ExitTrouble;
+    }
     if (args.sheet.record >= 0 && !args.sheet.surname.empty()) {
         SayProblem(err, Tr("sheet takes a SURNAME or --record N, not both"));
         return ExitTrouble;
@@ -395,6 +405,9 @@ int main(int argc, char** argv) {
     try {
         RouteStandardStreams();
         StartTranslation(argv[0]);
+#ifdef TAV_DOCUMENT_BACKEND
+        InstallDocumentBackend(CairoDocumentOps());
+#endif
         return Run(argc, argv);
     } catch (const std::exception& e) {
         std::cerr << "tavtool: " << WithoutControls(e.what()) << '\n';

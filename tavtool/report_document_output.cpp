@@ -14,6 +14,8 @@ std::string CheckReportOutput(const ReportRequest& request, bool outputIsTermina
         return Tr("a document is not written to a terminal: give -o FILE or redirect the output");
     if (request.cp866)
         return Tr("--cp866 and --pdf exclude each other");
+    if (DocumentBackend() == nullptr)
+        return Tr("drawn documents are not in this version of tavtool");
     if (std::string family = MissingDocumentFont(); !family.empty())
         return Format(Tr("the font %s is missing: install the package %s"), family, FontPackage);
     return {};

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/cp866.h"
+#include "common/factors.h"
 #include "database/base_file.h"
 #include "database/subject_series.h"
 #include "documents/document_file.h"
@@ -13,20 +14,34 @@
 #include "tavtool/messages.h"
 #include "tavtool/record_text.h"
 #include "tavtool/report_document_output.h"
+#include "tavtool/shown_text.h"
 #include "tavtool/translation.h"
 
 namespace {
+
+// Where a name of page files has its page number.
+constexpr std::string_view PageMark = "%d";
+
+bool NamesPages(const std::string& path) {
+    return path.find(PageMark) != std::string::npos;
+}
+
+std::string PagePath(std::string path, int page) {
+    return path.replace(path.find(PageMark), PageMark.size(), std::to_string(page));
+}
 
 // The format asked for; empty when it is clear, else what is wrong.
 std::string TakeFormat(const SheetRequest& request, DocumentFormat& format) {
     format = DocumentFormat::Pdf;
     if (request.outputPath.empty())
-        return request.outputIsTerminal
-                   ? Tr("a document is not written to a terminal: give -o FILE or redirect the "
-                        "output")
-                   : std::string();
+        return request.outputIsTerminal ? Tr("a document is not written to a terminal: give -o "
+                                             "FILE or redirect the output")
+                                        : std::string();
     if (!FormatOfName(request.outputPath, format))
         return Format(Tr("-o %s: the name must end in .pdf, .png or .svg"), request.outputPath);
+    if (NamesPages(request.outputPath) && format == DocumentFormat::Pdf)
+        return Format(Tr("-o %s: a PDF holds every page; %d names page files of PNG or SVG"),
+                      request.outputPath);
     return {};
 }
 
@@ -53,6 +68,55 @@ int TakeSurname(const SheetRequest& request, OpenedBase& base, std::string& surn
     return ExitOk;
 }
 
+// One odd record in the user's language, as the sheet names it in Russian.
+std::string FindingMessage(const RecordFinding& finding) {
+    const std::string factor(FactorNames[finding.factor]);
+    std::string text;
+    switch (finding.fault) {
+    case RecordFault::CountOutOfRange:
+        text = Format(Tr("count %s of factor %s outside 0-6"), finding.value, factor);
+        break;
+    case RecordFault::NoSign:
+        text = Format(Tr("factor %s has %s choices of 6 in one round, no sign"), factor,
+                      finding.value);
+        break;
+    case RecordFault::TotalsOther:
+        text = Format(Tr("factor %s has %s choices instead of 6"), factor, finding.value);
+        break;
+    case RecordFault::Empty:
+        text = Tr("empty: no surname, date or choice");
+        break;
+    case RecordFault::SurnameLength:
+        text = Format(Tr("surname length byte %s beyond its field"), finding.value);
+        break;
+    case RecordFault::CutShort:
+        text = Tr("the file ends inside this record");
+        break;
+    }
+    return (finding.remark ? Tr("remark: ") : std::string()) +
+           Format(finding.drawn ? Tr("record %s: %s, drawn as stored")
+                                : Tr("record %s: %s, not drawn"),
+                  finding.record + 1, text);
+}
+
+int PutPages(const SheetContent& content, const SheetOptions& options, DocumentFormat format,
+             const SheetRequest& request, Output& out, Output& err) {
+    const int pages = ProfileSheetPages(content, options);
+    for (int page = 0; page < pages; ++page) {
+        std::string bytes;
+        if (std::string failed =
+                MakeProfileSheet(content, options, format, request.dpi, page, bytes);
+            !failed.empty()) {
+            SayProblem(err, Format(Tr("the sheet was not drawn: %s"), failed));
+            return ExitTrouble;
+        }
+        if (int put = PutDocumentBytes(PagePath(request.outputPath, page + 1), bytes, out, err);
+            put != ExitOk)
+            return put;
+    }
+    return ExitOk;
+}
+
 } // namespace
 
 int MakeSheet(const SheetRequest& request, Output& out, Output& err) {
@@ -60,6 +124,10 @@ int MakeSheet(const SheetRequest& request, Output& out, Output& err) {
     if (std::string wrong = TakeFormat(request, format); !wrong.empty()) {
         SayProblem(err, wrong);
         return ExitTrouble;
+    }
+    if (DocumentBackend() == nullptr) {
+        SayProblem(err, Tr("drawn documents are not in this version of tavtool"));
+        return FinishOutput(out, err, ExitTrouble);
     }
     if (std::string family = MissingDocumentFont(); !family.empty()) {
         SayProblem(
@@ -73,19 +141,36 @@ int MakeSheet(const SheetRequest& request, Output& out, Output& err) {
     if (int taken = TakeSurname(request, base, surname, err); taken != ExitOk)
         return taken;
     std::vector<SheetExamination> series;
-    if (IoResult read = ReadSubjectSeries(base.file, base.last, surname, series); read != IoOk)
+    if (IoResult read = GatherSheetSeries(base.file, base.last, surname, series); read != IoOk)
         return SayFileError(err, Tr("cannot read"), request.basePath, read);
     if (series.empty()) {
-        SayProblem(err,
-                   Format(Tr("no examination of \"%s\" in %s"), request.surname, request.basePath));
+        SayProblem(err, Format(Tr("no examination of %s in %s"), ShownUtf8(request.surname),
+                               request.basePath));
         return ExitFindings;
     }
-    std::string bytes;
+    SheetContent content = ComputeSheetContent(series);
+    if (base.length % BaseRecordSize != 0)
+        AddCutShortFinding(content, base.records);
     const SheetOptions options = {.comparative = request.comparative, .printedOn = TodayShown()};
-    if (std::string failed = MakeProfileSheet(series, options, format, request.dpi, bytes);
-        !failed.empty()) {
-        SayProblem(err, Format(Tr("the sheet was not drawn: %s"), failed));
-        return ExitTrouble;
+    int put = ExitOk;
+    if (NamesPages(request.outputPath)) {
+        put = PutPages(content, options, format, request, out, err);
+    } else {
+        std::string bytes;
+        if (std::string failed =
+                MakeProfileSheet(content, options, format, request.dpi, AllPages, bytes);
+            !failed.empty()) {
+            SayProblem(err, Format(Tr("the sheet was not drawn: %s"), failed));
+            return ExitTrouble;
+        }
+        put = PutDocumentBytes(request.outputPath, bytes, out, err);
     }
-    return PutDocumentBytes(request.outputPath, bytes, out, err);
+    if (put != ExitOk)
+        return put;
+    bool damaged = false;
+    for (const RecordFinding& finding : content.findings) {
+        SayProblem(err, FindingMessage(finding));
+        damaged = damaged || !finding.remark;
+    }
+    return damaged ? ExitFindings : ExitOk;
 }

@@ -132,3 +132,9 @@ PrintOutcome PrintText(std::string_view cp866, int /*limitMs*/) {
         outcome.job = JobName(name, jobId);
     return outcome;
 }
+
+// The Windows spooler takes no document file as it is: a drawn document is printed through
+// the printer's device context by the document backend instead.
+PrintOutcome PrintBytes(std::string_view) {
+    return {int(ERROR_NOT_SUPPORTED), PrintFault::Other, ""};
+}

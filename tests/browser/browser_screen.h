@@ -59,10 +59,14 @@ inline BaseRecord SubjectRecord(std::string_view surname,
 }
 
 // Each batch is typed when the program next waits for a key.
-inline void Browse(const std::vector<std::string>& batches) {
+inline void Browse(const std::vector<std::string>& batches, SheetPrinter printSheet = nullptr) {
     for (const std::string& keys : batches)
         HeadlessType(keys);
-    BrowseStoredExaminations();
+    // The shell's own item 7, or the browser with a print action of the test's.
+    if (printSheet == nullptr)
+        BrowseStoredExaminations();
+    else
+        BrowseBase(ShellBase, {.printSheet = printSheet});
     EXPECT_TRUE(WindowStack == nullptr);
     EXPECT_TRUE(HeadlessScriptExhausted());
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/cp866.h"
+#include "documents/document_backend.h"
 #include "documents/document_file.h"
 #include "documents/profile_drawing.h"
 #include "documents/report_document.h"
@@ -105,6 +106,86 @@ TEST(ReportBlocks, AReportOfTheHeaderAloneHasNoBlocks) {
     std::vector<std::string> header(Report.begin(), Report.begin() + 5);
     EXPECT_TRUE(ReportBlocks(Cp866Lines(header)).empty());
     EXPECT_TRUE(ReportBlocks("").empty());
+}
+
+// Text drawn on the real canvas, noted with its page.
+struct DrawnText {
+    int page = 0;
+    double y = 0;
+    TextStyle style;
+    std::string text;
+};
+struct TextRecorder {
+    Canvas real;
+    int page = 0;
+    std::vector<DrawnText> texts;
+};
+
+TextRecorder& RecorderOf(void* backend) {
+    return *static_cast<TextRecorder*>(backend);
+}
+
+const CanvasOps RecordingOps = {
+    [](void* r) {
+        ++RecorderOf(r).page;
+        BeginPage(RecorderOf(r).real);
+    },
+    [](void* r) { EndPage(RecorderOf(r).real); },
+    [](void* r, double x1, double y1, double x2, double y2, double w, const Colour& c) {
+        DrawLine(RecorderOf(r).real, x1, y1, x2, y2, w, c);
+    },
+    [](void* r, std::span<const Box> boxes, const Colour& c) {
+        FillBoxes(RecorderOf(r).real, boxes, c);
+    },
+    [](void* r, std::span<const Box> boxes, double w, const Colour& c) {
+        OutlineBoxes(RecorderOf(r).real, boxes, w, c);
+    },
+    [](void* r, double x, double y, std::string_view utf8, const TextStyle& style, bool draw) {
+        TextRecorder& recorder = RecorderOf(r);
+        if (draw)
+            recorder.texts.push_back({recorder.page, y, style, std::string(utf8)});
+        return recorder.real.ops->text(recorder.real.backend, x, y, utf8, style, draw);
+    },
+};
+
+// Sections of one to twelve lines under short titles: some title falls near a page's end.
+std::string ManySections() {
+    std::vector<std::string> lines(Report.begin(), Report.begin() + 5);
+    for (int section = 0; section < 40; ++section) {
+        lines.push_back("   Раздел номер " + std::to_string(section + 1));
+        const int length = 1 + section * 5 % 12;
+        for (int line = 0; line < length; ++line)
+            lines.push_back(line + 1 < length
+                                ? "   Строка текста раздела, которая тянется почти до края поля и"
+                                : "   кончается точкой.");
+    }
+    return Cp866Lines(lines);
+}
+
+TEST(ReportDocument, ATitleNeverEndsAPage) {
+    Document document;
+    OpenDocument(document, A4ShortPt, A4LongPt, DocumentFormat::Pdf);
+    TextRecorder recorder = {document.canvas};
+    Canvas canvas = {&RecordingOps, &recorder, document.canvas.widthPt, document.canvas.heightPt};
+    ReportDocumentInput input;
+    input.subject.surname.Assign(Utf8ToCp866("ИВАНОВ А Н"));
+    input.report = ManySections();
+    DrawReportDocument(canvas, input);
+    ASSERT_GT(recorder.page, 3);
+    int titles = 0;
+    for (int page = 1; page <= recorder.page; ++page) {
+        // The last text above the footer (set small, in grey).
+        const DrawnText* last = nullptr;
+        for (const DrawnText& text : recorder.texts)
+            if (text.page == page && text.style.sizePt > 8)
+                last = &text;
+        ASSERT_NE(nullptr, last) << page;
+        EXPECT_FALSE(last->style.weight == TextWeight::Bold && last->text.starts_with("Раздел"))
+            << "page " << page << " ends with " << last->text;
+    }
+    for (const DrawnText& text : recorder.texts)
+        titles += text.text.starts_with("Раздел номер") ? 1 : 0;
+    EXPECT_EQ(40, titles);
 }
 
 TEST(ShownSign, SymbolsAndMarksAsPrinted) {

@@ -58,7 +58,7 @@ def main():
             assert f.read() == sheet
         assert sheet.startswith(b"%PDF-"), sheet[:16]
         text = squeezed(pdf_text(os.path.join(cwd, "tav.pdf")))
-        for expected in ("ИВАНОВ А Н", "Проведено исследований:2", "№ 1", "№ 2",
+        for expected in ("ИВАНОВ А Н", "Проведено исследований:2", "1 · запись 1", "2 · запись 2",
                          "h+-!.s-.", "Страница 1 из 1"):
             assert squeezed(expected) in text, (expected, text)
         assert jobs(cwd) == ["lp-job-1"], jobs(cwd)

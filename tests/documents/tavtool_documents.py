@@ -193,7 +193,7 @@ def check_two_examinations(cwd):
     text = pdf_text(os.path.join(cwd, "two.pdf"))
     flat = squeezed(text)
     assert "ИВАНОВ А Н" in text and "Страница 1 из 1" in text, text
-    for expected in ("94/03/11", "95/01/20", "№ 1", "№ 3", "Исследований: 2",
+    for expected in ("11.03.1994", "20.01.1995", "1 · запись 1", "2 · запись 3", "Исследований: 2",
                      "Возраст при последнем исследовании: 35",
                      "h0.s+.", "e+-.hy-.", "k0.p+.", "d-.m+-!.", "k+-.p+-.", "d-!.m0."):
         assert squeezed(expected) in flat, (expected, text)
@@ -208,6 +208,10 @@ def check_two_examinations(cwd):
     assert result.returncode == 0, result
     root = ElementTree.parse(os.path.join(cwd, "two.svg")).getroot()
     assert root.tag == "{http://www.w3.org/2000/svg}svg", root.tag
+    # Its text stays text, to select and search.
+    texts = ["".join(t.itertext()) for t in root.iter("{http://www.w3.org/2000/svg}text")]
+    for expected in (SURNAME, "11.03.1994", "2 · запись 3", "d-.m+-!.", "±!"):
+        assert expected in texts, (expected, texts)
 
 
 def check_twelve_examinations(cwd):
@@ -232,8 +236,153 @@ def check_twelve_examinations(cwd):
     path = os.path.join(cwd, "series.pdf")
     first, second = pdf_text(path, "-f", "1", "-l", "1"), pdf_text(path, "-f", "2", "-l", "2")
     assert "Страница 1 из 2" in first and "Страница 2 из 2" in second
-    assert "97/10/19" in first and "97/11/20" in second and "97/12/21" in second
+    assert "19.10.1997" in first and "20.11.1997" in second and "21.12.1997" in second
     assert "Проведено исследований:12" in second and "Проведено" not in first
+
+
+def sign_words(path):
+    """(text, x0, y0, x1, y1) of every word of the PDF's first page that is a reaction sign."""
+    xml = subprocess.run(["pdftotext", "-f", "1", "-l", "1", "-bbox", path, "-"], check=True,
+                         capture_output=True).stdout.decode("utf-8")
+    words = re.findall(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" '
+                       r'yMax="([\d.]+)">([^<]*)</word>', xml)
+    # The charts' signs, above the formula (the legend names the signs too).
+    formula = min([float(w[1]) for w in words if w[4] == "Формула"] or [1e9])
+    return [(w[4], float(w[0]), float(w[1]), float(w[2]), float(w[3])) for w in words
+            if re.fullmatch(r"[+\u2212\u00b10]!*", w[4]) and float(w[1]) < formula]
+
+
+def word_boxes(path, text):
+    xml = subprocess.run(["pdftotext", "-f", "1", "-l", "1", "-bbox", path, "-"], check=True,
+                         capture_output=True).stdout.decode("utf-8")
+    return [(float(a), float(b)) for a, b in
+            re.findall(r'<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>%s</word>' % re.escape(text),
+                       xml)]
+
+
+def check_signs_and_marks(cwd):
+    """Each sign with its marks is one word of its own column, apart from its neighbours."""
+    strong = [(6, 0), (5, 1), (4, 2), (2, 4), (1, 5), (0, 6), (4, 0), (0, 4)]
+    with open(os.path.join(cwd, "tav.BAZ"), "wb") as f:
+        f.write(record("24/04/01", SURNAME, counts_of(strong)))
+    result = run("sheet", SURNAME, "-o", "marks.pdf", cwd=cwd)
+    assert result.returncode == 0, result
+    path = os.path.join(cwd, "marks.pdf")
+    assert "01.04.2024" in pdf_text(path)
+    signs = sign_words(path)
+    # Two rows under the chart: h e k d above, s hy p m below, left to right.
+    rows = sorted({round(y0) for _, _, y0, _, _ in signs})
+    assert len(rows) == 2, signs
+    shown = [[w[0] for w in sorted(signs, key=lambda w: w[1]) if round(w[2]) == row]
+             for row in rows]
+    assert shown == [["+!!!", "±!", "−!!", "+!"], ["+!!", "±!", "−!!!", "−!"]], shown
+    for i, a in enumerate(signs):
+        for b in signs[i + 1:]:
+            apart = a[3] + 2 <= b[1] or b[3] + 2 <= a[1] or a[4] <= b[2] or b[4] <= a[2]
+            assert apart, (a, b)
+
+    # In a 150 dpi PNG a clear band parts neighbours of a row: no ink between their boxes.
+    result = run("sheet", SURNAME, "-o", "marks.png", "--dpi", "150", cwd=cwd)
+    assert result.returncode == 0, result
+    image = Image.open(os.path.join(cwd, "marks.png")).convert("L")
+    scale = 150 / 72
+    for row in rows:
+        line = sorted((w for w in signs if round(w[2]) == row), key=lambda w: w[1])
+        for a, b in zip(line, line[1:]):
+            x0, x1 = int(a[3] * scale) + 1, int(b[1] * scale) - 1
+            y0, y1 = int(a[2] * scale), int(a[4] * scale) + 1
+            assert x1 - x0 >= 3, (a, b)
+            ink = [image.getpixel((x, y)) for x in range(x0, x1 + 1) for y in range(y0, y1 + 1)]
+            assert min(ink) > 200, (a, b, min(ink))
+
+
+def check_series_as_read(cwd):
+    """Date order, numbering, namesakes, the comparative signs, page files."""
+    with open(os.path.join(cwd, "tav.BAZ"), "wb") as f:
+        f.write(record("97/05/01", SURNAME, counts_of(FIRST), sex="М", age=40) +
+                record("96/01/01", SURNAME, counts_of(SECOND), sex="Ж", age=41))
+    result = run("sheet", SURNAME, "-o", "order.pdf", cwd=cwd)
+    assert result.returncode == 0 and result.stderr == b"", result
+    path = os.path.join(cwd, "order.pdf")
+    flat = squeezed(pdf_text(path))
+    for expected in ("записи разного пола/возраста под одной фамилией: проверьте, что это один "
+                     "человек", "1 · запись 2", "2 · запись 1", "Ж, 41", "М, 40",
+                     "Как читать лист"):
+        assert squeezed(expected) in flat, (expected, flat)
+    assert word_boxes(path, "01.01.1996")[0][0] < word_boxes(path, "01.05.1997")[0][0]
+
+    # The comparative round's own signs, the sum's under the second plan.
+    rounds = counts_of([(3, 0)] * 8, [(2, 1)] * 8)
+    with open(os.path.join(cwd, "tav.BAZ"), "wb") as f:
+        f.write(record("97/05/01", SURNAME, rounds))
+    result = run("sheet", SURNAME, "--comparative", "-o", "rounds.pdf", cwd=cwd)
+    assert result.returncode == 0, result
+    path = os.path.join(cwd, "rounds.pdf")
+    signs = sign_words(path)
+    assert [w[0] for w in signs].count("+") == 16, signs
+    second_plan = word_boxes(path, "второй")[0][1]
+    assert [w[0] for w in signs if w[2] > second_plan] == ["+!!"] * 8, signs
+
+    # One file a page.
+    with open(os.path.join(cwd, "tav.BAZ"), "wb") as f:
+        for i, pairs in enumerate(twelve_profiles()):
+            f.write(record("97/%02d/%02d" % (i + 1, i + 10), SURNAME, counts_of(pairs)))
+    result = run("sheet", SURNAME, "-o", "page-%d.png", "--dpi", "72", cwd=cwd)
+    assert result.returncode == 0, result
+    assert sorted(n for n in os.listdir(cwd) if n.startswith("page-")) == \
+        ["page-1.png", "page-2.png"]
+    for name in ("page-1.png", "page-2.png"):
+        assert Image.open(os.path.join(cwd, name)).size == (842, 596)
+    result = run("sheet", SURNAME, "-o", "page-%d.pdf", cwd=cwd)
+    assert result.returncode == 2 and b"a PDF holds every page" in result.stderr, result
+
+
+def check_odd_records(cwd):
+    """Each damaged record named on standard error and on the sheet, the exit status 1."""
+    good = record("94/03/11", SURNAME, counts_of(FIRST))
+    long_surname = bytearray(record("94/03/12", SURNAME, counts_of(FIRST)))
+    long_surname[9] = 200
+    outside = counts_of(FIRST)
+    outside[3] = 99
+    no_sign = counts_of(FIRST)
+    no_sign[0:2] = [5, 3]
+    cases = [
+        (good + good[:100], [SURNAME], "record 2: the file ends inside this record, not drawn",
+         "запись 2: файл обрывается посреди записи, не нарисована"),
+        (good + bytes(long_surname), [SURNAME],
+         "record 2: surname length byte 200 beyond its field, not drawn",
+         "запись 2: байт длины фамилии 200 больше поля, не нарисована"),
+        (good + record("94/03/12", SURNAME, outside), [SURNAME],
+         "record 2: count 99 of factor s outside 0-6, not drawn",
+         "запись 2: счёт 99 фактора s вне 0–6, не нарисована"),
+        (good + record("94/03/12", SURNAME, no_sign), [SURNAME],
+         "record 2: factor h has 8 choices of 6 in one round, no sign, drawn as stored",
+         "запись 2: у фактора h в одном туре 8 выборов из 6, знака нет, нарисована как записана"),
+        (good + bytes(177), ["--record", "2"], "record 2: empty: no surname, date or choice, not drawn",
+         "запись 2: пустая: нет фамилии, даты и выборов, не нарисована"),
+    ]
+    for data, who, said, shown in cases:
+        with open(os.path.join(cwd, "tav.BAZ"), "wb") as f:
+            f.write(data)
+        result = run("sheet", *who, "-o", "odd.pdf", cwd=cwd)
+        assert (result.returncode, result.stderr.decode()) == (1, "tavtool: %s\n" % said), result
+        text = pdf_text(os.path.join(cwd, "odd.pdf"))
+        assert squeezed(shown) in squeezed(text), (shown, text)
+        drawn = 0 if who[0] == "--record" else (2 if "drawn as stored" in said else 1)
+        assert "Исследований:%d" % drawn in squeezed(text), text
+
+    # Through the same translation as the rest of tavtool; the surname left out.
+    russian = dict(os.environ, LANGUAGE="ru", LC_ALL="C.UTF-8")
+    result = run("sheet", SURNAME, "-o", "odd.pdf", cwd=cwd, env=russian)
+    assert result.stderr.decode() == \
+        "tavtool: запись 2: пустая: нет фамилии, даты и выборов, не нарисована\n" or \
+        result.returncode == 0, result
+    result = run("sheet", "-o", "x.pdf", "tav.BAZ", cwd=cwd)
+    assert (result.returncode, result.stderr.decode()) == \
+        (2, "tavtool: sheet needs a SURNAME before the database file tav.BAZ\n"), result
+    result = run("sheet", "-o", "x.jpeg", SURNAME, cwd=cwd, env=russian)
+    assert result.stderr.decode() == \
+        "tavtool: -o x.jpeg: имя должно оканчиваться на .pdf, .png или .svg\n", result
 
 
 def check_report(cwd):
@@ -263,7 +412,7 @@ def check_report(cwd):
         assert len([t for t in texts if t.strip()]) > 20, texts
         for line in texts:
             assert squeezed(line) in flat, (method, line)
-        for expected in (SURNAME, "94/03/11", "после отпуска", "34", "Страница 1 из"):
+        for expected in (SURNAME, "11.03.1994", "после отпуска", "34", "Страница 1 из"):
             assert expected in document, (expected, document)
         if method == "profession":
             assert "Второй план" in document and "h+!!.s-!!." in flat
@@ -332,7 +481,7 @@ def check_failures(cwd):
 
 def main():
     for check in (check_two_examinations, check_twelve_examinations, check_report,
-                  check_failures):
+                  check_failures, check_signs_and_marks, check_series_as_read, check_odd_records):
         cwd = tempfile.mkdtemp(prefix="tav-documents-")
         try:
             check(cwd)

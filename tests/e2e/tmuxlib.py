@@ -332,6 +332,9 @@ def binary(name):
 def work_dir(*programs):
     """A fresh working directory with the named staged files copied in."""
     path = tempfile.mkdtemp(prefix="tav-e2e-")
+    # The shell's document backend lies beside it, as installed.
+    if "tavmain" in programs:
+        programs += ("libtavdocuments.so",)
     for name in programs:
         src = binary(name)
         if os.path.exists(src):

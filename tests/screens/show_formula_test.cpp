@@ -145,13 +145,7 @@ SheetOutcome RecordSheetCall(BaseFile&, int16_t cursor, int16_t last) {
     return sheetCall.outcome;
 }
 
-class SheetKeyTest : public BrowserTest {
-  protected:
-    void TearDown() override {
-        SheetPrinterHook = nullptr;
-        BrowserTest::TearDown();
-    }
-};
+using SheetKeyTest = BrowserTest;
 
 TEST_F(SheetKeyTest, WithoutTheDrawingTheKeySaysSoAndTheWindowStays) {
     CapturingLp();
@@ -167,15 +161,18 @@ TEST_F(SheetKeyTest, WithoutTheDrawingTheKeySaysSoAndTheWindowStays) {
 
 TEST_F(SheetKeyTest, EachOutcomeIsShownAndTheWindowStays) {
     WriteFile(BaseFileName, Image(SubjectAmongOthers()));
-    SheetPrinterHook = RecordSheetCall;
     struct Case {
         SheetOutcome outcome;
         std::string message;
+        // A print failure says that the file is kept.
+        bool kept = false;
     };
     const std::vector<Case> cases = {
         {{SheetFailure::File, 28}, "ОШИБКА ФАЙЛА tav.pdf, КОД 28"},
-        {{SheetFailure::Printer, 160, {160, PrintFault::Other, ""}}, "ОШИБКА ПЕЧАТИ, КОД 160"},
-        {{SheetFailure::Printer, 2, {2, PrintFault::NoSpooler, ""}}, "НЕТ ПРОГРАММЫ ПЕЧАТИ"},
+        {{SheetFailure::Printer, 160, {160, PrintFault::Other, ""}},
+         "ОШИБКА ПЕЧАТИ, КОД 160",
+         true},
+        {{SheetFailure::Printer, 2, {2, PrintFault::NoSpooler, ""}}, "НЕТ ПРОГРАММЫ ПЕЧАТИ", true},
         {{SheetFailure::Font, 0}, "НЕТ ШРИФТА DejaVu Sans: УСТАНОВИТЕ fonts-dejavu-core"},
     };
     const std::string toFourth = Down + Down + Down;
@@ -184,8 +181,14 @@ TEST_F(SheetKeyTest, EachOutcomeIsShownAndTheWindowStays) {
         sheetCall.outcome = c.outcome;
         InstallHeadless();
         WatchTimedMessages();
-        Browse({toFourth, F1, "2", " ", Esc, Esc});
+        Browse({toFourth, F1, "2", " ", Esc, Esc}, RecordSheetCall);
         EXPECT_TRUE(SeenOnAnyScreen(c.message)) << c.message;
+        EXPECT_EQ(c.kept, std::any_of(TimedMessages().begin(), TimedMessages().end(),
+                                      [](const auto& row) {
+                                          return row.find("tav.pdf СОХРАНЕН, НО НЕ НАПЕЧАТАН") !=
+                                                 std::string::npos;
+                                      }))
+            << c.message;
         EXPECT_EQ(1, sheetCall.calls);
         EXPECT_EQ(3, sheetCall.cursor);
         EXPECT_EQ(5, sheetCall.last);
@@ -195,11 +198,10 @@ TEST_F(SheetKeyTest, EachOutcomeIsShownAndTheWindowStays) {
     }
 
     sheetCall = {};
-    Browse({F1, "2", "2", Esc, Esc});
+    Browse({F1, "2", "2", Esc, Esc}, RecordSheetCall);
     EXPECT_EQ(2, sheetCall.calls);
     EXPECT_EQ(2, std::count_if(TimedMessages().begin(), TimedMessages().end(), [](const auto& row) {
-                  return row.find("ЛИСТ ПРОФИЛЕЙ ЗАПИСАН В tav.pdf И ОТПРАВЛЕН НА ПЕЧАТЬ") !=
-                         std::string::npos;
+                  return row.find("tav.pdf ЗАПИСАН И ОТПРАВЛЕН НА ПЕЧАТЬ") != std::string::npos;
               }));
 }
 

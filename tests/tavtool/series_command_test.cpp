@@ -92,7 +92,7 @@ TEST(SeriesCommand, FormulaIsWhatTheBrowsersF1Writes) {
         ExamState = ExamStateRecord{};
         ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::WhenMissing));
         HeadlessType("\x1b");
-        ShowFormula(ShellBase, cursor, last);
+        ShowFormula(ShellBase, cursor, last, nullptr);
         EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
         std::string formula = Cp866ToUtf8(ReadFileBytes("tav.frm"));
         std::erase(formula, '\r');

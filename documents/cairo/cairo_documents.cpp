@@ -1,15 +1,19 @@
 // The canvas on cairo and pango: recordings of the pages, and their rendering to a format.
-#include "documents/cairo_canvas.h"
+#include "documents/cairo/cairo_documents.h"
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
 #include <cmath>
+#include <cstdio>
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <vector>
 
+namespace {
+
 struct CairoState {
+    double widthPt = 0, heightPt = 0;
     PangoFontMap* fonts = nullptr;
     PangoContext* context = nullptr;
     PangoFontDescription* sans = nullptr;
@@ -22,9 +26,13 @@ struct CairoState {
     std::vector<cairo_surface_t*> pages;
     cairo_t* page = nullptr;
     bool pageOpen = false;
+    // SVG keeps its text as text: each page's runs, as SVG elements in the page's own
+    // coordinates, laid over cairo's picture of the rest.
+    bool svg = false;
+    std::vector<std::string> svgText;
 };
 
-void CairoStateRelease::operator()(CairoState* state) const {
+void ReleaseCairoState(CairoState* state) {
     if (state->page != nullptr)
         cairo_destroy(state->page);
     if (state->pdf != nullptr)
@@ -36,8 +44,6 @@ void CairoStateRelease::operator()(CairoState* state) const {
     g_object_unref(state->context);
     delete state;
 }
-
-namespace {
 
 bool FamilyInstalled(const char* family) {
     FcPattern* pattern = FcPatternCreate();
@@ -72,6 +78,7 @@ void BeginCairoPage(void* backend) {
     // Unbounded: the page's size is the canvas's, known when it is rendered.
     cairo_surface_t* page = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
     state.pages.push_back(page);
+    state.svgText.emplace_back();
     state.page = cairo_create(page);
 }
 
@@ -129,6 +136,71 @@ PangoAlignment PangoAlignmentOf(TextAlign align) {
     return PANGO_ALIGN_LEFT;
 }
 
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
+std::string SvgColour(const Colour& colour) {
+    char text[16];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", int(std::lround(colour.red * 255)),
+                  int(std::lround(colour.green * 255)), int(std::lround(colour.blue * 255)));
+    return text;
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            // Control codes have no place in XML.
+            if (uint8_t(c) >= 0x20 || c == '\t')
+                out += c;
+        }
+    }
+}
+
+// The layout's lines as SVG text elements at left, top, each stretched to the width pango
+// gave it, so a viewer's own font set the line as wide as here.
+void AppendSvgLines(std::string& out, PangoLayout* layout, std::string_view utf8, double left,
+                    double top, const TextStyle& style) {
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        std::string_view text =
+            utf8.substr(std::size_t(line->start_index), std::size_t(line->length));
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\n'))
+            text.remove_suffix(1);
+        if (text.empty())
+            continue;
+        PangoRectangle logical = {};
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        int advance = 0;
+        pango_layout_line_index_to_x(line, line->start_index + int(text.size()), FALSE, &advance);
+        const double baseline = double(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
+        out += "<text x=\"" + Number(left + double(logical.x) / PANGO_SCALE) + "\" y=\"" +
+               Number(top + baseline) + "\" font-family=\"" +
+               (style.family == TextFamily::Mono ? MonoFamily : SansFamily) + "\" font-size=\"" +
+               Number(style.sizePt) + "\"" +
+               (style.weight == TextWeight::Bold ? " font-weight=\"bold\"" : "") + " fill=\"" +
+               SvgColour(style.colour) + "\" textLength=\"" +
+               Number(double(advance) / PANGO_SCALE) +
+               "\" lengthAdjust=\"spacingAndGlyphs\" xml:space=\"preserve\">";
+        AppendEscaped(out, text);
+        out += "</text>\n";
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+}
+
 TextExtent CairoText(void* backend, double x, double y, std::string_view utf8,
                      const TextStyle& style, bool draw) {
     CairoState& state = StateOf(backend);
@@ -155,6 +227,11 @@ TextExtent CairoText(void* backend, double x, double y, std::string_view utf8,
             left -= extent.widthPt / 2;
         else if (style.wrapPt <= 0 && style.align == TextAlign::Right)
             left -= extent.widthPt;
+        if (state.svg) {
+            AppendSvgLines(state.svgText.back(), layout, utf8, left, y, style);
+            g_object_unref(layout);
+            return extent;
+        }
         SetColour(state.page, style.colour);
         cairo_move_to(state.page, left, y);
         pango_cairo_show_layout(state.page, layout);
@@ -171,15 +248,37 @@ cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned
     return CAIRO_STATUS_SUCCESS;
 }
 
-// Every page painted on target, one under the other, gap apart, at scale.
-void PaintPages(cairo_t* cr, const CairoState& state, double pageHeight, double gap, double scale) {
-    for (std::size_t i = 0; i < state.pages.size(); ++i) {
+// The pages a picture holds: every one, or the one asked for.
+struct PageRange {
+    std::size_t first = 0, end = 0;
+};
+PageRange PagesOf(const CairoState& state, int page) {
+    if (page == AllPages)
+        return {0, state.pages.size()};
+    return {std::size_t(page), std::size_t(page) + 1};
+}
+
+// The pages painted on target, one under the other, gap apart, at scale.
+void PaintPages(cairo_t* cr, const CairoState& state, PageRange range, double pageHeight,
+                double gap, double scale) {
+    for (std::size_t i = range.first; i < range.end; ++i) {
         cairo_save(cr);
         cairo_scale(cr, scale, scale);
-        cairo_translate(cr, 0, double(i) * (pageHeight + gap));
+        cairo_translate(cr, 0, double(i - range.first) * (pageHeight + gap));
         cairo_set_source_surface(cr, state.pages[i], 0, 0);
         cairo_paint(cr);
         cairo_restore(cr);
+    }
+}
+
+// White pages on a grey ground, one under the other.
+void PaintGround(cairo_t* cr, const CairoState& state, std::size_t pages, double gap) {
+    SetColour(cr, {0.8, 0.8, 0.8});
+    cairo_paint(cr);
+    for (std::size_t i = 0; i < pages; ++i) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_rectangle(cr, 0, double(i) * (state.heightPt + gap), state.widthPt, state.heightPt);
+        cairo_fill(cr);
     }
 }
 
@@ -202,37 +301,42 @@ std::string RenderPdf(CairoState& state, std::string& bytes) {
 // Pages one under the other are parted by a grey band of this height.
 constexpr double PageGapPt = 6;
 
-std::string RenderSvg(const CairoDocument& document, std::string& bytes) {
-    const CairoState& state = *document.state;
-    const double pages = double(state.pages.size());
-    const double height = pages * document.canvas.heightPt + (pages - 1) * PageGapPt;
-    cairo_surface_t* surface = cairo_svg_surface_create_for_stream(AppendToString, &bytes,
-                                                                   document.canvas.widthPt, height);
+std::string RenderSvg(const CairoState& state, int page, std::string& bytes) {
+    const PageRange range = PagesOf(state, page);
+    const double pages = double(range.end - range.first);
+    const double height = pages * state.heightPt + (pages - 1) * PageGapPt;
+    cairo_surface_t* surface =
+        cairo_svg_surface_create_for_stream(AppendToString, &bytes, state.widthPt, height);
     cairo_t* cr = cairo_create(surface);
-    SetColour(cr, {0.8, 0.8, 0.8});
-    cairo_paint(cr);
-    for (std::size_t i = 0; i < state.pages.size(); ++i) {
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_rectangle(cr, 0, double(i) * (document.canvas.heightPt + PageGapPt),
-                        document.canvas.widthPt, document.canvas.heightPt);
-        cairo_fill(cr);
-    }
-    PaintPages(cr, state, document.canvas.heightPt, PageGapPt, 1);
+    PaintGround(cr, state, range.end - range.first, PageGapPt);
+    PaintPages(cr, state, range, state.heightPt, PageGapPt, 1);
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     if (status == CAIRO_STATUS_SUCCESS)
         status = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
-    return status == CAIRO_STATUS_SUCCESS ? std::string() : StatusText(status);
+    if (status != CAIRO_STATUS_SUCCESS)
+        return StatusText(status);
+    // The text over cairo's picture, each page's where its page lies.
+    const std::size_t end = bytes.rfind("</svg>");
+    if (end == std::string::npos)
+        return "the SVG has no end";
+    std::string text;
+    for (std::size_t i = range.first; i < range.end; ++i)
+        text += "<g transform=\"translate(0," +
+                Number(double(i - range.first) * (state.heightPt + PageGapPt)) + ")\">\n" +
+                state.svgText[i] + "</g>\n";
+    bytes.insert(end, text);
+    return {};
 }
 
-std::string RenderPng(const CairoDocument& document, int dpi, std::string& bytes) {
-    const CairoState& state = *document.state;
+std::string RenderPng(const CairoState& state, int dpi, int page, std::string& bytes) {
+    const PageRange range = PagesOf(state, page);
     const double scale = double(dpi) / 72;
-    const double pages = double(state.pages.size());
-    const double heightPt = pages * document.canvas.heightPt + (pages - 1) * PageGapPt;
-    const double width = std::ceil(document.canvas.widthPt * scale);
+    const double pages = double(range.end - range.first);
+    const double heightPt = pages * state.heightPt + (pages - 1) * PageGapPt;
+    const double width = std::ceil(state.widthPt * scale);
     const double height = std::ceil(heightPt * scale);
     if (width > MaxPicturePixels || height > MaxPicturePixels || width * height > MaxPictureArea)
         return "the picture would be " + std::to_string(long(width)) + " by " +
@@ -241,18 +345,11 @@ std::string RenderPng(const CairoDocument& document, int dpi, std::string& bytes
     cairo_surface_t* surface =
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(width), int(height));
     cairo_t* cr = cairo_create(surface);
-    SetColour(cr, {0.8, 0.8, 0.8});
-    cairo_paint(cr);
     cairo_save(cr);
     cairo_scale(cr, scale, scale);
-    for (std::size_t i = 0; i < state.pages.size(); ++i) {
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_rectangle(cr, 0, double(i) * (document.canvas.heightPt + PageGapPt),
-                        document.canvas.widthPt, document.canvas.heightPt);
-        cairo_fill(cr);
-    }
+    PaintGround(cr, state, range.end - range.first, PageGapPt);
     cairo_restore(cr);
-    PaintPages(cr, state, document.canvas.heightPt, PageGapPt, scale);
+    PaintPages(cr, state, range, state.heightPt, PageGapPt, scale);
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
     if (status == CAIRO_STATUS_SUCCESS)
@@ -261,9 +358,7 @@ std::string RenderPng(const CairoDocument& document, int dpi, std::string& bytes
     return status == CAIRO_STATUS_SUCCESS ? std::string() : StatusText(status);
 }
 
-} // namespace
-
-std::string MissingDocumentFont() {
+std::string MissingCairoFont() {
     if (!FcInit())
         return SansFamily;
     for (const char* family : {SansFamily, MonoFamily})
@@ -272,10 +367,11 @@ std::string MissingDocumentFont() {
     return {};
 }
 
-void OpenCairoDocument(CairoDocument& document, double widthPt, double heightPt,
-                       DocumentFormat format) {
+void* OpenCairoDocument(double widthPt, double heightPt, DocumentFormat format, Canvas& canvas) {
     auto* state = new CairoState;
-    document.state.reset(state);
+    state->svg = format == DocumentFormat::Svg;
+    state->widthPt = widthPt;
+    state->heightPt = heightPt;
     if (format == DocumentFormat::Pdf) {
         state->pdf = cairo_pdf_surface_create_for_stream(AppendToString, &state->pdfBytes, widthPt,
                                                          heightPt);
@@ -294,28 +390,50 @@ void OpenCairoDocument(CairoDocument& document, double widthPt, double heightPt,
     pango_context_set_round_glyph_positions(state->context, FALSE);
     state->sans = pango_font_description_from_string(SansFamily);
     state->mono = pango_font_description_from_string(MonoFamily);
-    document.canvas = {&CairoOps, state, widthPt, heightPt};
+    canvas = {&CairoOps, state, widthPt, heightPt};
+    return state;
 }
 
-int CairoPageCount(const CairoDocument& document) {
-    return document.state->pdf != nullptr ? document.state->pdfPages
-                                          : int(document.state->pages.size());
+int CairoPageCount(void* document) {
+    const CairoState& state = StateOf(document);
+    return state.pdf != nullptr ? state.pdfPages : int(state.pages.size());
 }
 
-std::string RenderCairoDocument(CairoDocument& document, DocumentFormat format, int dpi,
+std::string RenderCairoDocument(void* document, DocumentFormat format, int dpi, int page,
                                 std::string& bytes) {
-    EndCairoPage(document.state.get());
-    if (CairoPageCount(document) == 0)
+    CairoState& state = StateOf(document);
+    EndCairoPage(document);
+    const int pages = CairoPageCount(document);
+    if (pages == 0)
         return "nothing was drawn";
-    if (document.state->pdf != nullptr)
-        return RenderPdf(*document.state, bytes);
+    if (page != AllPages && (page < 0 || page >= pages))
+        return "there is no page " + std::to_string(page + 1);
+    if (state.pdf != nullptr)
+        return page == AllPages ? RenderPdf(state, bytes) : "a PDF holds all its pages";
     switch (format) {
     case DocumentFormat::Pdf:
         return "the document was opened for another format";
     case DocumentFormat::Svg:
-        return RenderSvg(document, bytes);
+        return RenderSvg(state, page, bytes);
     case DocumentFormat::Png:
         break;
     }
-    return RenderPng(document, dpi, bytes);
+    return RenderPng(state, dpi, page, bytes);
+}
+
+void CloseCairoDocument(void* document) {
+    ReleaseCairoState(&StateOf(document));
+}
+
+constexpr DocumentOps CairoDocuments = {MissingCairoFont, OpenCairoDocument, CairoPageCount,
+                                        RenderCairoDocument, CloseCairoDocument};
+
+} // namespace
+
+const DocumentOps* CairoDocumentOps() {
+    return &CairoDocuments;
+}
+
+extern "C" const DocumentOps* TavDocumentBackend() {
+    return &CairoDocuments;
 }
