@@ -135,6 +135,6 @@ PrintOutcome PrintText(std::string_view cp866, int /*limitMs*/) {
 
 // The Windows spooler takes no document file as it is: a drawn document is printed through
 // the printer's device context by the document backend instead.
-PrintOutcome PrintBytes(std::string_view) {
+PrintOutcome PrintBytes(std::string_view, int /*limitMs*/) {
     return {int(ERROR_NOT_SUPPORTED), PrintFault::Other, ""};
 }
