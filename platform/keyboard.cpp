@@ -55,6 +55,14 @@ void ShowScreenNow() {
         Machine.present();
 }
 
+bool KeyPressedWithin(int waitMs) {
+    if (KeyQueue.empty() && Machine.present)
+        Machine.present();
+    if (KeyQueue.empty())
+        CollectKeys(waitMs);
+    return !KeyQueue.empty();
+}
+
 void WaitForKeyCode() {
     if (KeyQueue.empty() && Machine.present)
         Machine.present();

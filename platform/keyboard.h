@@ -28,6 +28,8 @@ uint64_t KeyCodesTaken();
 bool KeyPressed();
 // Shows the screen now, before work that waits for no key.
 void ShowScreenNow();
+// The screen shown, then up to waitMs for a key code; takes nothing.
+bool KeyPressedWithin(int waitMs);
 // Waits until a key code is there, without taking it.
 void WaitForKeyCode();
 // Waits for and takes the next key code.

@@ -52,24 +52,11 @@ static_assert(NextButtonReachLeft <= NextButtonLeft);
 
 PortraitFailure firstFailure;
 
-// Keeps the first portrait that failed, with the reason a file that did not open gives.
-void NoteFailure(const std::string& name, int result) {
-    if (!firstFailure.name.empty())
-        return;
-    firstFailure = {name, result, IoOk};
-    if (result == PcxResult::CannotOpen) {
-        FileHandle file;
-        firstFailure.openError = OpenFile(file, name, FileAccess::Read);
-        if (firstFailure.openError == IoOk) [[maybe_unused]]
-            IoResult closed = CloseFile(file);
-    }
-}
-
 bool ShowPortrait(int series, int index, ScreenPoint place) {
     std::string name = PortraitFileName(series, index + 1);
     int result = DisplayPcxFile(name.c_str(), place.x, place.y);
     if (result != PcxResult::Ok)
-        NoteFailure(name, result);
+        NotePortraitFailure(name, result);
     return result == PcxResult::Ok;
 }
 
@@ -133,12 +120,25 @@ void ForgetPortraitFailure() {
     firstFailure = {};
 }
 
+// The first portrait that failed, with the reason a file that did not open gives.
+void NotePortraitFailure(const std::string& name, int result) {
+    if (!firstFailure.name.empty())
+        return;
+    firstFailure = {name, result, IoOk};
+    if (result == PcxResult::CannotOpen) {
+        FileHandle file;
+        firstFailure.openError = OpenFile(file, name, FileAccess::Read);
+        if (firstFailure.openError == IoOk) [[maybe_unused]]
+            IoResult closed = CloseFile(file);
+    }
+}
+
 bool CheckAllPortraits() {
     for (int series = 1; series <= SeriesCount; ++series)
         for (int position = 1; position <= SeriesPortraits; ++position) {
             const std::string name = PortraitFileName(series, position);
             if (int result = CheckPcxFile(name.c_str()); result != PcxResult::Ok) {
-                NoteFailure(name, result);
+                NotePortraitFailure(name, result);
                 return false;
             }
         }

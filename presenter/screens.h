@@ -39,6 +39,8 @@ struct PortraitFailure {
 };
 const PortraitFailure& FirstPortraitFailure();
 void ForgetPortraitFailure();
+// Keeps the portrait as the first failure unless one is kept already (result a PcxResult).
+void NotePortraitFailure(const std::string& name, int result);
 
 // Reads and decodes all 48 portraits before the first screen, so that a broken one stops the
 // test before the subject has chosen anything; false at the first that fails, noted as above.
