@@ -146,8 +146,8 @@ std::vector<SheetCell> SheetRowOf(int n, const uint8_t* bytes) {
     const Profile main = MainProfile(record.counts), second = SecondPlanCounts(record.counts);
     for (const Profile* plan : {&main, &second})
         for (int f = 0; f < FactorCount; ++f)
-            row.push_back(TextCell(
-                LookUpSign((*plan)[std::size_t(2 * f)], (*plan)[std::size_t(2 * f + 1)])));
+            row.push_back(
+                TextCell(LookUpSign((*plan)[std::size_t(2 * f)], (*plan)[std::size_t(2 * f + 1)])));
     row.push_back(TextCell(MainCodeLine(record.counts)));
     row.push_back(TextCell(SecondPlanCodeLine(record.counts)));
     row.push_back(NumberCell(TotalsValid(record.counts) ? 1 : 0));
