@@ -4,6 +4,7 @@ byte for byte."""
 import csv
 import datetime
 import os
+import shutil
 import struct
 import subprocess
 import tempfile
@@ -92,6 +93,7 @@ def main():
         table = list(csv.DictReader(f))
     assert [r["info"] for r in table] == [r[4] for r in RECORDS], [r["info"] for r in table]
     assert table[0]["date_iso"] == "1994-03-11", table[0]["date_iso"]
+    shutil.rmtree(cwd)
     print("spreadsheet_e2e: ok")
 
 
