@@ -109,7 +109,3 @@ IoResult WriteComparativeCounts(ChoiceCountFile& file, const ChoiceCounts& count
     IoResult closed = FlushAndClose(file.file);
     return written != IoOk ? written : closed;
 }
-
-IoResult CloseChoiceCountFile(ChoiceCountFile& file) {
-    return CloseFile(file.file);
-}
