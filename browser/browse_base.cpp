@@ -214,6 +214,18 @@ int ReadBrowserKey() {
     return code;
 }
 
+// The key help's second line ends with the selected record's whole number: rows show at most
+// three digits of it.
+void ShowSelectedNumber(int16_t cursor) {
+    constexpr int Row = 24, LastColumn = 79, Width = 8;
+    std::string text = std::string(SelectedNumber) + std::to_string(cursor + 1);
+    text.insert(0, std::size_t(Width) - std::min<std::size_t>(Width, text.size()), ' ');
+    for (int i = 0; i < Width; ++i) {
+        Cell& cell = CellAt(LastColumn - Width + i, Row - 1);
+        cell.ch = uint8_t(text[std::size_t(i)]);
+    }
+}
+
 // The rows in their colours, then the cursor row's information while the examiner decides.
 int DrawListAndReadKey(const Browser& browser) {
     const int cursorRow = browser.cursor - browser.page.start;
@@ -225,6 +237,7 @@ int DrawListAndReadKey(const Browser& browser) {
             SetColors(3, 15);
         WriteText(browser.page.rows[std::size_t(r)]);
     }
+    ShowSelectedNumber(browser.cursor);
     const std::string& info = browser.page.infos[std::size_t(cursorRow)];
     // Rows of five-digit records show four digits; the window gives the whole number first.
     const std::string number = FullNumberLine(browser.cursor);
@@ -321,8 +334,14 @@ void SearchSurname(Browser& browser) {
 // Del, confirmed with Enter. The cursor then stands on the record that followed; when the
 // last record went, on the new last one.
 Next DeleteSelected(Browser& browser) {
+    // The question names the record: after End, or a search, it may not be the one in view.
+    const BaseRecord record = DecodeBaseRecord(ShownRecord(browser));
+    const std::string named = std::string(DeletedRecordLine) + std::to_string(browser.cursor + 1) +
+                              "  " + std::string(record.date.View()) + "  " +
+                              std::string(record.surname.View());
+    const std::string_view lines[] = {ConfirmDeletion, named};
     uint8_t key = 0;
-    MessageBox(true, key, ConfirmDeletion);
+    MessageBoxLines(true, key, lines);
     if (key != KeyCode::Enter)
         return Next::Redraw;
     const BaseRecordBytes shown = ShownRecord(browser);

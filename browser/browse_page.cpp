@@ -12,8 +12,8 @@ namespace {
 // 1-based columns of the row's entries.
 constexpr std::size_t NumberColumn = 1, DateColumn = 5, SurnameColumn = 16, AgeColumn = 37,
                       SexColumn = 42, CountsColumn = 44;
-// Columns before the date.
-constexpr std::size_t NumberWidth = DateColumn - NumberColumn;
+// Columns before the date, one of them blank so the number never runs into it.
+constexpr std::size_t NumberWidth = DateColumn - NumberColumn - 1;
 
 // Every entry fits the row; anything beyond its end would be dropped.
 void Put(std::string& row, std::size_t column, std::string_view text) {

@@ -26,12 +26,16 @@ inline constexpr std::string_view KeyHelpFirst =
 inline constexpr std::string_view KeyHelpSecond =
     " <ESC>-выход   1-изменение доп.инф.  F1-фоpмула       записей:"_cp;
 inline constexpr std::string_view InfoTitle = "доп.инф"_cp;
+// At the right of the key help: the selected record's whole number follows.
+inline constexpr std::string_view SelectedNumber = "N "_cp;
 
 inline constexpr std::string_view SearchTitle = "поиск по фамилии"_cp;
 inline constexpr std::string_view SearchPrompt = " ФАМИЛИЯ  <ИВАНОВ А Н>: "_cp;
 inline constexpr std::string_view NoSuchSurname = "НЕТ ТАКОЙ ФАМИЛИИ"_cp;
 
 inline constexpr std::string_view ConfirmDeletion = "НАЖМИТЕ  ENTER  ДЛЯ ПОДТВЕРЖДЕНИЯ УДАЛЕНИЯ"_cp;
+// Above the question: the record it deletes, its number, date and surname following.
+inline constexpr std::string_view DeletedRecordLine = "ЗАПИСЬ N "_cp;
 
 inline constexpr std::string_view OldInfoTitle = "стаpая доп.инф"_cp;
 inline constexpr std::string_view NewInfoTitle = "новая доп.инф"_cp;

@@ -106,6 +106,47 @@ inline std::string Cp866ToUtf8(std::string_view text) {
     return out;
 }
 
+// The plain form of a typographic character code page 866 lacks (dashes, quotes, the ellipsis,
+// thin spaces), as a typewriter writes it; empty for any other character.
+constexpr std::string_view PlainFormOf(char32_t code) {
+    switch (code) {
+    case U'\u2010': // hyphen
+    case U'\u2011': // non-breaking hyphen
+    case U'\u2012': // figure dash
+    case U'\u2013': // en dash
+    case U'\u2014': // em dash
+    case U'\u2015': // horizontal bar
+    case U'\u2212': // minus sign
+        return "-";
+    case U'\u00AB': // «
+    case U'\u00BB': // »
+    case U'\u201C': // “
+    case U'\u201D': // ”
+    case U'\u201E': // „
+    case U'\u201F':
+    case U'\u2033':
+        return "\"";
+    case U'\u2018': // ‘
+    case U'\u2019': // ’
+    case U'\u201A':
+    case U'\u201B':
+    case U'\u2032':
+        return "'";
+    case U'\u2026': // …
+        return "...";
+    case U'\u2002':
+    case U'\u2003':
+    case U'\u2009': // thin space
+    case U'\u200A':
+    case U'\u202F': // narrow non-breaking space
+        return " ";
+    case U'\u2022': // bullet
+        return "*";
+    default:
+        return {};
+    }
+}
+
 // UTF-8 text as CP866; a character the code page lacks becomes '?'.
 inline std::string Utf8ToCp866(std::string_view text) {
     std::string out;

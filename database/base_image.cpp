@@ -2,6 +2,8 @@
 #include "database/base_image.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "common/base_record.h"
 #include "database/base_file.h"
@@ -109,7 +111,34 @@ IoResult CheckWritable(const std::string& path) {
 
 } // namespace
 
-AppendOutcome AppendBaseRecords(BaseFile& base, const std::vector<BaseRecord>& records) {
+namespace {
+
+// A record as it is stored, whatever bytes a field's unused end holds in the file.
+std::string StoredForm(const BaseRecord& record) {
+    const BaseRecordBytes bytes = EncodeBaseRecord(record);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The records no live record of the image equals in every stored field. Records repeated
+// among themselves all stay: they are the caller's own.
+std::vector<BaseRecord> NotStored(const BaseImage& image, const std::vector<BaseRecord>& records) {
+    std::set<std::string> stored;
+    for (int n = 0; n <= image.lastLive; ++n) {
+        const auto bytes = BaseRecordView(BaseImageRecord(image, n));
+        if (!IsFreeSlot(bytes))
+            stored.insert(StoredForm(DecodeBaseRecord(bytes)));
+    }
+    std::vector<BaseRecord> kept;
+    for (const BaseRecord& record : records)
+        if (!stored.contains(StoredForm(record)))
+            kept.push_back(record);
+    return kept;
+}
+
+} // namespace
+
+AppendOutcome AppendBaseRecords(BaseFile& base, const std::vector<BaseRecord>& records,
+                                AppendDuplicates duplicates) {
     // Held from the read to the replacement, so that no store or deletion of another
     // program falls between them.
     BaseLock lock;
@@ -128,19 +157,23 @@ AppendOutcome AppendBaseRecords(BaseFile& base, const std::vector<BaseRecord>& r
     ReadStand stand{base.path};
     if (IoResult stamped = TakeStand(stand); stamped != IoOk)
         return {AppendResult::ReadFailed, stamped};
+    const std::vector<BaseRecord> taken =
+        duplicates == AppendDuplicates::Skip ? NotStored(image, records) : records;
+    const int skipped = int(records.size() - taken.size());
     const int first = image.lastLive + 1;
-    if (first + (long long)records.size() > MaxBaseRecords)
+    if (first + (long long)taken.size() > MaxBaseRecords)
         return {AppendResult::Full, IoOk, first};
-    if (records.empty())
-        return {AppendResult::Appended, IoOk, first};
-    const std::vector<uint8_t> bytes = AppendedImage(image, records);
+    if (taken.empty())
+        return {AppendResult::Appended, IoOk, first, skipped};
+    const std::vector<uint8_t> bytes = AppendedImage(image, taken);
     bool renamed = false;
     IoResult result = ReplaceChecked(stand, bytes, renamed);
     if (!renamed && stand.changed)
-        return {AppendResult::LockFailed, IoLocked, first};
+        return {AppendResult::LockFailed, IoLocked, first, skipped};
     if (!renamed && (result == IoAccessDenied || result == IoReadOnlyStorage))
         base.failurePlace = BaseFailurePlace::ReadOnlyFolder;
     if (result != IoOk && !renamed)
-        return {AppendResult::WriteFailed, result, first};
-    return {result == IoOk ? AppendResult::Appended : AppendResult::AppendedDespite, result, first};
+        return {AppendResult::WriteFailed, result, first, skipped};
+    return {result == IoOk ? AppendResult::Appended : AppendResult::AppendedDespite, result, first,
+            skipped};
 }

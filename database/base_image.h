@@ -48,7 +48,12 @@ struct AppendOutcome {
     IoResult code = IoOk;
     // The index of the first record appended, the last live one's + 1.
     int first = 0;
+    // Records left out as equal in every stored field to a live record of the file.
+    int skipped = 0;
 };
+
+// Whether records equal in every stored field to a live record of the file are appended too.
+enum class AppendDuplicates { Keep, Skip };
 
 // Appends records behind the last live record of the file at base.path, all or none, as one
 // replacement of the whole file, holding the lock from the read to the replacement; the lock
@@ -56,5 +61,7 @@ struct AppendOutcome {
 // file stands as it was read (a share without working locks may let another program write it
 // meanwhile): otherwise LockFailed with IoLocked, for the wait to read it again. A missing file is
 // made. Every outcome but Appended and AppendedDespite leaves the file as it was. No records: the
-// file is read and checked, and left as it is.
-AppendOutcome AppendBaseRecords(BaseFile& base, const std::vector<BaseRecord>& records);
+// file is read and checked, and left as it is. With Skip, records equal to a live one are left
+// out and counted.
+AppendOutcome AppendBaseRecords(BaseFile& base, const std::vector<BaseRecord>& records,
+                                AppendDuplicates duplicates = AppendDuplicates::Keep);

@@ -77,6 +77,27 @@ const char* FindLineEnd(const char* from, std::size_t size) {
     return found == end ? nullptr : found;
 }
 
+// UTF-8 text as CP866, what the code page lacks written plainly or as '?' and noted by line.
+std::string ConvertUtf8Text(std::string_view text, std::vector<TextSubstitution>& noted) {
+    std::string out;
+    out.reserve(text.size());
+    int line = 1;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t code = DecodeUtf8(text, pos);
+        if (code == U'\n' || (code == U'\r' && (pos >= text.size() || text[pos] != '\n')))
+            ++line;
+        const int byte = UnicodeToCp866(code);
+        if (byte >= 0) {
+            out += char(byte);
+            continue;
+        }
+        const std::string_view plain = PlainFormOf(code);
+        out.append(plain.empty() ? std::string_view("?") : plain);
+        noted.push_back({line, code, !plain.empty()});
+    }
+    return out;
+}
+
 // Reads a UTF-8 file whole into the buffer as CP866, the byte-order mark dropped.
 IoResult LoadUtf8(TextReader& reader) {
     std::string bytes;
@@ -86,7 +107,7 @@ IoResult LoadUtf8(TextReader& reader) {
     std::string_view text(bytes);
     if (text.starts_with(ByteOrderMark))
         text.remove_prefix(ByteOrderMark.size());
-    std::string converted = Utf8ToCp866(text);
+    std::string converted = ConvertUtf8Text(text, reader.substitutions);
     reader.buffer.assign(converted.begin(), converted.end());
     reader.fromUtf8 = true;
     return IoOk;
@@ -188,6 +209,7 @@ IoResult OpenTextFile(TextReader& reader, const std::string& path) {
         return opened;
     reader.error = IoOk;
     reader.fromUtf8 = false;
+    reader.substitutions.clear();
     reader.buffer.resize(TextBlockBytes);
     if (IoResult taken = TakeUtf8Text(reader); taken != IoOk) {
         reader.error = taken;

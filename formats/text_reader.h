@@ -15,7 +15,14 @@
 // first character 26. A line keeps its first maxLength characters and the rest of it is
 // skipped. A file that begins with the UTF-8 byte-order mark, or whose first block is UTF-8
 // holding a Cyrillic letter, is UTF-8: it is read whole (up to Utf8TextMax bytes), the mark
-// dropped, as CP866, a character the code page lacks becoming '?'.
+// dropped, as CP866: a typographic character the code page lacks in its plain form ("—" as
+// "-", "«" as '"', "…" as "..."), any other it lacks as '?'. Both are noted.
+struct TextSubstitution {
+    int line = 0;         // 1-based
+    char32_t character{}; // as the file has it
+    bool plain = false;   // written in its plain form; false: written as '?'
+};
+
 struct TextReader {
     FileHandle file;
     // Where the next block is read from.
@@ -30,6 +37,8 @@ struct TextReader {
     bool skipLineFeed = false;
     // The text came as UTF-8 and lies whole in the buffer, converted.
     bool fromUtf8 = false;
+    // What the conversion from UTF-8 could not keep as it was, in file order.
+    std::vector<TextSubstitution> substitutions;
     // The line being read when it runs over the end of the buffer.
     std::string carry;
     // The first read error since opening (a failed rewind included); the text is taken to

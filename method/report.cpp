@@ -46,9 +46,9 @@ bool WriteSection(ReportModel& model, std::string_view text) {
 // "   В БАЗЕ tav1.txt НЕТ ТЕКСТА ДЛЯ h+." in place of a text the base lacks; the first such
 // line is kept for the screen.
 void WriteNoText(ReportModel& model, ReportOutcome& outcome, std::string_view baseName,
-                 std::string_view what) {
+                 std::string_view what, std::string_view middle = NoTextMiddle) {
     std::string line(NoTextStart);
-    line.append(baseName).append(NoTextMiddle).append(what);
+    line.append(baseName).append(middle).append(what);
     WriteLine(model, ReportItemKind::Note, line);
     if (outcome.missingText.empty())
         outcome.missingText = line.substr(line.find_first_not_of(' '));
@@ -81,6 +81,13 @@ bool WriteKeyedSections(TextReader& base, ReportModel& model, std::string_view k
     return WriteSection(model, lines);
 }
 
+// Why a key wrote nothing in the short form: its sections have no "&" line, or no text at all.
+std::string_view MissingTextWords(TextReader& base, std::string_view key) {
+    std::string full;
+    PrintKeyedSections(base, full, key, true);
+    return full.empty() ? NoTextMiddle : NoShortTextMiddle;
+}
+
 // The texts of the strongest reactions: the first in full, up to three more in short. A
 // key the base has no text for is named instead, so an edited base that lost a section
 // does not pass unnoticed.
@@ -92,7 +99,7 @@ void WriteKeyedTexts(TextReader& base, ReportModel& model, const Profile& profil
             WriteLine(model, ReportItemKind::Heading, FurtherTextsHeading);
         WriteSideNote(model, profile, key);
         if (!WriteKeyedSections(base, model, key, written == 0))
-            WriteNoText(model, outcome, ProfessionBaseName, key);
+            WriteNoText(model, outcome, ProfessionBaseName, key, MissingTextWords(base, key));
         if (++written >= KeyedTextLimit)
             return;
     }

@@ -2,9 +2,11 @@
 #include "method/text_base_check.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string_view>
 
+#include "common/cp866.h"
 #include "common/factors.h"
 #include "method/sign_table.h"
 
@@ -14,11 +16,19 @@ constexpr char KeyMark = '*';
 constexpr std::string_view ZeroKey = "00.";
 constexpr int Vectors = FactorCount / 2;
 
+constexpr char AlwaysMark = '&';
+
 struct Section {
     int line = 0;
     std::string key; // the key line without its "*"
     int textLines = 0;
+    int wordLines = 0;   // text lines that are not blank
+    int alwaysLines = 0; // text lines of the short form, "&"
 };
+
+bool IsBlank(std::string_view line) {
+    return line.find_first_not_of(" \t") == std::string_view::npos;
+}
 
 struct ReadBase {
     std::vector<Section> sections;
@@ -36,10 +46,23 @@ ReadBase ReadSections(TextReader& base) {
         if (line.size() > TextBaseLineWidth)
             read.lineFindings.push_back(
                 {number, TextBaseFault::LineTooLong, std::to_string(line.size())});
-        if (!line.empty() && line[0] == KeyMark)
-            read.sections.push_back({number, line.substr(1), 0});
-        else if (!read.sections.empty())
-            ++read.sections.back().textLines;
+        if (!line.empty() && line[0] == KeyMark) {
+            read.sections.push_back({number, line.substr(1)});
+        } else if (!read.sections.empty()) {
+            Section& section = read.sections.back();
+            ++section.textLines;
+            section.wordLines += IsBlank(line) ? 0 : 1;
+            section.alwaysLines += line[0] == AlwaysMark ? 1 : 0;
+        }
+    }
+    for (const TextSubstitution& s : base.substitutions) {
+        std::string shown;
+        AppendUtf8(shown, s.character);
+        if (s.plain)
+            shown.append(" ").append(PlainFormOf(s.character));
+        read.lineFindings.push_back(
+            {s.line, s.plain ? TextBaseFault::CharacterPlain : TextBaseFault::CharacterLacking,
+             shown});
     }
     return read;
 }
@@ -82,6 +105,40 @@ bool ParsesAsKeys(std::string_view key, const std::vector<std::string>& keys) {
     return true;
 }
 
+// A section whose key line names more than half of the keys: the common text of many
+// reactions, which a key's own section stands before.
+bool IsCommonSection(const std::string& key, const std::vector<std::string>& keys) {
+    const std::string searched = WithoutSpaces("*" + key);
+    std::size_t named = 0;
+    for (const std::string& k : keys)
+        named += searched.find(k) != std::string::npos ? 1 : 0;
+    return named * 2 > keys.size();
+}
+
+// Keys that only the common section serves (their own key line or text lost: the report
+// then gives them the common text alone), and keys without a short form.
+void CheckOwnSections(const ReadBase& read, const std::vector<std::string>& keys,
+                      std::vector<TextBaseFinding>& findings) {
+    for (const std::string& k : keys) {
+        const Section* common = nullptr;
+        bool own = false;
+        bool shortForm = false;
+        for (const Section& s : read.sections) {
+            if (s.wordLines == 0 || WithoutSpaces("*" + s.key).find(k) == std::string::npos)
+                continue;
+            shortForm = shortForm || s.alwaysLines > 0;
+            if (!IsCommonSection(s.key, keys))
+                own = true;
+            else if (common == nullptr)
+                common = &s;
+        }
+        if (!own && common != nullptr)
+            findings.push_back({common->line, TextBaseFault::OnlyCommonText, k, "*" + common->key});
+        if (own && !shortForm && k != ZeroKey)
+            findings.push_back({0, TextBaseFault::NoShortText, k});
+    }
+}
+
 void CheckProfession(const ReadBase& read, std::vector<TextBaseFinding>& findings) {
     const std::vector<std::string> keys = ProfessionKeys();
     std::set<std::string> served;
@@ -94,6 +151,10 @@ void CheckProfession(const ReadBase& read, std::vector<TextBaseFinding>& finding
         if (s.textLines == 0) {
             if (i + 1 < read.sections.size())
                 findings.push_back({s.line, TextBaseFault::EmptySection, "*" + s.key});
+            continue;
+        }
+        if (s.wordLines == 0) {
+            findings.push_back({s.line, TextBaseFault::BlankSection, "*" + s.key});
             continue;
         }
         const std::string searched = WithoutSpaces("*" + s.key);
@@ -109,6 +170,7 @@ void CheckProfession(const ReadBase& read, std::vector<TextBaseFinding>& finding
     for (const std::string& k : keys)
         if (!served.contains(k))
             findings.push_back({0, TextBaseFault::NoText, k});
+    CheckOwnSections(read, keys, findings);
 }
 
 // Every profile code one round can give a factor.
@@ -166,7 +228,11 @@ void CheckPsychoanalysis(const ReadBase& read, std::vector<TextBaseFinding>& fin
     codes.reserve(FactorCount);
     for (int f = 0; f < FactorCount; ++f)
         codes.push_back(CodesOf(f));
-    for (const Section& s : read.sections) {
+    for (std::size_t i = 0; i < read.sections.size(); ++i) {
+        const Section& s = read.sections[i];
+        // The last of a run of key lines followed by blank lines only.
+        if (s.textLines > 0 && s.wordLines == 0)
+            findings.push_back({s.line, TextBaseFault::BlankSection, "*" + s.key});
         std::vector<std::string> named;
         std::vector<int> factors;
         if (!ParseCodes(s.key, codes, named, factors)) {
@@ -184,7 +250,7 @@ void CheckPsychoanalysis(const ReadBase& read, std::vector<TextBaseFinding>& fin
     auto hasText = [&](std::size_t i) {
         while (i < read.sections.size() && read.sections[i].textLines == 0)
             ++i;
-        return i < read.sections.size();
+        return i < read.sections.size() && read.sections[i].wordLines > 0;
     };
     for (int v = 0; v < Vectors; ++v)
         for (const std::string& a : codes[std::size_t(2 * v)])
@@ -203,7 +269,78 @@ void CheckPsychoanalysis(const ReadBase& read, std::vector<TextBaseFinding>& fin
             }
 }
 
+// A key line as compared: its keys or codes without the spaces between them.
+std::string KeyOf(const Section& s) {
+    return "*" + WithoutSpaces(s.key);
+}
+
+// Each key line with the key lines of its run (those over the same text) and the text's
+// lines; a key line given twice counts where it first stands.
+struct KeyRun {
+    const Section* section = nullptr;
+    std::vector<std::string> partners; // the others of the run, in file order
+    int wordLines = 0;
+};
+
+std::map<std::string, KeyRun> KeyRuns(const ReadBase& read) {
+    std::map<std::string, KeyRun> runs;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < read.sections.size(); ++i) {
+        // A run ends with the first section that has words (or the last section).
+        if (read.sections[i].wordLines == 0 && i + 1 < read.sections.size())
+            continue;
+        for (std::size_t k = start; k <= i; ++k) {
+            KeyRun run{&read.sections[k], {}, read.sections[i].wordLines};
+            for (std::size_t m = start; m <= i; ++m)
+                if (m != k)
+                    run.partners.push_back(KeyOf(read.sections[m]));
+            runs.try_emplace(KeyOf(read.sections[k]), run);
+        }
+        start = i + 1;
+    }
+    return runs;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : " ") + line;
+    return text;
+}
+
 } // namespace
+
+std::vector<TextBaseFinding> CompareTextBases(TextReader& edited, TextReader& shipped) {
+    const ReadBase mine = ReadSections(edited);
+    const ReadBase theirs = ReadSections(shipped);
+    const std::map<std::string, KeyRun> here = KeyRuns(mine);
+    const std::map<std::string, KeyRun> there = KeyRuns(theirs);
+    std::vector<TextBaseFinding> findings;
+    for (const Section& s : mine.sections) {
+        const std::string key = KeyOf(s);
+        const KeyRun& run = here.at(key);
+        if (run.section != &s)
+            continue;
+        auto found = there.find(key);
+        if (found == there.end()) {
+            findings.push_back({s.line, TextBaseFault::KeyLineAdded, "*" + s.key});
+            continue;
+        }
+        const KeyRun& was = found->second;
+        if (run.partners != was.partners)
+            findings.push_back({s.line, TextBaseFault::SharesText, "*" + s.key,
+                                Joined(run.partners) + "|" + Joined(was.partners)});
+        else if (run.wordLines < was.wordLines)
+            findings.push_back(
+                {s.line, TextBaseFault::LostText, "*" + s.key,
+                 std::to_string(run.wordLines) + "|" + std::to_string(was.wordLines)});
+    }
+    for (const Section& s : theirs.sections)
+        if (there.at(KeyOf(s)).section == &s && !here.contains(KeyOf(s)))
+            findings.push_back(
+                {0, TextBaseFault::KeyLineGone, "*" + s.key, std::to_string(s.line)});
+    return findings;
+}
 
 std::vector<TextBaseFinding> CheckTextBase(TextReader& base, bool professionMode) {
     ReadBase read = ReadSections(base);

@@ -26,6 +26,8 @@ inline constexpr std::string_view SideNoteMiddle = " прочитана по з�
 // the key or the profile's codes.
 inline constexpr std::string_view NoTextStart = "   В БАЗЕ "_cp;
 inline constexpr std::string_view NoTextMiddle = " НЕТ ТЕКСТА ДЛЯ "_cp;
+// A key whose sections have text, but no "&" line for the short form.
+inline constexpr std::string_view NoShortTextMiddle = " НЕТ КРАТКОГО ТЕКСТА (СТРОК С &) ДЛЯ "_cp;
 inline constexpr std::string_view NoTextForProfile = "ПРОФИЛЯ "_cp;
 
 // Profile chart.

@@ -50,6 +50,11 @@ bool KeyPressed() {
     return !KeyQueue.empty();
 }
 
+void ShowScreenNow() {
+    if (Machine.present)
+        Machine.present();
+}
+
 bool KeyPressedWithin(int waitMs) {
     if (KeyQueue.empty() && Machine.present)
         Machine.present();

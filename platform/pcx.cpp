@@ -165,11 +165,13 @@ struct {
 
 } // namespace
 
-int DecodePcx(std::span<const uint8_t> file, int x, int y) {
+namespace {
+
+// Decodes every row of the file; draws them at (x, y) when draw is set.
+int DecodeRows(std::span<const uint8_t> file, int x, int y, bool draw) {
     PcxHeader header;
     if (int result = ReadHeader(file, header); result != PcxResult::Ok)
         return result;
-    SurfaceRows& surface = GraphicsSurface();
     int left = x & ~7;
     RleReader reader{file};
     std::size_t rowBytes = std::size_t(header.planes) * std::size_t(header.bytesPerLine);
@@ -179,14 +181,28 @@ int DecodePcx(std::span<const uint8_t> file, int x, int y) {
         if (!DecodeBytes(reader, decoder.row.data(), rowBytes))
             return PcxResult::CannotRead;
         int screenY = y + row;
-        if (screenY < 0 || screenY >= SurfaceHeight)
+        if (!draw || screenY < 0 || screenY >= SurfaceHeight)
             continue;
+        uint8_t* screenRow = GraphicsSurface()[screenY].data();
         if (header.planes == 4)
-            WritePlanarRow(header, decoder.row.data(), left, surface[screenY].data());
+            WritePlanarRow(header, decoder.row.data(), left, screenRow);
         else
-            WritePackedRow(header, decoder.row.data(), left, surface[screenY].data());
+            WritePackedRow(header, decoder.row.data(), left, screenRow);
     }
     return PcxResult::Ok;
+}
+
+} // namespace
+
+int DecodePcx(std::span<const uint8_t> file, int x, int y) {
+    return DecodeRows(file, x, y, true);
+}
+
+int CheckPcxFile(const char* name) {
+    std::vector<uint8_t> bytes;
+    if (int read = ReadPcxFile(name, bytes); read != PcxResult::Ok)
+        return read;
+    return DecodeRows(bytes, 0, 0, false);
 }
 
 void InitPcxKit() {

@@ -32,6 +32,9 @@ int SetPcxVideoMode(int mode);
 // at (x, y); x is taken in whole bytes of 8 pixels. The file's palette is not applied.
 // Returns a PcxResult code.
 int DisplayPcxFile(const char* name, int x, int y);
+// Reads and decodes the whole file without drawing it, graphics on or off: 0, or the code
+// DisplayPcxFile would give for it (-1, -3 or -5).
+int CheckPcxFile(const char* name);
 // The decoding of a whole file's bytes onto the surface: 0, -3 or -5.
 // Every header field is checked before anything is written; the picture is cut at the
 // right and lower edges of the screen.

@@ -20,6 +20,9 @@ constexpr uint8_t LetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 
 constexpr char DigitRow[] = "1234567890-=";
 constexpr uint8_t FirstDigitRowScan = 120;
 
+// Alt with Backspace, which terminals send as Esc and DEL (or Esc and BS).
+constexpr uint8_t BackspaceScan = 14;
+
 } // namespace
 
 TypedKey FunctionKey(int number, KeyModifier modifier) {
@@ -36,5 +39,7 @@ TypedKey AltKey(char32_t latin) {
     for (int i = 0; DigitRow[i] != '\0'; ++i)
         if (latin == char32_t(DigitRow[i]))
             return ExtendedScanKey(uint8_t(FirstDigitRowScan + i));
+    if (latin == 127 || latin == 8)
+        return ExtendedScanKey(BackspaceScan);
     return {};
 }

@@ -23,6 +23,6 @@ enum class KeyModifier { None, Shift, Ctrl, Alt };
 
 // F1 to F12 (number 1 to 12) with a modifier; invalid for any other number.
 TypedKey FunctionKey(int number, KeyModifier modifier);
-// Alt with the key of a Latin letter (either case), a digit, minus or equals; invalid for
-// any other character.
+// Alt with the key of a Latin letter (either case), a digit, minus, equals or Backspace (127
+// or 8); invalid for any other character.
 TypedKey AltKey(char32_t latin);

@@ -203,6 +203,8 @@ PresenterOutcome RunPortraitTest() {
     ChoiceCountFile file;
     if (IoResult created = CreateChoiceCountFile(file); created != IoOk)
         return FileFailure(created);
+    if (!CheckAllPortraits())
+        return SeriesFailure(SeriesEnd::PictureMissing);
 
     for (int series = 1; series <= SeriesCount; ++series)
         if (SeriesEnd end = ChooseMainSeries(series); end != SeriesEnd::Passed)

@@ -133,6 +133,18 @@ void NotePortraitFailure(const std::string& name, int result) {
     }
 }
 
+bool CheckAllPortraits() {
+    for (int series = 1; series <= SeriesCount; ++series)
+        for (int position = 1; position <= SeriesPortraits; ++position) {
+            const std::string name = PortraitFileName(series, position);
+            if (int result = CheckPcxFile(name.c_str()); result != PcxResult::Ok) {
+                NotePortraitFailure(name, result);
+                return false;
+            }
+        }
+    return true;
+}
+
 bool DrawMainSeries(int series) {
     SetFillColor(ScreenColor::White);
     FillBar(0, 0, SurfaceWidth - 1, SurfaceHeight - 1);

@@ -42,6 +42,10 @@ void ForgetPortraitFailure();
 // Keeps the portrait as the first failure unless one is kept already (result a PcxResult).
 void NotePortraitFailure(const std::string& name, int result);
 
+// Reads and decodes all 48 portraits before the first screen, so that a broken one stops the
+// test before the subject has chosen anything; false at the first that fails, noted as above.
+bool CheckAllPortraits();
+
 bool DrawMainSeries(int series);
 // The comparative round's screen: the upper part white, the four remaining pictures in
 // a row, grid and instructions; the lower part keeps what it shows.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/printer.h"
 
@@ -12,5 +13,10 @@ inline constexpr std::size_t PrintMessageLimit = 72;
 // spooler's own words, КОД 160"), never longer than PrintMessageLimit.
 std::string DescribePrintFailure(const PrintOutcome& outcome);
 
-// Prints CP866 text and shows a message when that fails; true when it was printed.
+// The same message with a long complaint of the spooler wrapped over two lines, each within
+// PrintMessageLimit, the code at the end.
+std::vector<std::string> DescribePrintFailureLines(const PrintOutcome& outcome);
+
+// Prints CP866 text with "ПЕЧАТЬ..." shown while the spooler works, drops the keys typed
+// meanwhile, and says what was sent, or why not; true when it was printed.
 bool PrintAndTell(std::string_view cp866);

@@ -53,11 +53,18 @@ inline constexpr std::size_t PrintRuleLength = 60;
 inline constexpr std::string_view PrintFailed = "ОШИБКА ПЕЧАТИ, КОД "_cp;
 inline constexpr std::string_view NoPrintProgram = "НЕТ ПРОГРАММЫ ПЕЧАТИ lp (ПАКЕТ cups-client)"_cp;
 inline constexpr std::string_view PrinterNotReady = "ПРИНТЕР НЕ ГОТОВ"_cp;
+// The spooler did not finish within its limit and was stopped.
+inline constexpr std::string_view PrinterNotResponding = "ПРИНТЕР НЕ ОТВЕЧАЕТ"_cp;
+// While the spooler works, and what it took: the job it names follows.
+inline constexpr std::string_view PrintingNotice = " ПЕЧАТЬ... "_cp;
+inline constexpr std::string_view PrintSent = "ОТПРАВЛЕНО"_cp;
 inline constexpr std::string_view NoDefaultPrinter = "НЕТ ПРИНТЕРА ПО УМОЛЧАНИЮ"_cp;
 inline constexpr std::string_view ReportUnreadable = "ОШИБКА ЧТЕНИЯ tav.RAB, КОД "_cp;
 
-// Viewer: the arrows (codes 24 and 25) and the help; both p of "пpосмотp" are Latin.
-inline constexpr std::string_view ViewerHelp = "\x18\x19-пpосмотp текста   ESC -конец"_cp;
+// Viewer: the arrows (codes 24 and 25), the page keys and the help; both p of "пpосмотp" are
+// Latin.
+inline constexpr std::string_view ViewerHelp =
+    "\x18\x19,PgUp,PgDn,Home,End-пpосмотp текста   ESC -конец"_cp;
 // Followed by the file's name.
 inline constexpr std::string_view NoFile = "НЕТ ФАЙЛА "_cp;
 // A file that cannot be read: the name, then the code.

@@ -18,7 +18,7 @@ constexpr int PageLines = 18;
 constexpr std::size_t ShownLineLimit = 80;
 constexpr int EdgeBeepHz = 50;
 constexpr int RefusalHz = 100;
-constexpr int HelpColumn = 25;
+constexpr int HelpColumn = 15;
 
 struct Viewer {
     std::string fileName;
@@ -52,22 +52,50 @@ IoResult ShowPage(const Viewer& viewer) {
     return reader.error;
 }
 
-// Up and Down move the page a line; at either end they beep and the page stays.
-void MovePage(Viewer& viewer, uint8_t scanCode) {
-    if (scanCode == ScanCode::Up) {
-        if (--viewer.firstShown < 1) {
-            viewer.firstShown = 1;
-            Beep(EdgeBeepHz);
-        }
-    } else {
-        int lastFirst = viewer.lineCount - (PageLines - 1);
-        if (++viewer.firstShown > lastFirst) {
-            viewer.firstShown = lastFirst;
-            Beep(EdgeBeepHz);
-        }
-        if (viewer.firstShown < 1)
-            viewer.firstShown = 1;
+// The first line of the last page; 1 when the file fits one page.
+int LastFirstShown(const Viewer& viewer) {
+    return std::max(1, viewer.lineCount - (PageLines - 1));
+}
+
+// Up and Down move the page a line, PgUp and PgDn a page, Home and End to either end; a move
+// past an end beeps and the page stays there. False for any other key.
+bool MovePage(Viewer& viewer, uint8_t scanCode) {
+    int first = viewer.firstShown;
+    bool edgeBeeps = true;
+    switch (scanCode) {
+    case ScanCode::Up:
+        first -= 1;
+        break;
+    case ScanCode::Down:
+        first += 1;
+        break;
+    case ScanCode::PgUp:
+        first -= PageLines;
+        break;
+    case ScanCode::PgDn:
+        first += PageLines;
+        break;
+    case ScanCode::Home:
+        first = 1;
+        edgeBeeps = false;
+        break;
+    case ScanCode::End:
+        first = LastFirstShown(viewer);
+        edgeBeeps = false;
+        break;
+    default:
+        return false;
     }
+    const int lastFirst = LastFirstShown(viewer);
+    if (first < 1 || first > lastFirst) {
+        first = std::clamp(first, 1, lastFirst);
+        // Up and Down beep at the edge; a page key only when it could not move at all.
+        const bool lineKey = scanCode == ScanCode::Up || scanCode == ScanCode::Down;
+        if (edgeBeeps && (lineKey || first == viewer.firstShown))
+            Beep(EdgeBeepHz);
+    }
+    viewer.firstShown = first;
+    return true;
 }
 
 void DiscardWaitingKeys() {
@@ -128,8 +156,7 @@ void ViewTextFile(std::string_view fileName) {
         uint8_t key = ReadKey();
         if (key == KeyCode::Extended) {
             uint8_t scanCode = ReadKey();
-            if (scanCode == ScanCode::Up || scanCode == ScanCode::Down) {
-                MovePage(viewer, scanCode);
+            if (MovePage(viewer, scanCode)) {
                 if (IoResult shown = ShowPage(viewer); shown != IoOk) {
                     GiveUpUnreadable(viewer, shown);
                     return;

@@ -1,4 +1,4 @@
-// The text viewer: any text file, 18 lines a page, moved a line at a time with the arrows.
+// The text viewer: any text file, 18 lines a page, moved by a line, a page or to its ends.
 #pragma once
 
 #include <string_view>

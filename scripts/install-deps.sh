@@ -10,7 +10,7 @@ common=(
     build-essential cmake ninja-build pkg-config git
     libncurses-dev libsdl2-dev libpng-dev libstb-dev zlib1g-dev libcli11-dev
     libcairo2-dev libpango1.0-dev fonts-dejavu-core console-data gettext python3 cups-client
-    libcpp-httplib-dev libqrencode-dev
+    libcpp-httplib-dev libqrencode-dev libxlsxwriter-dev libzip-dev libexpat1-dev
 )
 # What a target needs besides.
 declare -A extra=(
@@ -19,7 +19,8 @@ declare -A extra=(
             python3-pil imagemagick dpkg-dev man-db desktop-file-utils appstream xterm dialog
             faketime cups-daemon ghostscript poppler-utils clang libclang-rt-dev debhelper
             lintian g++-mingw-w64-x86-64-posix wine wine64 nsis
-            chromium chromium-driver python3-selenium qrencode bindfs fuse3 util-linux"
+            chromium chromium-driver python3-selenium qrencode bindfs fuse3 util-linux
+            python3-openpyxl libreoffice-calc-nogui"
     [bench]="libbenchmark-dev dialog chromium chromium-driver python3-selenium"
     [lint]="libgtest-dev libgmock-dev libbenchmark-dev clang clang-tidy cppcheck"
     [fuzz]="clang libclang-rt-dev"

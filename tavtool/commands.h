@@ -12,6 +12,10 @@
 // Every live record as a row of the table, with a header row; ExitFindings when the file
 // holds records beyond the last an index can name (they are not exported).
 int ExportBase(const std::string& basePath, const TableOptions& format, Output& out, Output& err);
+// The same table as a spreadsheet (xlsx) with typed cells: numbers, a date cell and texts; to
+// outputPath, or on stdout when it is empty (and stdout is no terminal).
+int ExportSpreadsheet(const std::string& basePath, const std::string& outputPath, Output& out,
+                      Output& err);
 inline int ExportBase(const std::string& basePath, TableFormat format, Output& out, Output& err) {
     return ExportBase(basePath, TableOptionsOf(format), out, err);
 }
@@ -24,6 +28,11 @@ struct ImportOptions {
     bool cp1251 = false;
     bool skipInvalid = false;
     bool raw = false;
+    // Records equal in every stored field to one already in the base are imported too;
+    // otherwise they are skipped and counted.
+    bool allowDuplicates = false;
+    // The table is a spreadsheet (xlsx) rather than text.
+    bool spreadsheet = false;
 };
 // Appends the rows of a table exported earlier (or made alike) behind the last live record.
 int ImportTable(const std::string& tablePath, const std::string& basePath,
@@ -75,6 +84,11 @@ int PrintReport(const ReportRequest& request, Output& out, Output& err);
 
 // What to fix in text bases (tav1.txt and tav.txt when none is named): one line per
 // finding, then a summary per base. method is "profession", "psychoanalysis", or empty to
-// take it from the file's name.
-int CheckTexts(const std::vector<std::string>& paths, const std::string& method, Output& out,
-               Output& err);
+// take it from the file's name. With againstPath, the one base named is also compared with
+// that base as shipped.
+int CheckTexts(const std::vector<std::string>& paths, const std::string& method,
+               const std::string& againstPath, Output& out, Output& err);
+inline int CheckTexts(const std::vector<std::string>& paths, const std::string& method, Output& out,
+                      Output& err) {
+    return CheckTexts(paths, method, std::string(), out, err);
+}

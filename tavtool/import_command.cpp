@@ -1,5 +1,7 @@
 // tavtool import: examinations from a table appended behind the last live record, all or none.
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -19,6 +21,7 @@
 #include "tavtool/table_encoding.h"
 #include "tavtool/translation.h"
 #include "tavtool/whole_file.h"
+#include "tavtool/xlsx_table.h"
 
 namespace {
 
@@ -234,37 +237,69 @@ int SayLockFailure(Output& err, const BaseFile& base, IoResult code) {
 
 int ImportTable(const std::string& tablePath, const std::string& basePath,
                 const ImportOptions& options, Output& out, Output& err) {
+    // The rows one after another, the header first, from a text table or a spreadsheet.
+    std::function<bool(TableRow&)> nextRow;
     std::string text;
-    bool tooLarge = false;
-    if (IoResult result = ReadWholeFile(tablePath, text, LargestTableBytes, tooLarge);
-        result != IoOk)
-        return SayFileError(err, Tr("cannot read"), tablePath, result);
-    if (tooLarge) {
-        SayProblem(err, Format(Tr("%s is larger than the largest table of %s records (%s MiB); "
-                                  "nothing imported"),
-                               tablePath, MaxBaseRecords, LargestTableBytes >> 20));
-        return ExitTrouble;
+    TableReader table;
+    std::vector<SheetRow> sheet;
+    std::size_t sheetAt = 0;
+    char separator = ',';
+    if (options.spreadsheet) {
+        std::string reason;
+        if (!ReadSpreadsheet(tablePath, sheet, reason)) {
+            SayProblem(err, Format("%s: %s", tablePath, reason));
+            return ExitTrouble;
+        }
+        nextRow = [&](TableRow& row) {
+            // Rows without a single filled cell are no rows, as blank lines in a text table.
+            while (sheetAt < sheet.size()) {
+                const SheetRow& taken = sheet[sheetAt++];
+                const bool blank = std::all_of(taken.cells.begin(), taken.cells.end(),
+                                               [](const std::string& c) { return c.empty(); });
+                if (blank)
+                    continue;
+                row = {taken.number, taken.cells, {}};
+                return true;
+            }
+            return false;
+        };
+    } else {
+        bool tooLarge = false;
+        if (IoResult result = ReadWholeFile(tablePath, text, LargestTableBytes, tooLarge);
+            result != IoOk)
+            return SayFileError(err, Tr("cannot read"), tablePath, result);
+        if (tooLarge) {
+            SayProblem(err, Format(Tr("%s is larger than the largest table of %s records (%s "
+                                      "MiB); nothing imported"),
+                                   tablePath, MaxBaseRecords, LargestTableBytes >> 20));
+            return ExitTrouble;
+        }
+        if (options.cp1251) {
+            text = Cp1251ToUtf8(text);
+        } else if (!IsUtf8(text)) {
+            SayProblem(err, Format(Tr("%s is not UTF-8; a table saved in the Windows Cyrillic "
+                                      "code page is read with --encoding cp1251"),
+                                   tablePath));
+            return ExitTrouble;
+        }
+        // A table whose header is separated by tabs, with no separator named, is read in the
+        // TSV form that export writes.
+        TableFormat format = options.format;
+        if (format == TableFormat::Csv && options.separator == 0 && DetectSeparator(text) == '\t')
+            format = TableFormat::Tsv;
+        table = OpenTable(text, format, options.separator);
+        separator = table.separator;
+        nextRow = [&](TableRow& row) { return NextTableRow(table, row); };
     }
-    if (options.cp1251) {
-        text = Cp1251ToUtf8(text);
-    } else if (!IsUtf8(text)) {
-        SayProblem(err, Format(Tr("%s is not UTF-8; a table saved in the Windows Cyrillic code "
-                                  "page is read with --encoding cp1251"),
-                               tablePath));
-        return ExitTrouble;
-    }
-    // Row by row: only the records taken are kept.
-    // A table whose header is separated by tabs, with no separator named, is read in the
-    // TSV form that export writes.
-    TableFormat format = options.format;
-    if (format == TableFormat::Csv && options.separator == 0 && DetectSeparator(text) == '\t')
-        format = TableFormat::Tsv;
-    TableReader table = OpenTable(text, format, options.separator);
     TableRow header;
-    if (!NextTableRow(table, header) || !header.fault.empty()) {
+    if (!nextRow(header) || !header.fault.empty()) {
         SayProblem(err, Format(Tr("%s: no header row"), tablePath));
         return ExitTrouble;
     }
+    // A spreadsheet's rows may end before their last empty cells.
+    if (options.spreadsheet)
+        while (!header.fields.empty() && header.fields.back().empty())
+            header.fields.pop_back();
     if (std::string repeated = RepeatedColumn(header.fields); !repeated.empty()) {
         SayProblem(err, Format(Tr("%s: the header names the column %s twice"), tablePath,
                                ShownUtf8(repeated)));
@@ -274,19 +309,26 @@ int ImportTable(const std::string& tablePath, const std::string& basePath,
     if (std::string missing = PlaceColumns(header.fields, place); !missing.empty()) {
         SayProblem(err, Format(Tr("%s: the header has no column \"%s\" (the columns are "
                                   "separated by %s)"),
-                               tablePath, missing, SeparatorName(table.separator)));
+                               tablePath, missing, SeparatorName(separator)));
         return ExitTrouble;
     }
     std::vector<BaseRecord> accepted;
     int rejected = 0;
-    for (TableRow row; NextTableRow(table, row);) {
+    for (TableRow row; nextRow(row);) {
+        if (options.spreadsheet) {
+            while (row.fields.size() > header.fields.size() && row.fields.back().empty())
+                row.fields.pop_back();
+            row.fields.resize(std::max(row.fields.size(), header.fields.size()));
+        }
         if (accepted.size() + std::size_t(rejected) >= std::size_t(MaxBaseRecords)) {
             SayProblem(err, Format(Tr("%s holds more than %s rows; nothing imported"), tablePath,
                                    MaxBaseRecords));
             return ExitTrouble;
         }
         BaseRecord record;
-        std::string reason = TakeRow(row, place, header.fields.size(), options.raw, record);
+        // A spreadsheet's cells are typed: no apostrophe stands before a formula-like text.
+        std::string reason =
+            TakeRow(row, place, header.fields.size(), options.raw || options.spreadsheet, record);
         if (reason.empty()) {
             accepted.push_back(record);
             continue;
@@ -303,8 +345,10 @@ int ImportTable(const std::string& tablePath, const std::string& basePath,
 
     BaseFile base;
     base.path = basePath;
+    const AppendDuplicates duplicates =
+        options.allowDuplicates ? AppendDuplicates::Keep : AppendDuplicates::Skip;
     const AppendOutcome appended =
-        RetryWhileLocked([&] { return AppendBaseRecords(base, accepted); },
+        RetryWhileLocked([&] { return AppendBaseRecords(base, accepted, duplicates); },
                          [&](int waited) { PauseForImport(waited, basePath, err); });
     const int first = appended.first;
     int exitCode = rejected > 0 ? ExitFindings : ExitOk;
@@ -342,8 +386,14 @@ int ImportTable(const std::string& tablePath, const std::string& basePath,
     case AppendResult::Appended:
         break;
     }
+    if (const int skipped = appended.skipped; skipped > 0) {
+        out.Put(Format(TrN("%s record already in the base, skipped",
+                           "%s records already in the base, skipped", skipped),
+                       skipped));
+        out.Put('\n');
+    }
     // Numbered from 1, as the browser numbers them.
-    const long long n = (long long)accepted.size();
+    const long long n = (long long)accepted.size() - appended.skipped;
     if (n == 0)
         out.Put(Tr("no records imported"));
     else if (n == 1)

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include "platform/machine.h"
+#include <charconv>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -31,11 +32,13 @@ struct Arguments {
     int last = 0;
     bool json = false;
     std::string format = "csv";
+    std::string exportOutput;
     std::string delimiter;
     std::string encoding = "utf-8";
     bool bom = false;
     bool raw = false;
     bool skipInvalid = false;
+    bool allowDuplicates = false;
     std::string sex;
     StatsFilter filter;
     std::string method = "profession";
@@ -47,7 +50,38 @@ struct Arguments {
     // The FILE arguments of the commands that take one: when none was given, the working
     // folder's tav.cfg may name the database.
     std::vector<CLI::Option*> baseOptions;
+    std::string textsAgainst;
 };
+
+// The argument library's checks, their complaints in the user's language: one of the values.
+CLI::Validator OneOf(const std::vector<std::string>& values) {
+    std::string shown, listed;
+    for (const std::string& v : values) {
+        shown += (shown.empty() ? "" : ", ") + v;
+        listed += (listed.empty() ? "" : ",") + v;
+    }
+    return {[values, shown](std::string& value) -> std::string {
+                for (const std::string& v : values)
+                    if (value == v)
+                        return {};
+                return Format(Tr("%s is none of %s"), ShownUtf8(value), shown);
+            },
+            "{" + listed + "}"};
+}
+
+// A whole number from lowest to highest.
+CLI::Validator WholeFrom(int lowest, int highest) {
+    return {[lowest, highest](std::string& value) -> std::string {
+                int number = 0;
+                const char* end = value.data() + value.size();
+                auto [stop, failed] = std::from_chars(value.data(), end, number);
+                if (failed == std::errc() && stop == end && number >= lowest && number <= highest)
+                    return {};
+                return Format(Tr("%s is not a whole number from %s to %s"), ShownUtf8(value),
+                              lowest, highest);
+            },
+            Format("[%s-%s]", lowest, highest)};
+}
 
 // A build without the drawn documents keeps sheet and report --pdf only to say so: its help
 // and its list of subcommands leave them out.
@@ -80,14 +114,17 @@ bool BaseGiven(const Arguments& args) {
 }
 
 void AddTableOptions(CLI::App* command, Arguments& args, bool reading) {
-    command->add_option("--format", args.format, Tr("csv (RFC 4180) or tsv (tab-separated)"))
-        ->check(CLI::IsMember({"csv", "tsv"}))
+    command
+        ->add_option("--format", args.format,
+                     Tr("csv (RFC 4180), tsv (tab-separated) or xlsx (a spreadsheet with typed "
+                        "cells)"))
+        ->check(OneOf({"csv", "tsv", "xlsx"}))
         ->capture_default_str();
     command
         ->add_option("--delimiter", args.delimiter,
                      reading ? Tr("the CSV separator: comma, semicolon or tab (by the header)")
                              : Tr("the CSV separator: comma, semicolon or tab (comma)"))
-        ->check(CLI::IsMember({",", ";", "tab", "comma", "semicolon"}));
+        ->check(OneOf({",", ";", "tab", "comma", "semicolon"}));
     command->add_flag("--raw", args.raw,
                       reading ? Tr("keep an apostrophe before =, +, - or @ as part of the text")
                               : Tr("write texts starting with =, +, - or @ without the "
@@ -125,6 +162,8 @@ Commands DefineCommands(CLI::App& app, Arguments& args) {
     AddTableOptions(c.exportBase, args, false);
     c.exportBase->add_flag("--bom", args.bom,
                            Tr("begin with a byte order mark, for spreadsheets that need one"));
+    c.exportBase->add_option("-o,--output", args.exportOutput,
+                             Tr("the file of --format xlsx (stdout when not given)"));
     AddBaseFile(c.exportBase, args);
 
     c.import = app.add_subcommand(
@@ -134,10 +173,12 @@ Commands DefineCommands(CLI::App& app, Arguments& args) {
     c.import
         ->add_option("--encoding", args.encoding,
                      Tr("the table's characters: utf-8, or cp1251 (Windows Cyrillic)"))
-        ->check(CLI::IsMember({"utf-8", "utf8", "cp1251", "windows-1251"}))
+        ->check(OneOf({"utf-8", "utf8", "cp1251", "windows-1251"}))
         ->capture_default_str();
     c.import->add_flag("--skip-invalid", args.skipInvalid,
                        Tr("import the rows that pass even when others are rejected"));
+    c.import->add_flag("--allow-duplicates", args.allowDuplicates,
+                       Tr("import records equal in every field to one already in the base"));
     c.import->add_option("TABLE", args.table, Tr("the table to import"))->required();
     AddBaseFile(c.import, args);
 
@@ -160,16 +201,16 @@ Commands DefineCommands(CLI::App& app, Arguments& args) {
 
     c.stats = app.add_subcommand("stats", Tr("how often each reaction sign occurs, per factor"));
     c.stats->add_option("--sex", args.sex, Tr("only the records of one sex"))
-        ->check(CLI::IsMember({"М", "Ж"}));
+        ->check(OneOf({"М", "Ж"}));
     c.stats->add_option("--min-age", args.filter.minAge, Tr("only records of this age or older"))
-        ->check(CLI::Range(0, HighestStoredAge));
+        ->check(WholeFrom(0, HighestStoredAge));
     c.stats->add_option("--max-age", args.filter.maxAge, Tr("only records of this age or younger"))
-        ->check(CLI::Range(0, HighestStoredAge));
+        ->check(WholeFrom(0, HighestStoredAge));
     AddBaseFile(c.stats, args);
 
     c.report = app.add_subcommand("report", Tr("the report for a choice-count file, on stdout"));
     c.report->add_option("--method", args.method, Tr("the text base: tav1.txt or tav.txt"))
-        ->check(CLI::IsMember({"profession", "psychoanalysis"}))
+        ->check(OneOf({"profession", "psychoanalysis"}))
         ->capture_default_str();
     c.report->add_flag("--second-plan", args.report.secondPlan,
                        Tr("check the totals and, by profession, chart the second plan"));
@@ -177,9 +218,9 @@ Commands DefineCommands(CLI::App& app, Arguments& args) {
     c.report->add_option("--date", args.report.date, Tr("the header's date, YY/MM/DD (today)"));
     c.report->add_option("--surname", args.report.surname, Tr("the header's surname"));
     c.report->add_option("--sex", args.report.sex, Tr("the header's sex"))
-        ->check(CLI::IsMember({"М", "Ж"}));
+        ->check(OneOf({"М", "Ж"}));
     c.report->add_option("--age", args.report.age, Tr("the header's age"))
-        ->check(CLI::Range(0, HighestStoredAge));
+        ->check(WholeFrom(0, HighestStoredAge));
     c.report->add_option("--info", args.report.info, Tr("the header's information line"));
     CLI::Option* pdf = c.report->add_flag(
         "--pdf", args.report.pdf, Tr("the report as a drawn document, written to the file of -o"));
@@ -196,7 +237,10 @@ Commands DefineCommands(CLI::App& app, Arguments& args) {
     c.texts = app.add_subcommand("texts", Tr("what to fix in a text base edited by hand"));
     c.texts
         ->add_option("--method", args.textsMethod, Tr("the method the base serves (by its name)"))
-        ->check(CLI::IsMember({"profession", "psychoanalysis"}));
+        ->check(OneOf({"profession", "psychoanalysis"}));
+    c.texts->add_option("--against", args.textsAgainst,
+                        Tr("the base as shipped, to tell which key lines moved and which "
+                           "sections lost text"));
     c.texts->add_option("FILE", args.texts, Tr("the text bases (tav1.txt and tav.txt)"));
     return c;
 }
@@ -231,12 +275,12 @@ void DefineSheet(CLI::App& app, Arguments& args, Commands& c) {
         ->add_option("--record", args.sheetRecord,
                      Tr("the subject of this record, numbered from 1 as the browser and export "
                         "number them"))
-        ->check(CLI::Range(1, int(MaxBaseRecords)));
+        ->check(WholeFrom(1, int(MaxBaseRecords)));
     c.sheet->add_option("-o,--output", args.sheet.outputPath, Tr("the file: .pdf, .png or .svg"));
     c.sheet->add_flag("--comparative", args.sheet.comparative,
                       Tr("the comparative round under each profile, and the second plan's signs"));
     c.sheet->add_option("--dpi", args.sheet.dpi, Tr("the resolution of a PNG"))
-        ->check(CLI::Range(30, 600))
+        ->check(WholeFrom(30, 600))
         ->capture_default_str();
     c.sheet->add_option("FILE", args.sheet.basePath, Tr("the database file"))
         ->default_str(BaseFileName);
@@ -283,6 +327,12 @@ int RunCommand(const Commands& c, Arguments& args) {
     }
     const TableFormat format = args.format == "tsv" ? TableFormat::Tsv : TableFormat::Csv;
     const char separator = SeparatorOf(args.delimiter, args.format);
+    if (c.exportBase->parsed() && args.format == "xlsx")
+        return ExportSpreadsheet(args.base, args.exportOutput, out, err);
+    if (c.exportBase->parsed() && !args.exportOutput.empty()) {
+        SayProblem(err, Tr("-o names the file of --format xlsx; a text table goes to stdout"));
+        return ExitTrouble;
+    }
     if (c.exportBase->parsed()) {
         TableOptions options = TableOptionsOf(format);
         if (separator != 0)
@@ -298,6 +348,8 @@ int RunCommand(const Commands& c, Arguments& args) {
         options.separator = separator;
         options.cp1251 = args.encoding == "cp1251" || args.encoding == "windows-1251";
         options.skipInvalid = args.skipInvalid;
+        options.allowDuplicates = args.allowDuplicates;
+        options.spreadsheet = args.format == "xlsx";
         options.raw = args.raw;
         return ImportTable(args.table, args.base, options, out, err);
     }
@@ -314,19 +366,43 @@ int RunCommand(const Commands& c, Arguments& args) {
         return ShowStats(args.base, args.filter, out, err);
     }
     if (c.texts->parsed())
-        return CheckTexts(args.texts, args.textsMethod, out, err);
+        return CheckTexts(args.texts, args.textsMethod, args.textsAgainst, out, err);
     args.report.profession = args.method == "profession";
     return PrintReport(args.report, out, err);
 }
 
-// A usage error in the user's language where the argument library's words are known.
-void SayUsageError(const CLI::ParseError& e) {
+// What the argument library found wrong, in the user's language: its own words are English,
+// so each kind of error is told anew from the names it gives.
+std::string UsageText(const CLI::ParseError& e) {
     std::string text = e.what();
-    if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr &&
-        text.find("subcommand") != std::string::npos)
-        text = Format(Tr("say which subcommand: %s"), CommandList());
-    std::cerr << "tavtool: " << WithoutControls(Format(Tr("%s (tavtool --help says more)"), text))
-              << '\n';
+    auto after = [&](std::string_view lead) {
+        const std::size_t at = text.find(lead);
+        return at == std::string::npos ? std::string() : text.substr(at + lead.size());
+    };
+    auto before = [&](std::string_view tail) {
+        const std::size_t at = text.find(tail);
+        return at == std::string::npos ? text : text.substr(0, at);
+    };
+    if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr) {
+        if (text.find("subcommand") != std::string::npos)
+            return Format(Tr("say which subcommand: %s"), CommandList());
+        return Format(Tr("%s is required"), before(" is required"));
+    }
+    if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr)
+        return Format(Tr("not expected: %s"), after("expected: "));
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr)
+        return Format(Tr("%s needs a value"), before(": "));
+    // Our own checks give their complaint after the option's name.
+    if (dynamic_cast<const CLI::ValidationError*>(&e) != nullptr)
+        return text;
+    if (dynamic_cast<const CLI::ConversionError*>(&e) != nullptr)
+        return Tr("a value is not of the kind its option takes");
+    return Tr("the arguments are not understood");
+}
+
+void SayUsageError(const CLI::ParseError& e) {
+    std::cerr << "tavtool: "
+              << WithoutControls(Format(Tr("%s (tavtool --help says more)"), UsageText(e))) << '\n';
 }
 
 int Run(int argc, char** argv) {

@@ -71,6 +71,46 @@ std::string Explain(const TextBaseFinding& f, bool profession) {
         return Format(Tr("the key line \"%s\" has no text of its own: only the last of "
                          "consecutive key lines gets the text below them"),
                       subject);
+    case TextBaseFault::BlankSection:
+        return Format(Tr("the key line \"%s\" is followed by blank lines only: its text is "
+                         "missing"),
+                      subject);
+    case TextBaseFault::OnlyCommonText:
+        return Format(Tr("the key %s has no section of its own, only the common section of "
+                         "\"%s\": was its key line or its text deleted?"),
+                      subject, Shown(f.detail));
+    case TextBaseFault::NoShortText:
+        return Format(Tr("the key %s has no short text (no line beginning with &): a report "
+                         "that names it after another key says that its short text is missing"),
+                      subject);
+    case TextBaseFault::CharacterPlain: {
+        const std::size_t blank = f.subject.find(' ');
+        return Format(Tr("\"%s\" is not in code page 866: the report writes \"%s\""),
+                      f.subject.substr(0, blank), f.subject.substr(blank + 1));
+    }
+    case TextBaseFault::CharacterLacking:
+        return Format(Tr("\"%s\" is not in code page 866: the report writes \"?\""), f.subject);
+    case TextBaseFault::KeyLineGone:
+        return Format(Tr("the key line \"%s\" of the shipped base (its line %s) is missing: its "
+                         "text now belongs to the section before it"),
+                      subject, f.detail);
+    case TextBaseFault::KeyLineAdded:
+        return Format(Tr("the key line \"%s\" is not in the shipped base"), subject);
+    case TextBaseFault::SharesText: {
+        const std::size_t bar = f.detail.find('|');
+        const std::string now = Shown(f.detail.substr(0, bar));
+        const std::string then = Shown(f.detail.substr(bar + 1));
+        const std::string none = Tr("no other");
+        return Format(Tr("the key line \"%s\" now shares its text with %s; in the shipped base "
+                         "with %s"),
+                      subject, now.empty() ? none : now, then.empty() ? none : then);
+    }
+    case TextBaseFault::LostText: {
+        const std::size_t bar = f.detail.find('|');
+        return Format(Tr("the section of the key line \"%s\" has %s lines of text; in the "
+                         "shipped base %s"),
+                      subject, f.detail.substr(0, bar), f.detail.substr(bar + 1));
+    }
     }
     return {};
 }
@@ -87,13 +127,35 @@ bool MethodOfName(const std::string& path, bool& profession) {
     return true;
 }
 
+// The findings of the comparison with the shipped base at againstPath; false, said, when it
+// cannot be read.
+bool CompareWithShipped(TextReader& base, const std::string& againstPath,
+                        std::vector<TextBaseFinding>& findings, Output& err, int& code) {
+    TextReader shipped;
+    IoResult opened = OpenTextFile(shipped, againstPath);
+    std::vector<TextBaseFinding> compared;
+    if (opened == IoOk && RewindTextFile(base) == IoOk)
+        compared = CompareTextBases(base, shipped);
+    const IoResult failed = opened != IoOk ? opened : shipped.error;
+    if (failed != IoOk) {
+        code = SayFileError(err, Tr("cannot read"), againstPath, failed);
+        return false;
+    }
+    findings.insert(findings.end(), compared.begin(), compared.end());
+    return true;
+}
+
 } // namespace
 
-int CheckTexts(const std::vector<std::string>& paths, const std::string& method, Output& out,
-               Output& err) {
+int CheckTexts(const std::vector<std::string>& paths, const std::string& method,
+               const std::string& againstPath, Output& out, Output& err) {
     std::vector<std::string> bases = paths;
     if (bases.empty())
         bases = {ProfessionBaseName, PsychoanalysisBaseName};
+    if (!againstPath.empty() && bases.size() != 1) {
+        SayProblem(err, Tr("--against compares one text base: name it"));
+        return FinishOutput(out, err, ExitTrouble);
+    }
     int code = ExitOk;
     for (const std::string& path : bases) {
         bool profession = method == "profession";
@@ -107,6 +169,11 @@ int CheckTexts(const std::vector<std::string>& paths, const std::string& method,
         if (IoResult opened = OpenTextFile(base, path); opened != IoOk)
             return FinishOutput(out, err, SayFileError(err, Tr("cannot read"), path, opened));
         std::vector<TextBaseFinding> findings = CheckTextBase(base, profession);
+        if (base.error != IoOk)
+            return FinishOutput(out, err, SayFileError(err, Tr("cannot read"), path, base.error));
+        int failed = ExitOk;
+        if (!againstPath.empty() && !CompareWithShipped(base, againstPath, findings, err, failed))
+            return FinishOutput(out, err, failed);
         if (base.error != IoOk)
             return FinishOutput(out, err, SayFileError(err, Tr("cannot read"), path, base.error));
         for (const TextBaseFinding& f : findings) {

@@ -2,6 +2,7 @@
 #include "textui/dialogs.h"
 
 #include <algorithm>
+#include <span>
 
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
@@ -50,10 +51,19 @@ int16_t ReadNumber(int maxDigits) {
 }
 
 void MessageBox(bool waitForKey, uint8_t& key, std::string_view text) {
-    int length = std::max(int(text.size()), 9);
-    OpenBox(length + 4, 5, 40 - length / 2, 10, 1, 4, 15, MessageTitle);
-    GotoXY(2, 2);
-    WriteText(text);
+    MessageBoxLines(waitForKey, key, {&text, 1});
+}
+
+void MessageBoxLines(bool waitForKey, uint8_t& key, std::span<const std::string_view> lines) {
+    int length = 9;
+    for (std::string_view line : lines)
+        length = std::max(length, int(line.size()));
+    const int rows = int(lines.size());
+    OpenBox(length + 4, rows + 4, 40 - length / 2, 10, 1, 4, 15, MessageTitle);
+    for (int i = 0; i < rows; ++i) {
+        GotoXY(2, 2 + i);
+        WriteText(lines[std::size_t(i)]);
+    }
     Beep(RefusalHz);
     if (waitForKey) {
         WaitForKeyCode();

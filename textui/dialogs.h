@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,8 @@ void Beep(int hz);
 int16_t ReadNumber(int maxDigits);
 // The red "ВНИМАНИЕ!" box: a second, or until a key; key gets the last code typed.
 void MessageBox(bool waitForKey, uint8_t& key, std::string_view text);
+// The same box with several lines, one under another.
+void MessageBoxLines(bool waitForKey, uint8_t& key, std::span<const std::string_view> lines);
 // Announces a condition the shell cannot go on from and ends the program through
 // ExitProgram; returns only when the examiner cancels the exit there.
 void Alarm(std::string_view text);

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <thread>
@@ -67,6 +69,40 @@ void SlowDownAtRandom() {
         std::chrono::microseconds(random() % (unsigned(slowest) * 1000u + 1u)));
 }
 
+// TAV_FILE_PAUSE_AT=flush:END[,END...] with TAV_FILE_PAUSE_FILE=PATH: before its first flush of
+// a file whose name ends in one of the ENDs the program makes PATH and waits while it exists,
+// so that a test can act at that exact step and then let it go on by removing PATH.
+void PauseWhereAsked([[maybe_unused]] FileOperation operation,
+                     [[maybe_unused]] const std::string& name) {
+    static const std::vector<std::string> nameEnds = [] {
+        const char* value = std::getenv("TAV_FILE_PAUSE_AT");
+        std::string asked = value != nullptr ? value : "";
+        std::vector<std::string> ends;
+        if (!asked.starts_with("flush:") || std::getenv("TAV_FILE_PAUSE_FILE") == nullptr)
+            return ends;
+        asked.erase(0, 6);
+        for (std::size_t from = 0; from <= asked.size();) {
+            const std::size_t comma = std::min(asked.find(',', from), asked.size());
+            if (comma > from)
+                ends.push_back(asked.substr(from, comma - from));
+            from = comma + 1;
+        }
+        return ends;
+    }();
+    static bool paused = false;
+    if (paused || operation != FileOperation::Flush ||
+        std::none_of(nameEnds.begin(), nameEnds.end(),
+                     [&name](const std::string& end) { return name.ends_with(end); }))
+        return;
+    paused = true;
+    const std::filesystem::path marker = std::getenv("TAV_FILE_PAUSE_FILE");
+    if (std::FILE* made = std::fopen(marker.c_str(), "w"); made != nullptr)
+        (void)std::fclose(made);
+    std::error_code error;
+    while (std::filesystem::exists(marker, error))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 } // namespace
 #endif
 
@@ -79,6 +115,7 @@ IoResult TakeFileFault([[maybe_unused]] FileOperation operation,
                        [[maybe_unused]] std::optional<FileAccess> access) {
 #ifdef TAV_FILE_FAULTS
     SlowDownAtRandom();
+    PauseWhereAsked(operation, name);
     // Every aim that matches counts the operation; the first one due fails it.
     IoResult aimed = IoOk;
     for (ArmedAim& armed : Aims())

@@ -301,6 +301,11 @@ void HandleEscape() {
             HandleCursesKey(int(next));
         return;
     }
+    // Esc and the terminal's Backspace is Alt+Backspace, whichever form curses gave it.
+    if (kind == KEY_CODE_YES && next == KEY_BACKSPACE) {
+        TakeTypedKey(AltKey(KeyCode::Backspace));
+        return;
+    }
     TypedKey alt = kind == OK ? MapAltKey(char32_t(next)) : TypedKey{};
     if (alt.valid) {
         TakeTypedKey(alt);

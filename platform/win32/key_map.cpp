@@ -85,7 +85,7 @@ TypedKey MapWindowsKey(uint16_t virtualKey, char32_t ch, uint32_t controlState) 
     case VK_ESCAPE:
         return CharacterKey(KeyCode::Esc);
     case VK_BACK:
-        return CharacterKey(KeyCode::Backspace);
+        return alt ? AltKey(KeyCode::Backspace) : CharacterKey(KeyCode::Backspace);
     case VK_TAB:
         return shift ? ExtendedScanKey(15) : CharacterKey(9);
     default:

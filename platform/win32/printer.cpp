@@ -81,7 +81,7 @@ int PrintPages(HDC dc, const std::vector<std::wstring>& lines) {
     return result;
 }
 
-int PrintOnDefaultPrinter(const std::wstring& name, std::string_view cp866) {
+int PrintOnDefaultPrinter(const std::wstring& name, std::string_view cp866, int& jobId) {
     PrinterDc printer;
     printer.dc = CreateDCW(L"WINSPOOL", name.c_str(), nullptr, nullptr);
     if (printer.dc == nullptr)
@@ -89,7 +89,8 @@ int PrintOnDefaultPrinter(const std::wstring& name, std::string_view cp866) {
     DOCINFOW document = {};
     document.cbSize = sizeof(document);
     document.lpszDocName = L"tavmain";
-    if (StartDocW(printer.dc, &document) <= 0)
+    jobId = StartDocW(printer.dc, &document);
+    if (jobId <= 0)
         return LastErrorOr(PrinterFailed);
     int result = PrintPages(printer.dc, PrintedLines(cp866));
     if (result == 0 && EndDoc(printer.dc) <= 0)
@@ -99,9 +100,20 @@ int PrintOnDefaultPrinter(const std::wstring& name, std::string_view cp866) {
     return result;
 }
 
+// The job as the spooler names it: the printer's name and the job's number, "Name-12".
+std::string JobName(const std::wstring& printer, int jobId) {
+    std::string job;
+    for (wchar_t c : printer) {
+        int code = UnicodeToCp866(char32_t(c));
+        job += code >= 0x20 && code <= 0xFF ? char(code) : '?';
+    }
+    return job + "-" + std::to_string(jobId);
+}
+
 } // namespace
 
-PrintOutcome PrintText(std::string_view cp866) {
+// The spooler takes the pages as they are drawn and answers at once: no limit is needed.
+PrintOutcome PrintText(std::string_view cp866, int /*limitMs*/) {
     PrintOutcome outcome;
     DWORD length = 0;
     GetDefaultPrinterW(nullptr, &length);
@@ -112,14 +124,17 @@ PrintOutcome PrintText(std::string_view cp866) {
         return outcome;
     }
     name.resize(wcslen(name.c_str()));
-    outcome.code = PrintOnDefaultPrinter(name, cp866);
+    int jobId = 0;
+    outcome.code = PrintOnDefaultPrinter(name, cp866, jobId);
     if (outcome.code != 0)
         outcome.fault = PrintFault::Other;
+    else
+        outcome.job = JobName(name, jobId);
     return outcome;
 }
 
 // The Windows spooler takes no document file as it is: a drawn document is printed through
 // the printer's device context by the document backend instead.
-PrintOutcome PrintBytes(std::string_view) {
+PrintOutcome PrintBytes(std::string_view, int /*limitMs*/) {
     return {int(ERROR_NOT_SUPPORTED), PrintFault::Other, ""};
 }

@@ -153,11 +153,11 @@ TEST_F(BrowseBaseTest, TheScreenColumnByColumnAndColourByColour) {
     EXPECT_EQ("╚", ScreenSlice(1, 1, 22));
     EXPECT_EQ(0x17, AttrAt(40, 22));
 
-    // Key help with the number of records.
+    // Key help with the number of records and the selected record's number.
     EXPECT_EQ(" ↑↓,PgUp,PgDn,Home,End-выбоp записи   DEL-удаление   INS-поиск   ENTER-выбоp  ",
               ScreenSlice(2, 79, 23));
     EXPECT_EQ(" <ESC>-выход   1-изменение доп.инф.  F1-фоpмула       записей:40" +
-                  std::string(14, ' '),
+                  std::string(11, ' ') + "N 1",
               ScreenSlice(2, 79, 24));
     EXPECT_EQ(0x3F, AttrAt(2, 23));
     EXPECT_EQ(0x3F, AttrAt(79, 24));
@@ -173,16 +173,20 @@ TEST_F(BrowseBaseTest, TheScreenColumnByColumnAndColourByColour) {
     EXPECT_EQ(0x1E, AttrAt(70, 4));
 }
 
-// Rows from record 10 000 on show four digits; the information window names the record whole.
-TEST_F(BrowseBaseTest, TheInformationWindowGivesTheFullNumberOfFiveDigitRecords) {
+// Rows show three digits of the number and a blank before the date; from record 1000 on the
+// information window and the key help name the record whole.
+TEST_F(BrowseBaseTest, LongNumbersKeepTheRowAndAreShownWhole) {
     std::vector<BaseRecord> records = LiveRecords(10003);
     for (BaseRecord& record : records)
         record.info.Assign("");
     records[10002].info.Assign("abc");
+    records[1008].date.Assign("25/01/01");
     WriteFile(BaseFileName, Image(records));
     std::vector<std::string> keys = {End};
     for (int i = 0; i < 17; ++i)
         keys.push_back(Down);
+    keys.push_back(Home);
+    keys.push_back(Down);
     keys.push_back(Esc);
     Browse(keys);
     struct Case {
@@ -190,22 +194,38 @@ TEST_F(BrowseBaseTest, TheInformationWindowGivesTheFullNumberOfFiveDigitRecords)
         const char* top;    // the window's first inner row
         const char* bottom; // its frame's bottom row
         int bottomRow;
+        const char* help; // the key help's last columns
     };
     const Case cases[] = {
-        {1, "║        ║", "╚════════╝", 5},  // record 9986 after End
-        {14, "║        ║", "╚════════╝", 5}, // record 9999, shown whole in its row
-        {15, "║N 10000 ║", "╚════════╝", 6}, // record 10000, its row shows "0000"
-        {18, "║N 10003 ║", "╚════════╝", 6}, // the last record, its line below the number
+        {1, "║N 9986  ║", "╚════════╝", 6, " N 9986"},  // record 9986 after End
+        {15, "║N 10000 ║", "╚════════╝", 6, "N 10000"}, // its row shows "000"
+        {18, "║N 10003 ║", "╚════════╝", 6, "N 10003"}, // the last record, its line below
+        {19, "║        ║", "╚════════╝", 5, "    N 1"}, // Home: short numbers need no line
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         HeadlessRecallScreen(c.screen);
         EXPECT_EQ(c.top, ScreenSlice(69, 78, 4));
         EXPECT_EQ(c.bottom, ScreenSlice(69, 78, c.bottomRow));
+        EXPECT_EQ(c.help, ScreenSlice(73, 79, 24));
     }
     HeadlessRecallScreen(18);
     EXPECT_EQ("║abc     ║", ScreenSlice(69, 78, 5));
-    EXPECT_EQ("0003", ScreenSlice(2, 5, 21)); // the list's last row
+    EXPECT_EQ("003 ", ScreenSlice(2, 5, 21)); // the list's last row
+    HeadlessRecallScreen(1);
+    // Record 1009 never shows here; the rows of the last page keep the date in its column.
+    EXPECT_EQ("986 ", ScreenSlice(2, 5, 4));
+    EXPECT_EQ("94/03/11", ScreenSlice(6, 13, 4).substr(0, 8));
+}
+
+// The row of a four-digit record, column by column.
+TEST_F(BrowseBaseTest, AFourDigitRecordsRowKeepsItsDateApart) {
+    BaseRecord record = LiveRecords(1)[0];
+    record.date.Assign("25/01/01");
+    const std::string row = BrowseRowText(1008, record);
+    EXPECT_EQ("009 25/01/01", row.substr(0, 12));
+    EXPECT_EQ("N 1009", FullNumberLine(1008));
+    EXPECT_EQ("", FullNumberLine(998));
 }
 
 TEST_F(BrowseBaseTest, TheInformationWindowGrowsWithTheLine) {
@@ -361,6 +381,21 @@ TEST_F(BrowseBaseTest, DeletingTheLastRecordMovesTheCursorToTheNewLast) {
         EXPECT_EQ(ImageAfterDeleting(records, c.records - 1, c.records), ReadFile(BaseFileName));
         EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
     }
+}
+
+// The question names the record it deletes: End, then Del, is the first row of the last page.
+TEST_F(BrowseBaseTest, TheDeletionQuestionNamesTheRecord) {
+    std::vector<BaseRecord> records = LiveRecords(25);
+    records[7].date.Assign("01/02/03");
+    records[7].surname.Assign(Utf8ToCp866("ПЕТРОВ П П"));
+    WriteFile(BaseFileName, Image(records));
+    Browse({End, Del, Esc, Esc});
+    HeadlessRecallScreen(2);
+    EXPECT_NE(std::string::npos,
+              ScreenRowText(12).find("НАЖМИТЕ  ENTER  ДЛЯ ПОДТВЕРЖДЕНИЯ УДАЛЕНИЯ"));
+    EXPECT_NE(std::string::npos, ScreenRowText(13).find("ЗАПИСЬ N 8  01/02/03  ПЕТРОВ П П"))
+        << ScreenRowText(13);
+    EXPECT_EQ(Image(records), ReadFile(BaseFileName));
 }
 
 TEST_F(BrowseBaseTest, ADeletionNotConfirmedWithEnterChangesNothing) {

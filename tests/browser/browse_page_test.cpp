@@ -23,10 +23,12 @@ TEST(BrowseRowText, EntriesStandInTheirColumns) {
     const RowCase cases[] = {
         {"first record", 0, 35, 0, "1   ", "35 ", '0'},
         {"one-digit age", 8, 7, 6, "9   ", " 7 ", '6'},
-        {"four digits", 9998, 100, 9, "9999", "100", '9'},
-        {"five digits keep their last four", 12766, 255, 10, "2767", "255", ':'},
-        {"the largest index", 32766, 0, -1, "2767", " 0 ", '/'},
-        {"ten thousand", 9999, 42, 3, "0000", "42 ", '3'},
+        {"three digits", 998, 100, 9, "999 ", "100", '9'},
+        // Longer numbers keep their last three and the blank before the date.
+        {"four digits keep their last three", 1008, 100, 9, "009 ", "100", '9'},
+        {"five digits keep their last three", 12766, 255, 10, "767 ", "255", ':'},
+        {"the largest index", 32766, 0, -1, "767 ", " 0 ", '/'},
+        {"ten thousand", 9999, 42, 3, "000 ", "42 ", '3'},
     };
     for (const RowCase& c : cases) {
         SCOPED_TRACE(c.name);

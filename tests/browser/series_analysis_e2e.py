@@ -59,6 +59,9 @@ def main():
         tmux.wait_until(lambda: os.path.exists(received), "the print job")
         with open(received, "rb") as f:
             assert f.read().decode("utf-8") == expected
+        # The job lp named, for a second or until a key.
+        tmux.wait_for("ОТПРАВЛЕНО: PRN-1")
+        tmux.wait_until(lambda: "ОТПРАВЛЕНО" not in tmux.text(), "the confirmation closed")
         tmux.wait_until(lambda: "1-Печать анализа" not in tmux.text() and KEYS in tmux.text(),
                         "the formula window again")
         tmux.keys("Escape")

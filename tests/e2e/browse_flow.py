@@ -76,6 +76,15 @@ def main():
                 assert all(c.attr == LIST_ROW_ATTR for c in cells[screen_row][1:68]), screen_row
         tmux.wait_cells(row_colours)
 
+        # Alt+Backspace (Esc and DEL from the terminal) is a key the browser refuses, not Esc:
+        # the list stays, and the key help names the record Down selects.
+        tmux.keys("M-BSpace")
+        tmux.keys("Down")
+        tmux.wait_until(lambda: list_cursor_on(tmux, 2) and tmux.rows()[23].rstrip(" ║")
+                        .endswith("N 2"), "the cursor on record 2 after Alt+Backspace")
+        tmux.keys("Up")
+        tmux.wait_until(lambda: list_cursor_on(tmux, 1), "the cursor back on record 1")
+
         # F1: the formula of both examinations, in its window and then on the printer.
         tmux.keys("F1")
         tmux.wait_rows(formula_window)

@@ -1,6 +1,7 @@
 #!/bin/bash
-# The real mab where it cannot do its work: no display, a missing portrait, a "tav.dat" it
-# cannot create. Each ends with its console message and leaves "tav.dat" as it should.
+# The real mab where it cannot do its work: no display, a damaged or missing portrait, a
+# "tav.dat" it cannot create. Each ends with its console message and leaves "tav.dat" as it
+# should.
 # Arguments: the mab program, the stand-in portrait writer, a folder for the screenshots.
 set -u
 MAB=$(realpath "$1") WRITER=$(realpath "$2")
@@ -31,20 +32,22 @@ mkdir "$WORK/nodisplay" && printf 'earlier' >"$WORK/nodisplay/tav.dat"
 
 StartXvfb
 
-# Portraits of series 1 only: series 1 is shown, chosen, and series 2 has no pictures.
-mkdir "$WORK/missing" && (cd "$WORK/missing" && "$WRITER" && rm r2?.pcx) || Fail "portraits"
-(cd "$WORK/missing" && exec "$MAB" >stdout 2>stderr) &
-MAB_PID=$!
-WINDOW=$(WaitForWindow mab 20) || Fail "no mab window"
-xdotool windowmove "$WINDOW" 0 0 windowsize "$WINDOW" 1024 768 windowfocus "$WINDOW"
-/usr/bin/python3 "$HERE/mab_screen.py" wait "$DISPLAY" "$WINDOW" main:1 20 || Fail "series 1"
-xdotool key space Right space space Right space Right space space End
-WaitForExit "$MAB_PID" 20 || Fail "mab did not stop at series 2"
-MAB_PID=
+# A damaged portrait of series 3 (r35.pcx cut short): mab stops before the first series,
+# with nothing chosen and nothing to press.
+mkdir "$WORK/missing" && (cd "$WORK/missing" && "$WRITER" && truncate -s 200 r35.pcx) ||
+    Fail "portraits"
+RunMab "$WORK/missing"
 Expect "$WORK/missing" " Нет файла" 0
-printf 'ФАЙЛ ПОРТРЕТА r21.pcx: НЕТ ФАЙЛА\n' | cmp -s - "$WORK/missing/stderr" ||
-    Fail "the missing portrait named as '$(cat "$WORK/missing/stderr")'"
+printf 'ФАЙЛ ПОРТРЕТА r35.pcx: НЕ ЧИТАЕТСЯ ИЛИ ОБРЕЗАН\n' | cmp -s - "$WORK/missing/stderr" ||
+    Fail "the damaged portrait named as '$(cat "$WORK/missing/stderr")'"
 [ -f "$WORK/missing/tav.dat" ] && [ ! -s "$WORK/missing/tav.dat" ] || Fail "tav.dat is not empty"
+
+# Portraits of series 1 only: the first missing one, r21.pcx, is named.
+mkdir "$WORK/series1" && (cd "$WORK/series1" && "$WRITER" && rm r2?.pcx) || Fail "portraits"
+RunMab "$WORK/series1"
+Expect "$WORK/series1" " Нет файла" 0
+printf 'ФАЙЛ ПОРТРЕТА r21.pcx: НЕТ ФАЙЛА\n' | cmp -s - "$WORK/series1/stderr" ||
+    Fail "the missing portrait named as '$(cat "$WORK/series1/stderr")'"
 
 # tav.dat that cannot be created: the run-time's report with the system's code.
 mkdir -p "$WORK/nofile/tav.dat" && (cd "$WORK/nofile" && "$WRITER") || Fail "portraits"

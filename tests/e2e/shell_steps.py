@@ -18,7 +18,7 @@ MENU_PLAIN = 0x2F
 # Rows (0-based) of the results menu's items 1 to 3 (ВОЗВРАТ, ЗАПИСЬ В БАЗУ, ПЕЧАТЬ).
 RESULTS_ROW = {1: 13, 2: 14, 3: 15}
 RESULTS_HIGHLIGHT = 0x0E  # yellow on black
-VIEWER_HELP = "↑↓-пpосмотp текста   ESC -конец"
+VIEWER_HELP = "↑↓,PgUp,PgDn,Home,End-пpосмотp текста   ESC -конец"
 
 # The browser's list: its rows 1 and 2 are screen rows 4 and 5 (1-based), from column 2.
 LIST_ROW = {1: 3, 2: 4}
@@ -256,6 +256,9 @@ def print_results(tmux, cwd, here):
         report = f.read().decode("cp866")
     with open(received, "rb") as f:
         assert f.read().decode("utf-8") == "_" * 60 + "\r\n" + report
+    # The job lp named, for a second or until a key.
+    tmux.wait_for("ОТПРАВЛЕНО: PRN-1")
+    tmux.wait_until(lambda: "ОТПРАВЛЕНО" not in tmux.text(), "the confirmation closed")
 
 
 def back_to_menu(tmux, here):

@@ -1,4 +1,5 @@
 """Drives a real program in tmux at 80x25 and reads its screen back as cells with PC colours."""
+import atexit
 import os
 import re
 import shutil
@@ -332,6 +333,9 @@ def binary(name):
 def work_dir(*programs):
     """A fresh working directory with the named staged files copied in."""
     path = tempfile.mkdtemp(prefix="tav-e2e-")
+    # Removed when the test ends, unless TAV_KEEP_WORK_DIRS asks to keep it for a look.
+    if not os.environ.get("TAV_KEEP_WORK_DIRS"):
+        atexit.register(shutil.rmtree, path, True)
     # The shell's document backend lies beside it, as installed.
     if "tavmain" in programs:
         programs += ("libtavdocuments.so",)

@@ -6,12 +6,10 @@ stands: the added record is kept, the deleted one gone, nothing left beside."""
 import fcntl
 import os
 import shutil
-import signal
 import struct
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxlib  # noqa: E402
@@ -81,30 +79,13 @@ def locks_shared(first, second):
         os.unlink(os.path.join(first, "probe"))
 
 
-def replacement_open(pid, mount):
-    """Whether the program has the deletion's new file open: unnamed, or named .new, on the
-    mount."""
-    fds = "/proc/%d/fd" % pid
-    try:
-        names = os.listdir(fds)
-    except OSError:
-        return False
-    for fd in names:
-        try:
-            target = os.readlink(os.path.join(fds, fd))
-        except OSError:
-            continue
-        if target.startswith(mount) and (target.endswith(".new") or "(deleted)" in target):
-            return True
-    return False
-
-
 def main():
     top = tempfile.mkdtemp(prefix="tav-share-")
     folder, first, second = (os.path.join(top, n) for n in ("folder", "m1", "m2"))
     os.mkdir(folder)
     if not mount_twice(folder, first, second):
         unmount(first, second)
+        shutil.rmtree(top, True)
         print("skip: FUSE cannot be mounted here (bindfs and /dev/fuse are needed)")
         return
     try:
@@ -114,6 +95,7 @@ def main():
         run(folder, first, second)
     finally:
         unmount(first, second)
+        shutil.rmtree(top, True)
     print("unlocked_share: ok")
 
 
@@ -132,20 +114,20 @@ def run(folder, first, second):
 
     cwd = tmuxlib.work_dir("tavmain", "tav1.txt", "tav.txt")
     env = tmuxlib.sanitizer_env(cwd)
-    # Every file operation of the shell slowed a little, so that its deletion is seen at work.
-    env["TAV_FILE_SLOW_MS"] = "30"
+    # The shell waits before it flushes the deletion's new file (unnamed, or named .new where
+    # the mount cannot make unnamed files), that is after it read the base and before its
+    # check, while the pause file exists: the import comes right in between.
+    pause = os.path.join(cwd, "paused")
+    env["TAV_FILE_PAUSE_AT"] = "flush:tav.BAZ,.new"
+    env["TAV_FILE_PAUSE_FILE"] = pause
     tmux = tmuxlib.Tmux("./tavmain --base %s" % os.path.join(first, "tav.BAZ"), cwd, env=env)
     try:
         wait_main_menu(tmux, 60)
         open_browser(tmux, 1, 3)
         tmux.keys("DC")
         tmux.wait_for("НАЖМИТЕ  ENTER  ДЛЯ ПОДТВЕРЖДЕНИЯ УДАЛЕНИЯ")
-        pid = tmux.program_pid()
         tmux.keys("Enter")
-        deadline = time.time() + 30
-        while not replacement_open(pid, first):
-            assert time.time() < deadline, "the deletion's new file was never seen"
-        os.kill(pid, signal.SIGSTOP)
+        tmux.wait_until(lambda: os.path.exists(pause), "the deletion paused at its new file", 60)
         try:
             # The shell holds its lock, but the second mount does not see it.
             result = subprocess.run([os.path.join(tool_dir, "tavtool"), "import", table,
@@ -154,7 +136,7 @@ def run(folder, first, second):
             assert result.returncode == 0, result
             assert "добавленная" in infos(os.path.join(folder, "tav.BAZ"))
         finally:
-            os.kill(pid, signal.SIGCONT)
+            os.remove(pause)
         expected = ["вторая", "третья", "добавленная"]
         base = os.path.join(folder, "tav.BAZ")
         tmux.wait_until(lambda: infos(base) == expected, "the deletion made again", 60)

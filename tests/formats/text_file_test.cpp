@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "formats/text_reader.h"
@@ -54,13 +55,36 @@ TEST(TextReader, SplitsLinesAsTheSystemsTextFilesDo) {
          "\x8F\xE0\xA8\r\n\xDB\xB0\r\n",
          {"\x8F\xE0\xA8", "\xDB\xB0"}},
         {"UTF-8 with Cyrillic is read as CP866", "*h+.\nДа ё №\n", {"*h+.", "\x84\xA0 \xF1 \xFC"}},
-        {"UTF-8 with its byte-order mark", "\xEF\xBB\xBF" "ab\r\nЯ\r\n", {"ab", "\x9F"}},
+        {"UTF-8 with its byte-order mark",
+         "\xEF\xBB\xBF"
+         "ab\r\nЯ\r\n",
+         {"ab", "\x9F"}},
         {"a character CP866 lacks", "Я€\n", {"\x9F?"}},
+        {"typographic characters in their plain forms",
+         "Я — «а» …\r\n‘б’ –\r\n",
+         {"\x9F - \"\xA0\" ...", "'\xA1' -"}},
         {"UTF-8 without Cyrillic is bytes as they are", "caf\xC3\xA9\r\n", {"caf\xC3\xA9"}},
         {"Cyrillic that is not valid UTF-8 stays CP866", "\xD0\xD0\r\n", {"\xD0\xD0"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LinesOf(c.bytes), c.lines) << c.name;
+}
+
+// What the conversion could not keep is noted with its line, for the check of a text base.
+TEST(TextReader, NotesWhatAUtf8TextLacksByLine) {
+    WriteFileBytes("text", "Я\r\nа — б\nв\rг € «д»\r\n");
+    TextReader reader;
+    ASSERT_EQ(OpenTextFile(reader, "text"), IoOk);
+    const std::vector<std::tuple<int, char32_t, bool>> expected = {
+        {2, U'—', true}, {4, U'€', false}, {4, U'«', true}, {4, U'»', true}};
+    std::vector<std::tuple<int, char32_t, bool>> noted;
+    for (const TextSubstitution& s : reader.substitutions)
+        noted.emplace_back(s.line, s.character, s.plain);
+    EXPECT_EQ(noted, expected);
+    // A CP866 file has nothing to note.
+    WriteFileBytes("text", "\x8F\xE0\r\n");
+    ASSERT_EQ(OpenTextFile(reader, "text"), IoOk);
+    EXPECT_TRUE(reader.substitutions.empty());
 }
 
 TEST(TextReader, LongLineKeepsItsFirstCharactersAndSkipsTheRest) {

@@ -199,25 +199,41 @@ TEST_F(ReportTest, TheReportSaysWhichSideAndWhichTextIsMissing) {
         const char* name;
         Pairs main;
         std::vector<std::string> lines;
+        std::string added; // appended to the base
+        std::string message;
     };
+    const std::string missing = "В БАЗЕ tav1.txt НЕТ ТЕКСТА ДЛЯ d+.";
+    const std::string noShort = "В БАЗЕ tav1.txt НЕТ КРАТКОГО ТЕКСТА (СТРОК С &) ДЛЯ d+.";
     const Case cases[] = {
         {"p+-! read as p+",
          {{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {4, 2}, {1, 1}, {1, 1}},
-         {"<main>", "   Реакция p+-! прочитана по знаку +.", "p+ always", "p+ full"}},
+         {"<main>", "   Реакция p+-! прочитана по знаку +.", "p+ always", "p+ full"},
+         "",
+         ""},
         {"h+ then d+, which the base lacks",
          {{4, 0}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {3, 0}, {1, 1}},
          {"<main>", "h+ or k- always", "h+ or k- full", "h+ again", "h+ again full",
-          "   А также:", "   В БАЗЕ tav1.txt НЕТ ТЕКСТА ДЛЯ d+."}},
+          "   А также:", "   " + missing},
+         "",
+         missing},
+        // The base has d+'s text, but none for the short form: the report says just that.
+        {"h+ then d+, which has only a full text",
+         {{4, 0}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {3, 0}, {1, 1}},
+         {"<main>", "h+ or k- always", "h+ or k- full", "h+ again", "h+ again full",
+          "   А также:", "   " + noShort},
+         "*d+.\r\nd+ full only\r\n",
+         noShort},
     };
+    const std::string fixture = ReadFileBytes("tav1.txt");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        WriteFileBytes("tav1.txt", fixture + c.added);
         MessageCapture capture;
         HeadlessType(" ");
         ChoiceCounts counts = CountsOf(c.main, None);
         EXPECT_EQ(Report(counts, true, false), Expected(counts, c.lines));
-        const bool missing = c.lines.back().find("НЕТ ТЕКСТА") != std::string::npos;
-        EXPECT_EQ(missing ? std::vector<std::string>{"В БАЗЕ tav1.txt НЕТ ТЕКСТА ДЛЯ d+."}
-                          : std::vector<std::string>{},
+        EXPECT_EQ(c.message.empty() ? std::vector<std::string>{}
+                                    : std::vector<std::string>{c.message},
                   capture.messages);
         ClearKeyQueue();
     }

@@ -35,15 +35,65 @@ class PrinterTest : public testing::Test {
     void TearDown() override { setenv("PATH", savedPath.c_str(), 1); }
 };
 
-TEST_F(PrinterTest, TheSpoolerReceivesTheTextAsUtf8) {
-    InstallLp("printf '%s\\n' \"$@\" > lp-args\ncat > lp-received\necho 'request id is x'\n");
+TEST_F(PrinterTest, TheSpoolerReceivesTheTextAsUtf8AndNamesTheJob) {
+    InstallLp("printf '%s\\n' \"$@\" > lp-args\ncat > lp-received\n"
+              "echo 'request id is audit-3 (1 file(s))'\n");
     const std::string text =
         std::string(60, '_') + "\r\n" + std::string("   Велартон\r\n"_cp) + "\xB0\r\n";
     PrintOutcome outcome = PrintText(text);
     EXPECT_EQ(0, outcome.code);
     EXPECT_EQ(PrintFault::None, outcome.fault);
     EXPECT_EQ(std::string(60, '_') + "\r\n   Велартон\r\n░\r\n", ReadFile("lp-received"));
-    EXPECT_EQ("-s\n", ReadFile("lp-args"));
+    EXPECT_EQ("\n", ReadFile("lp-args"));
+    EXPECT_EQ("audit-3", outcome.job);
+}
+
+// The job's name only as lp's answer gives it, and only when it cannot pass for an option.
+TEST_F(PrinterTest, TheJobIsNamedOnlyWhenLpNamesItPlainly) {
+    const struct {
+        const char* answer;
+        const char* job;
+    } cases[] = {
+        {"request id is PRN-1 (1 file(s))", "PRN-1"},
+        {"", ""},
+        {"request id is -x (1 file(s))", ""},
+        {"request id is a;b (1 file(s))", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        fs::remove_all("bin");
+        InstallLp(std::string("cat >/dev/null\necho '") + c.answer + "'\n");
+        PrintOutcome outcome = PrintText("x");
+        EXPECT_EQ(0, outcome.code);
+        EXPECT_EQ(c.job, outcome.job);
+    }
+}
+
+// An lp past the limit is stopped with what it started, and the job it named is cancelled.
+TEST_F(PrinterTest, ASpoolerPastTheLimitIsStoppedAndItsJobCancelled) {
+    const struct {
+        const char* name;
+        const char* script;
+        const char* cancelled; // what cancel was given, "" for no call
+    } cases[] = {
+        {"never reads", "sleep 100\n", ""},
+        {"named its job, then hangs",
+         "cat >/dev/null\necho 'request id is audit-3 (1 file(s))'\nsleep 100\n", "audit-3\n"},
+        {"ignores the request to stop", "trap '' TERM\ncat >/dev/null\nsleep 100\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all("bin");
+        fs::remove("cancel-args");
+        InstallLp(c.script);
+        WriteFile("bin/cancel", "#!/bin/sh\nprintf '%s\\n' \"$@\" > cancel-args\n");
+        fs::permissions("bin/cancel", fs::perms::owner_all);
+        PrintOutcome outcome = PrintText(std::string(1 << 20, 'x'), 300);
+        EXPECT_EQ(PrintFault::NotResponding, outcome.fault);
+        EXPECT_NE(0, outcome.code);
+        EXPECT_EQ("", outcome.job);
+        EXPECT_EQ(c.cancelled, fs::exists("cancel-args") ? ReadFile("cancel-args") : "");
+    }
 }
 
 TEST_F(PrinterTest, FailuresComeBackAsCodesWithTheirReason) {

@@ -44,7 +44,7 @@ TEST(ScanCodesTest, AltWithLettersAndTheDigitRow) {
         {U'g', 34},  {U'h', 35},  {U'j', 36},  {U'k', 37},  {U'l', 38},  {U'z', 44}, {U'x', 45},
         {U'c', 46},  {U'v', 47},  {U'b', 48},  {U'n', 49},  {U'm', 50},  {U'Q', 16}, {U'M', 50},
         {U'1', 120}, {U'9', 128}, {U'0', 129}, {U'-', 130}, {U'=', 131}, {U'[', -1}, {U' ', -1},
-        {U'й', -1},  {0, -1},
+        {U'й', -1},  {0, -1},     {127, 14},   {8, 14},
     };
     for (const AltCase& c : cases) {
         SCOPED_TRACE(int(c.key));

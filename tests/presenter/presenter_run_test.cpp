@@ -416,22 +416,38 @@ TEST_F(PresenterRun, KeysTypedDuringThePauseActOnTheSeriesShownAfterIt) {
     EXPECT_GE(HeadlessClockMs(), 4000u);
 }
 
-TEST_F(PresenterRun, MissingPictureStopsAfterTheOthersOfItsScreenAreDrawn) {
-    std::filesystem::remove("r35.pcx");
-    TypeSeries(2);
+// All 48 portraits are checked before the first series: a missing or damaged one of a late
+// series stops the run before any screen is shown or any key read.
+TEST_F(PresenterRun, ABrokenPictureOfALateSeriesStopsTheRunBeforeTheFirstSeries) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes; // empty: the file is removed
+        const char* detail;
+    };
+    std::vector<uint8_t> cut = EncodeBandedPcx(FixtureSize, FixtureSize, 9, 1);
+    cut.resize(cut.size() - 10);
+    const Case cases[] = {
+        {"missing", {}, "ФАЙЛ ПОРТРЕТА r35.pcx: НЕТ ФАЙЛА"},
+        {"cut short", cut, "ФАЙЛ ПОРТРЕТА r35.pcx: НЕ ЧИТАЕТСЯ ИЛИ ОБРЕЗАН"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartAfresh();
+        ASSERT_EQ(WriteFixturePortraits(), 0);
+        if (c.bytes.empty())
+            std::filesystem::remove("r35.pcx");
+        else
+            ASSERT_EQ(WriteFileBytes("r35.pcx", c.bytes), 0);
 
-    PresenterOutcome outcome = RunPortraitTest();
+        PresenterOutcome outcome = RunPortraitTest();
 
-    EXPECT_EQ(outcome.end, PresenterEnd::MissingPortrait);
-    EXPECT_EQ(Cp866ToUtf8(PortraitDetail(outcome)), "ФАЙЛ ПОРТРЕТА r35.pcx: НЕТ ФАЙЛА");
-    EXPECT_TRUE(HeadlessScriptExhausted());
-    EXPECT_TRUE(std::filesystem::exists("tav.dat"));
-    EXPECT_EQ(std::filesystem::file_size("tav.dat"), 0u);
-    const SurfaceRows& screen = GraphicsSurface();
-    EXPECT_EQ(PictureAt(screen, MainPicturePlace(5)), (Shown{3, 6}));
-    EXPECT_EQ(PictureAt(screen, MainPicturePlace(7)), (Shown{3, 8}));
-    EXPECT_EQ(Pixel(screen, 20, 220), ScreenColor::White);
-    EXPECT_TRUE(GraphicsOpen()) << "a stopped run leaves the graphics screen on";
+        EXPECT_EQ(outcome.end, PresenterEnd::MissingPortrait);
+        EXPECT_EQ(Cp866ToUtf8(PortraitDetail(outcome)), c.detail);
+        EXPECT_TRUE(film.frames.empty()) << "a screen was shown";
+        EXPECT_TRUE(std::filesystem::exists("tav.dat"));
+        EXPECT_EQ(std::filesystem::file_size("tav.dat"), 0u);
+        EXPECT_TRUE(GraphicsOpen()) << "a stopped run leaves the graphics screen on";
+    }
 }
 
 TEST_F(PresenterRun, PictureLostBeforeTheComparativeRoundLeavesTheMainRoundOnly) {

@@ -20,6 +20,10 @@ using base_fixture::WriteFile;
 
 const std::string Up = ExtendedKey(ScanCode::Up);
 const std::string Down = ExtendedKey(ScanCode::Down);
+const std::string PgUp = ExtendedKey(ScanCode::PgUp);
+const std::string PgDn = ExtendedKey(ScanCode::PgDn);
+const std::string Home = ExtendedKey(ScanCode::Home);
+const std::string End = ExtendedKey(ScanCode::End);
 const std::string Esc = "\x1b";
 
 std::string NumberedLines(int count) {
@@ -59,8 +63,9 @@ TEST(TextViewerTest, ShowsTheStatusLineAndTheFirstPage) {
     View({});
     EXPECT_TRUE(WindowStack == nullptr);
     HeadlessRecallScreen(0);
-    EXPECT_EQ("↑↓-пpосмотp текста   ESC -конец", Trimmed(ScreenSlice(26, 79, 24)));
-    EXPECT_EQ(0x3F, AttrAt(26, 24));
+    EXPECT_EQ("↑↓,PgUp,PgDn,Home,End-пpосмотp текста   ESC -конец",
+              Trimmed(ScreenSlice(16, 79, 24)));
+    EXPECT_EQ(0x3F, AttrAt(16, 24));
     EXPECT_EQ("line 1", Trimmed(ShownRow(1)));
     EXPECT_EQ("line 18", Trimmed(ShownRow(18)));
     EXPECT_EQ("", Trimmed(ShownRow(19)));
@@ -75,7 +80,7 @@ struct PagingCase {
     int edgeBeeps;
 };
 
-TEST(TextViewerTest, ArrowsMoveThePageAndBeepAtTheEnds) {
+TEST(TextViewerTest, ArrowsAndPageKeysMoveThePageAndBeepAtTheEnds) {
     std::vector<std::string> downs22(22, Down);
     std::vector<std::string> downs23(23, Down);
     const PagingCase cases[] = {
@@ -85,6 +90,15 @@ TEST(TextViewerTest, ArrowsMoveThePageAndBeepAtTheEnds) {
         {"40 lines: one Down more beeps", 40, downs23, 23, 1},
         {"40 lines: down and back up", 40, {Down, Down, Up}, 2, 0},
         {"empty file", 0, {Down, Up}, 0, 2},
+        {"40 lines: PgDn a page", 40, {PgDn}, 19, 0},
+        {"40 lines: PgDn twice stops at the last page", 40, {PgDn, PgDn}, 23, 0},
+        {"40 lines: PgDn on the last page beeps", 40, {PgDn, PgDn, PgDn}, 23, 1},
+        {"40 lines: PgDn, Down, PgUp", 40, {PgDn, Down, PgUp}, 2, 0},
+        {"40 lines: PgUp on the first page beeps", 40, {PgUp}, 1, 1},
+        {"40 lines: End", 40, {End}, 23, 0},
+        {"40 lines: End then Home", 40, {End, Home}, 1, 0},
+        {"599 lines: End, PgUp", 599, {End, PgUp}, 564, 0},
+        {"10 lines: PgDn and End stay", 10, {PgDn, End}, 1, 1},
     };
     for (const PagingCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,8 +143,8 @@ TEST(TextViewerTest, ALongLineIsShownCutTo80Characters) {
 TEST(TextViewerTest, OrdinaryKeysBeepAndEscClosesOtherExtendedKeysAreIgnored) {
     WriteFile("tav.doc", NumberedLines(5));
     const std::string saved = ScreenText();
-    View({"x", ExtendedKey(ScanCode::PgDn)});
-    // "x" and Esc beep at 100 Hz; PgDn neither beeps nor moves the page.
+    View({"x", ExtendedKey(ScanCode::Ins)});
+    // "x" and Esc beep at 100 Hz; Ins neither beeps nor moves the page.
     EXPECT_EQ(2, Tones(100));
     EXPECT_EQ("tone 100", HeadlessSoundLog()[HeadlessSoundLog().size() - 3]);
     EXPECT_TRUE(WindowStack == nullptr);

@@ -296,3 +296,39 @@ TEST(ImportCommand, ATableBeyondTheLargestIsRefused) {
                        "MiB); nothing imported\n");
     EXPECT_EQ(ReadFileBytes("tav.BAZ"), "");
 }
+
+// The same table imported twice adds nothing the second time; records equal in every stored
+// field to a live one are counted and skipped, whatever the unused ends of its fields hold.
+TEST(ImportCommand, RecordsAlreadyInTheBaseAreSkippedUnlessAllowed) {
+    const std::vector<BaseRecord> records = AwkwardRecords();
+    const std::string table = Exported(records, TableFormat::Csv);
+    std::filesystem::remove("tav.BAZ");
+    Captured first;
+    ASSERT_EQ(Import(table, first), ExitOk) << first.Err();
+    Captured second;
+    EXPECT_EQ(Import(table, second), ExitOk) << second.Err();
+    EXPECT_EQ(second.Out(), "4 records already in the base, skipped\nno records imported\n");
+    EXPECT_EQ(ReadFileBytes("tav.BAZ"), Image(records));
+
+    // One of them in the base, behind a free slot, with junk after its surname's end.
+    std::string before = Image({FreeSlot(), records[1]});
+    ASSERT_LT(records[1].surname.View().size(), 19u);
+    before[BaseRecordSize + 29] = 'Z';
+    WriteFileBytes("tav.BAZ", before);
+    Captured mixed;
+    EXPECT_EQ(Import(table, mixed), ExitOk) << mixed.Err();
+    EXPECT_EQ(mixed.Out(), "1 record already in the base, skipped\n"
+                           "3 records imported as records 3 to 5\n");
+    EXPECT_EQ(ReadFileBytes("tav.BAZ"),
+              before + Bytes(records[0]) + Bytes(records[2]) + Bytes(records[3]));
+
+    // --allow-duplicates keeps them all.
+    WriteFileBytes("tav.BAZ", Image(records));
+    WriteFileBytes("table", table);
+    ImportOptions allowing;
+    allowing.allowDuplicates = true;
+    Captured allowed;
+    EXPECT_EQ(ImportTable("table", "tav.BAZ", allowing, allowed.out, allowed.err), ExitOk);
+    EXPECT_EQ(allowed.Out(), "4 records imported as records 5 to 8\n");
+    EXPECT_EQ(ReadFileBytes("tav.BAZ"), Image(records) + Image(records));
+}

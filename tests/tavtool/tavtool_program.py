@@ -3,6 +3,7 @@ codes, and files it cannot read."""
 import csv
 import io
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -123,11 +124,22 @@ def check_usage(cwd):
         ["report", "--method", "tarot", "tav.dat"],
         ["check", "tav.BAZ", "--", "extra"],
     ]
+    russian = dict(os.environ, LANGUAGE="ru", LC_ALL="C.UTF-8")
+    # What the argument library finds wrong is told in Russian too: no English word is left
+    # beside the names of options and arguments and the values given.
+    names = {"tavtool", "help", "export", "format", "xml", "no", "such", "option", "a", "b",
+             "BAZ", "SURNAME", "TABLE", "COUNTS", "sex", "M", "min", "age", "old", "method",
+             "tarot", "extra", "frobnicate", "csv", "tsv", "xlsx", "profession", "psychoanalysis", "tav",
+             "dat", "export", "import", "series", "check", "sheet", "stats", "report", "texts"}
     for args in cases:
         result = run(*args, cwd=cwd)
         assert result.returncode == 2, (args, result)
         assert result.stdout == b"", (args, result.stdout)
         assert result.stderr, args
+        said = subprocess.run([TAVTOOL, *args], cwd=cwd, env=russian, capture_output=True)
+        assert said.returncode == 2, (args, said)
+        words = set(re.findall(r"[A-Za-z]+", said.stderr.decode())) - names
+        assert not words, (args, words, said.stderr.decode())
     for args in [["--help"], ["export", "--help"], ["import", "--help"], ["series", "--help"],
                  ["check", "--help"], ["stats", "--help"], ["report", "--help"]]:
         result = run(*args, cwd=cwd)

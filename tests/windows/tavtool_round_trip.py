@@ -90,6 +90,14 @@ def main():
     cut = tavtool("check", "cut.BAZ", cwd=cwd)
     assert cut.returncode == 1, cut
     assert b"trailing bytes make no whole record" in cut.stdout + cut.stderr, cut
+    # No spreadsheets in this version: said in Russian, nothing written.
+    for args in (["export", "--format", "xlsx", "-o", "база.xlsx"],
+                 ["import", "--format", "xlsx", "база.xlsx", "другая.BAZ"]):
+        refused = tavtool(*args, cwd=cwd)
+        assert refused.returncode == 2, (args, refused)
+        assert "нет электронных таблиц (xlsx)".encode() in refused.stderr, (args, refused)
+    assert not os.path.exists(os.path.join(cwd, "база.xlsx"))
+    assert not os.path.exists(os.path.join(cwd, "другая.BAZ"))
     console_output(cwd)
     check_help()
     print("1 passed, 0 failed")
