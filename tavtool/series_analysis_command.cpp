@@ -1,5 +1,4 @@
 // tavtool series --analysis: the series measures of one subject, as text or JSON.
-#include <algorithm>
 #include <string>
 #include <vector>
 
