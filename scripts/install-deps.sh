@@ -10,7 +10,7 @@ packages=(
     dpkg-dev debhelper man-db lintian desktop-file-utils appstream xterm
     dialog gettext faketime
     clang clang-tidy cppcheck libclang-rt-dev
-    g++-mingw-w64-x86-64-posix wine wine64 googletest cups-daemon ghostscript poppler-utils nsis
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 googletest cups-daemon ghostscript poppler-utils nsis
 )
 
 missing=()

@@ -41,6 +41,7 @@ struct DrawnPage {
 // A face's measures, per 1000 units of its size.
 struct FaceMetrics {
     double ascent = 0, descent = 0; // descent below the baseline, positive
+    double unitsPerEm = 1000;
 };
 
 // The pages of a document, widthPt by heightPt, and the faces' files.

@@ -5,9 +5,13 @@
 #include <windows.h>
 
 #include <hpdf.h>
+// The fonts' own advances and units, which the library keeps rounded to thousandths only.
+#include <hpdf_font.h>
+#include <hpdf_fontdef.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -58,6 +62,46 @@ bool LoadFaceFonts(HPDF_Doc pdf, bool embed, std::array<HPDF_Font, FaceCount>& f
     return true;
 }
 
+// The font's line spacing from its own table hhea, in units of its em.
+bool ReadLineMetrics(const std::wstring& path, double& ascent, double& descent) {
+    std::FILE* file = _wfopen(path.c_str(), L"rb");
+    if (file == nullptr)
+        return false;
+    auto read = [file](long at, std::size_t length, uint8_t* into) {
+        return std::fseek(file, at, SEEK_SET) == 0 && std::fread(into, 1, length, file) == length;
+    };
+    auto number = [](const uint8_t* bytes, int length) {
+        uint32_t value = 0;
+        for (int i = 0; i < length; ++i)
+            value = (value << 8) | bytes[i];
+        return value;
+    };
+    uint8_t head[12];
+    bool found = false;
+    if (read(0, sizeof head, head)) {
+        const uint32_t tables = number(head + 4, 2);
+        for (uint32_t i = 0; i < tables && !found; ++i) {
+            uint8_t entry[16];
+            if (!read(long(12 + 16 * i), sizeof entry, entry))
+                break;
+            uint8_t hhea[8];
+            if (std::memcmp(entry, "hhea", 4) == 0 &&
+                read(long(number(entry + 8, 4)), sizeof hhea, hhea)) {
+                ascent = double(int16_t(number(hhea + 4, 2)));
+                descent = -double(int16_t(number(hhea + 6, 2)));
+                found = true;
+            }
+        }
+    }
+    std::fclose(file);
+    return found;
+}
+
+HPDF_TTFontDefAttr TrueTypeOf(HPDF_Font font) {
+    HPDF_FontDef fontdef = static_cast<HPDF_FontAttr>(font->attr)->fontdef;
+    return static_cast<HPDF_TTFontDefAttr>(fontdef->attr);
+}
+
 FaceFonts& Faces() {
     static FaceFonts faces;
     if (!faces.loaded) {
@@ -69,8 +113,16 @@ FaceFonts& Faces() {
         }
         for (int face = 0; face < FaceCount; ++face) {
             HPDF_Font font = faces.fonts[std::size_t(face)];
-            faces.metrics[std::size_t(face)] = {double(HPDF_Font_GetAscent(font)),
-                                                -double(HPDF_Font_GetDescent(font))};
+            FaceMetrics& metrics = faces.metrics[std::size_t(face)];
+            metrics.unitsPerEm = double(TrueTypeOf(font)->header.units_per_em);
+            double ascent = 0, descent = 0;
+            if (ReadLineMetrics(FontFolder() + FaceFiles[std::size_t(face)], ascent, descent)) {
+                metrics.ascent = ascent * 1000 / metrics.unitsPerEm;
+                metrics.descent = descent * 1000 / metrics.unitsPerEm;
+            } else {
+                metrics.ascent = double(HPDF_Font_GetAscent(font));
+                metrics.descent = -double(HPDF_Font_GetDescent(font));
+            }
         }
     }
     return faces;
@@ -123,8 +175,23 @@ Win32State& StateOf(void* backend) {
     return *static_cast<Win32State*>(backend);
 }
 
+// A character's advance as the font has it, unrounded.
 double AdvancePt(HPDF_Font font, char16_t code, double sizePt) {
-    return double(HPDF_Font_GetUnicodeWidth(font, code)) * sizePt / 1000;
+    HPDF_FontDef fontdef = static_cast<HPDF_FontAttr>(font->attr)->fontdef;
+    HPDF_TTFontDefAttr truetype = TrueTypeOf(font);
+    const HPDF_UINT16 glyph = HPDF_TTFontDef_GetGlyphid(fontdef, code);
+    const HPDF_UINT16 metric = glyph < truetype->num_h_metric ? glyph
+                               : truetype->num_h_metric > 0
+                                   ? HPDF_UINT16(truetype->num_h_metric - 1)
+                                   : 0;
+    if (truetype->h_metric == nullptr || truetype->header.units_per_em == 0)
+        return double(HPDF_Font_GetUnicodeWidth(font, code)) * sizePt / 1000;
+    return double(truetype->h_metric[metric].advance_width) * sizePt /
+           double(truetype->header.units_per_em);
+}
+
+bool Letter(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= 0x400 && c <= 0x4FF);
 }
 
 std::string Utf8Of(std::u16string_view text) {
@@ -157,7 +224,9 @@ std::vector<SetLine> SetLines(std::string_view utf8, const TextStyle& style) {
     HPDF_Font font = Faces().fonts[std::size_t(FaceOf(style))];
     std::vector<SetLine> lines(1);
     std::size_t wordStart = 0; // where the line's last word starts, after its last space
-    for (const Character& c : Characters(utf8)) {
+    const std::vector<Character> characters = Characters(utf8);
+    for (std::size_t at = 0; at < characters.size(); ++at) {
+        const Character& c = characters[at];
         if (c.code == u'\n') {
             lines.emplace_back();
             wordStart = 0;
@@ -181,7 +250,11 @@ std::vector<SetLine> SetLines(std::string_view utf8, const TextStyle& style) {
         SetLine& current = lines.back();
         current.text += c.code;
         current.advancesPt.push_back(advance);
-        if (space)
+        // A line may break after a space, or after a hyphen inside a word ("по-видимому").
+        const bool hyphen = c.code == u'-' && current.text.size() > 1 &&
+                            Letter(current.text[current.text.size() - 2]) &&
+                            at + 1 < characters.size() && Letter(characters[at + 1].code);
+        if (space || hyphen)
             wordStart = current.text.size();
     }
     for (SetLine& line : lines) {

@@ -189,6 +189,10 @@ Section
   File "${FILES}\r*.pcx"
   File "${FILES}\ЧИТАЙТЕ.txt"
   File "${FILES}\LICENSE.txt"
+  SetOutPath "$INSTDIR\fonts"
+  File "${FILES}\fonts\*.ttf"
+  File "${FILES}\fonts\LICENSE.txt"
+  SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   ; Started in the program's folder, the shell takes the user's own folder instead.
@@ -229,6 +233,12 @@ Section "Uninstall"
   Delete "$INSTDIR\r*.pcx"
   Delete "$INSTDIR\ЧИТАЙТЕ.txt"
   Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\fonts\DejaVuSans.ttf"
+  Delete "$INSTDIR\fonts\DejaVuSans-Bold.ttf"
+  Delete "$INSTDIR\fonts\DejaVuSansMono.ttf"
+  Delete "$INSTDIR\fonts\DejaVuSansMono-Bold.ttf"
+  Delete "$INSTDIR\fonts\LICENSE.txt"
+  RMDir "$INSTDIR\fonts"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   SetShellVarContext all
