@@ -1,0 +1,46 @@
+#!/bin/sh
+# The formula window's sheet on Windows, printed under wine to a stand-in printer (a private
+# CUPS scheduler whose one printer, the default, keeps every job in a file): tav.pdf is written,
+# and the page wine's PostScript driver made of the GDI drawing reads back with the same words
+# and the same squares. Arguments: print_sheet.exe, the folder of the fonts, a work folder.
+# Returns 77 where the scheduler or the PostScript tools are missing.
+set -eu
+program=$1
+fonts=$2
+work=$3/sheet-print-capture
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/stand_in_printer.sh"
+StandInPrinterMissing && exit 77
+
+export WINEPREFIX="${TAV_WINEPREFIX:-$work}-sheet-printer" WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+stop() {
+    wineserver -k 2>/dev/null || true
+    StopStandInPrinter
+}
+trap stop EXIT
+trap 'exit 1' HUP INT PIPE TERM
+rm -rf "$work"
+mkdir -p "$work/program" "$work/folder"
+StartStandInPrinter "$work/scheduler" || exit 1
+
+rm -rf "$WINEPREFIX"
+mkdir -p "$WINEPREFIX"
+wineboot -i >/dev/null 2>&1 || { echo "wineboot failed"; exit 1; }
+
+# The program with its fonts beside it, as installed; two examinations of one subject.
+cp "$program" "$work/program/"
+cp -r "$fonts" "$work/program/fonts"
+/usr/bin/python3 "$HERE/sheet_print_check.py" base "$work/folder/tav.BAZ"
+
+code=0
+(cd "$work/folder" && wine "$work/program/$(basename "$program")" </dev/null >"$work/print.out" 2>&1) ||
+    code=$?
+if [ "$code" -ne 0 ]; then
+    echo "FAIL: the sheet was not printed ($code)"
+    cat "$work/print.out"
+    exit 1
+fi
+WaitFor 60 test -s "$STAND_IN_JOB" || { echo "FAIL: no job reached the stand-in printer"; exit 1; }
+ps2pdf "$STAND_IN_JOB" "$work/job.pdf"
+/usr/bin/python3 "$HERE/sheet_print_check.py" check "$work/folder/tav.pdf" "$work/job.pdf" "$work"
