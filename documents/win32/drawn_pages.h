@@ -59,4 +59,6 @@ std::wstring FontFolder();
 // page on the default printer. Empty when it worked, else what failed, in words; printing
 // also gives the system's error code.
 std::string RenderGdiPng(const DrawnDocument& document, int dpi, int page, std::string& bytes);
+// The same pages as SVG (svg_pages.cpp).
+std::string RenderSvgPages(const DrawnDocument& document, int page, std::string& bytes);
 std::string PrintGdiPages(const DrawnDocument& document, const char* title, int& code);

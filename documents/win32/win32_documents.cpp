@@ -497,7 +497,7 @@ std::string RenderWin32Document(void* document, DocumentFormat format, int dpi, 
     case DocumentFormat::Pdf:
         return page == AllPages ? RenderPdf(drawn, bytes) : "a PDF holds all its pages";
     case DocumentFormat::Svg:
-        return "SVG is not made on this system; take PDF or PNG";
+        return RenderSvgPages(drawn, page, bytes);
     case DocumentFormat::Png:
         break;
     }

@@ -1,7 +1,7 @@
 """tavtool.exe's drawn documents under wine beside the Linux tavtool's: the sheet and the report
 as PDF read back with pdftotext (the same words, each where the Linux document sets it) and
 drawn with pdftoppm (the squares scanned as the Linux document tests scan them), the sheet as
-a PNG drawn by GDI, and the fonts' folder missing named."""
+a PNG drawn by GDI, the SVG's text elements, and the fonts' folder missing named."""
 import os
 import re
 import shutil
@@ -9,6 +9,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ElementTree
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "documents"))
@@ -107,6 +108,16 @@ def check_sheets(cwd):
         windows_pdf, linux_pdf = os.path.join(cwd, "windows.pdf"), os.path.join(cwd, "linux.pdf")
         pages = same_document(linux_pdf, windows_pdf, what)
         assert drawn_squares(windows_pdf, pages, cwd) == charts, what
+
+    # The SVG keeps its text as text, line for line the Linux SVG's.
+    write_base(cwd, [FIRST, SECOND])
+    for tool, name in ((windows_tool, "windows.svg"), (linux_tool, "linux.svg")):
+        made = tool("sheet", SURNAME, "-o", name, cwd=cwd)
+        assert made.returncode == 0, (name, made)
+    texts = [["".join(t.itertext()) for t in
+              ElementTree.parse(os.path.join(cwd, name)).getroot().iter(
+                  "{http://www.w3.org/2000/svg}text")] for name in ("windows.svg", "linux.svg")]
+    assert texts[0] == texts[1] and SURNAME in texts[0], texts
 
     # The PNG drawn by GDI: every page one under the other, the squares as in the PDF.
     write_base(cwd, twelve)
