@@ -60,6 +60,9 @@ def page_words(path, page):
 
 def same_document(linux_pdf, windows_pdf, what):
     """The same pages, the same words on each, each word where the other has it."""
+    # A reader finds nothing to complain of (a ToUnicode map that is none, say).
+    read = subprocess.run(["pdftotext", windows_pdf, "-"], capture_output=True)
+    assert read.returncode == 0 and read.stderr == b"", (what, read.stderr)
     pages = page_count(linux_pdf)
     assert page_count(windows_pdf) == pages, (what, pages, page_count(windows_pdf))
     for page in range(1, pages + 1):
