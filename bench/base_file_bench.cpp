@@ -135,13 +135,15 @@ void BM_DeleteFirstRecord(benchmark::State& state) {
     for (auto _ : state) {
         totals.fileRead += RawFileRead(BaseFileName);
         totals.touched += RawTouch(FileBytes - BaseRecordSize, FileBytes);
+        // The row the browser shows, read before the clock starts.
+        BaseRecordBytes shown = {};
+        [[maybe_unused]] IoResult read = ReadBaseRecords(ShellBase, 0, 1, shown.data());
         auto start = std::chrono::steady_clock::now();
-        int16_t last = 0;
-        IoResult result = DeleteBaseRecord(ShellBase, 0, Records - 1, last);
+        ChangeOutcome outcome = DeleteShownRecord(ShellBase, 0, shown);
         double seconds = Seconds(start);
         totals.operation += seconds;
         state.SetIterationTime(seconds);
-        if (result != IoOk)
+        if (outcome.result != ChangeResult::Done)
             state.SkipWithError("not deleted");
         PutRecordAt(Records - 1, false);
     }

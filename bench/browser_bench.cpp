@@ -184,13 +184,15 @@ void BM_BrowserDeleteFirst(benchmark::State& state) {
     BrowserBase directory;
     [[maybe_unused]] IoResult opened = OpenBaseFile(ShellBase, BaseCreation::WhenMissing);
     BrowsePage page;
+    [[maybe_unused]] IoResult filled = FillPage(ShellBase, page, 0, Last);
     Measure(
         state,
         [&] {
             int16_t last = 0;
-            bool ok = DeleteBaseRecord(ShellBase, 0, Last, last) == IoOk &&
-                      LastLiveIndex(ShellBase, last) == IoOk &&
-                      FillPage(ShellBase, page, 0, last) == IoOk;
+            bool ok =
+                DeleteShownRecord(ShellBase, 0, page.records[0]).result == ChangeResult::Done &&
+                LastLiveIndex(ShellBase, last) == IoOk &&
+                FillPage(ShellBase, page, 0, last) == IoOk;
             PutLiveRecordAt(Last);
             return ok;
         },

@@ -126,7 +126,7 @@ constexpr ChoiceCounts WeakMainRound = {2, 1, 1, 2, 1, 1, 2, 0, 0, 2, 1, 0, 2, 2
 
 // The profession report of a weak main round over the shipped text base: "00.", the second
 // plan and four texts.
-std::string ShippedReport(const BaseRecord& subject) {
+ReportModel ShippedReport(const BaseRecord& subject) {
     namespace fs = std::filesystem;
     std::string dir = (fs::temp_directory_path() / "tav-bench-XXXXXX").string();
     if (mkdtemp(dir.data()) == nullptr)
@@ -138,21 +138,21 @@ std::string ShippedReport(const BaseRecord& subject) {
     ReportInput input;
     input.subject = subject;
     input.counts = WeakMainRound;
-    std::string text;
-    WriteReport(input, text);
+    ReportModel model;
+    MakeReportModel(input, model);
     fs::current_path(home);
     fs::remove_all(dir);
-    return text;
+    return model;
 }
 
 void BM_ReportPdf(benchmark::State& state) {
     ReportDocumentInput input;
-    input.subject.surname.Assign("PETROVA O I");
-    input.subject.date.Assign("96/01/10");
-    input.report = ShippedReport(input.subject);
-    input.counts = WeakMainRound;
+    BaseRecord subject;
+    subject.surname.Assign("PETROVA O I");
+    subject.date.Assign("96/01/10");
+    input.report = ShippedReport(subject);
     input.printedOn = "25.12.2026";
-    if (input.report.size() < 1000) {
+    if (ReportText(input.report).size() < 1000) {
         state.SkipWithError("no report text");
         return;
     }

@@ -77,7 +77,7 @@ template <typename Command> void MeasureCommand(benchmark::State& state, Command
         Output out(nullFd), err(nullFd);
         auto start = std::chrono::steady_clock::now();
         int code = command(out, err);
-        out.Flush();
+        [[maybe_unused]] IoResult flushed = out.Flush();
         double seconds = Seconds(start);
         operation += seconds;
         state.SetIterationTime(seconds);

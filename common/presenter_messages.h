@@ -11,6 +11,9 @@ inline constexpr std::string_view MessageNoGraphics = " no grsuccess"_cp;
 inline constexpr std::string_view MessageNoPortrait = " Нет файла"_cp;
 // The examiner ended the test with the stop keys.
 inline constexpr std::string_view MessageExaminerStop = " Тест прерван экзаменатором"_cp;
+// The tablet mode: the tablet was gone too long, or no address could be listened on.
+inline constexpr std::string_view MessageTabletLost = " Планшет отключился"_cp;
+inline constexpr std::string_view MessageNoListen = " Не открыт адрес для планшета"_cp;
 // The run-time's report of a failed operation on the choice-count file; the code follows.
 inline constexpr std::string_view MessageFileError = "Runtime error "_cp;
 

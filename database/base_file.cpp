@@ -86,14 +86,9 @@ IoResult RefreshHandle(BaseFile& base, bool& reopened) {
 // longer than the largest database (every index a record, and a partial one behind) is
 // refused: nothing of it is held in memory.
 IoResult ReadOpenBaseImage(BaseFile& base, std::vector<uint8_t>& image, bool& tooLarge) {
-    int64_t size = 0;
-    if (IoResult result = BaseFileSize(base, size); result != IoOk)
-        return result;
-    tooLarge = size > LargestBaseFileBytes;
-    if (tooLarge)
-        return IoOk;
-    image.resize(std::size_t(size));
-    return ReadAt(base, 0, image.data(), image.size());
+    IoResult read = ReadWholeFile(base.file, image, LargestBaseFileBytes, OversizedFile::Refused);
+    tooLarge = read == IoTooLarge;
+    return tooLarge ? IoOk : read;
 }
 
 // Puts image in the file's place: written beside it, flushed and renamed over it, so that a
@@ -113,13 +108,6 @@ ChangeOutcome ReplaceOpenBaseFile(BaseFile& base, const std::vector<uint8_t>& im
     if (result == IoOk && reopened == IoOk)
         return {ChangeResult::Done, IoOk};
     return {ChangeResult::DoneDespite, result != IoOk ? result : reopened};
-}
-
-// The change's outcome as a code, for the callers that know no more than codes.
-IoResult CodeOf(const ChangeOutcome& outcome) {
-    if (outcome.result == ChangeResult::TooLarge)
-        return IoTooLarge;
-    return outcome.result == ChangeResult::Done ? IoOk : outcome.code;
 }
 
 // Writes the record into slot n of a file of size bytes. A slot inside the file takes the
@@ -402,37 +390,6 @@ IoResult ReadBaseRecords(BaseFile& base, int16_t first, int count, uint8_t* byte
     return ReadAt(base, RecordOffset(first), bytes, std::size_t(count) * BaseRecordSize);
 }
 
-IoResult WriteBaseRecord(BaseFile& base, int16_t n, const BaseRecord& record) {
-    if (!FileIsOpen(base.file))
-        return IoNotOpen;
-    int64_t size = 0;
-    if (IoResult result = BaseFileSize(base, size); result != IoOk)
-        return result;
-    int count = int(size / BaseRecordSize);
-    if (n < 0 || n > count)
-        return IoBadArgument;
-    if (n >= MaxBaseRecords)
-        return IoTooLarge;
-    return WriteSlot(base, n, EncodeBaseRecord(record), size);
-}
-
-IoResult DeleteBaseRecord(BaseFile& base, int16_t n, int16_t last, int16_t& newLast) {
-    if (!FileIsOpen(base.file))
-        return IoNotOpen;
-    BaseLock lock;
-    if (IoResult locked = LockAndRefresh(base, lock, FileLockKind::Exclusive); locked != IoOk)
-        return locked;
-    int count = 0;
-    if (IoResult result = RecordCount(base, count); result != IoOk)
-        return result;
-    if (n < 0 || n > last || last >= count)
-        return IoBadArgument;
-    if (IoResult result = CodeOf(DeleteLocked(base, n, last)); result != IoOk)
-        return result;
-    newLast = int16_t(last - 1);
-    return IoOk;
-}
-
 namespace {
 
 // A change of a row the browser shows: under the lock, on the file as it now stands, and
@@ -516,15 +473,6 @@ StoreOutcome StoreBaseRecord(BaseFile& base, const BaseRecord& record, BaseCreat
         return {StoreResult::NotStored, result};
     }
     return StoreAt(base, last, EncodeBaseRecord(record));
-}
-
-IoResult RewriteBaseInfo(BaseFile& base, int16_t n, std::string_view info) {
-    if (!FileIsOpen(base.file))
-        return IoNotOpen;
-    BaseLock lock;
-    if (IoResult locked = LockAndRefresh(base, lock, FileLockKind::Exclusive); locked != IoOk)
-        return locked;
-    return CodeOf(RewriteInfoLocked(base, n, info));
 }
 
 IoResult LockBase(BaseLock& lock, const std::string& path, FileLockKind kind) {

@@ -131,13 +131,6 @@ void UnlockBase(BaseLock& lock);
 // to be read again. IoFileMissing when the name leads nowhere any more.
 [[nodiscard]] IoResult RefreshBaseFile(BaseFile& base, bool& reopened);
 
-// Writes record n; n equal to the number of records adds one at the end. A failed
-// addition leaves the file at its old length.
-[[nodiscard]] IoResult WriteBaseRecord(BaseFile& base, int16_t n, const BaseRecord& record);
-// Removes live record n (0 <= n <= last): the later ones move down, the slot at last
-// becomes free. newLast is last - 1. Nothing is written unless every record was read.
-[[nodiscard]] IoResult DeleteBaseRecord(BaseFile& base, int16_t n, int16_t last, int16_t& newLast);
-
 enum class ChangeResult {
     Done,        // the file holds the change
     DoneDespite, // the file holds the change, but a failure came after it (code)
@@ -178,5 +171,3 @@ struct StoreOutcome {
 // reported not stored is not. After an unknown outcome the same record stored again is
 // first looked for in the whole file, and nothing is written when it is there.
 StoreOutcome StoreBaseRecord(BaseFile& base, const BaseRecord& record, BaseCreation creation);
-// Record n gets a new additional-information line, cut to its field.
-[[nodiscard]] IoResult RewriteBaseInfo(BaseFile& base, int16_t n, std::string_view info);

@@ -17,19 +17,11 @@ int LastLiveOf(const BaseImage& image) {
 }
 
 IoResult ReadImage(FileHandle& file, BaseImage& image) {
-    int64_t size = 0;
-    if (IoResult sized = FileSize(file, size); sized != IoOk)
-        return sized;
-    image.fileSize = size;
-    if (size > LargestBaseFileBytes)
-        return IoTooLarge;
-    image.bytes.resize(std::size_t(size));
-    std::size_t got = 0;
-    if (IoResult read = ReadFileAt(file, 0, image.bytes.data(), image.bytes.size(), got);
+    if (IoResult read =
+            ReadWholeFile(file, image.bytes, LargestBaseFileBytes, OversizedFile::Refused);
         read != IoOk)
         return read;
-    if (got < image.bytes.size())
-        return IoReadPastEnd;
+    image.fileSize = (long long)image.bytes.size();
     image.records = int(std::min<long long>(image.fileSize / BaseRecordSize, MaxBaseRecords));
     image.lastLive = LastLiveOf(image);
     return IoOk;

@@ -1,4 +1,4 @@
-// The report document: the writer's text in blocks, laid out on A4 pages with drawn profiles.
+// The report document: the report's model in blocks, laid out on A4 pages with drawn profiles.
 #include "documents/report_document.h"
 
 #include <algorithm>
@@ -12,25 +12,6 @@
 
 namespace {
 
-// The header the writer puts before the interpretation: title, empty line, subject, the
-// information's label and the information.
-constexpr std::size_t ReportHeaderLines = 5;
-
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
@@ -39,26 +20,23 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-// A bar line: the level in three characters, then only cells and spaces.
-bool IsChartRow(std::string_view line) {
-    if (line.size() < 4)
-        return false;
-    bool cells = false;
-    for (char c : line.substr(3)) {
-        if (c == FullBlock || c == LightShade)
-            cells = true;
-        else if (c != ' ')
-            return false;
+// One line of the model as the paragraphs are made of it: a note's or a section's line, or
+// the place of a chart or of a heading.
+struct Entry {
+    ReportItemKind kind = ReportItemKind::Note;
+    std::string_view line;
+    int chart = 0;
+};
+
+std::vector<Entry> Entries(const ReportModel& report) {
+    std::vector<Entry> entries;
+    for (const ReportItem& item : report.items) {
+        if (item.kind == ReportItemKind::Chart)
+            entries.push_back({item.kind, {}, item.chart});
+        for (const std::string& line : item.lines)
+            entries.push_back({item.kind, line, 0});
     }
-    return cells;
-}
-
-bool IsChartLabels(std::string_view line) {
-    return line.starts_with(ChartLabels);
-}
-
-bool StartsChart(std::string_view line) {
-    return line == ChartAxis || IsChartRow(line) || IsChartLabels(line);
+    return entries;
 }
 
 std::string_view FirstWord(std::string_view line) {
@@ -109,9 +87,10 @@ bool IsTitle(std::string_view line, std::string_view next) {
 // The text bases break their lines before 76 columns by hand. A line ends its paragraph when
 // the indentation changes the way a list does, or when it ends a sentence although the next
 // line's first word would still have fitted on it.
-bool EndsParagraph(std::string_view line, std::string_view next) {
-    if (Trimmed(next).empty() || StartsChart(next) || next == SecondPlanHeading ||
-        next == FurtherTextsHeading)
+bool EndsParagraph(std::string_view line, const Entry& following) {
+    const std::string_view next = following.line;
+    if (Trimmed(next).empty() || following.kind == ReportItemKind::Chart ||
+        following.kind == ReportItemKind::Heading)
         return true;
     const std::size_t indent = Indent(line), nextIndent = Indent(next);
     const std::string_view text = Trimmed(line);
@@ -136,33 +115,31 @@ std::string CollapsedSpaces(std::string_view text) {
 
 } // namespace
 
-std::vector<ReportBlock> ReportBlocks(std::string_view report) {
-    const std::vector<std::string_view> lines = SplitLines(report);
+std::vector<ReportBlock> ReportBlocks(const ReportModel& report) {
+    const std::vector<Entry> entries = Entries(report);
+    const auto at = [&](std::size_t i) { return i < entries.size() ? entries[i] : Entry{}; };
     std::vector<ReportBlock> blocks;
-    int charts = 0;
     ReportBlock paragraph;
     std::string joined;
-    for (std::size_t i = ReportHeaderLines; i < lines.size(); ++i) {
-        std::string_view line = lines[i];
-        if (StartsChart(line)) {
-            while (i < lines.size() && !IsChartLabels(lines[i]))
-                ++i;
-            std::string_view codes = i < lines.size() ? lines[i].substr(ChartLabels.size()) : "";
-            blocks.push_back({ReportPart::Chart, Cp866ToUtf8(Trimmed(codes)), charts++, {}});
-            if (i + 1 < lines.size() && lines[i + 1].empty())
-                ++i;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries[i];
+        if (entry.kind == ReportItemKind::Chart) {
+            const ReportChart& chart = report.charts[std::size_t(entry.chart)];
+            blocks.push_back(
+                {ReportPart::Chart, Cp866ToUtf8(ProfileCodeLine(chart.codes)), entry.chart, {}});
             continue;
         }
-        if (line == SecondPlanHeading)
-            continue;
-        if (line == FurtherTextsHeading) {
-            blocks.push_back({ReportPart::Heading, Cp866ToUtf8(Trimmed(line)), 0, {}});
+        std::string_view line = entry.line;
+        // The second plan's chart has a title of its own.
+        if (entry.kind == ReportItemKind::Heading) {
+            if (line != SecondPlanHeading)
+                blocks.push_back({ReportPart::Heading, Cp866ToUtf8(Trimmed(line)), 0, {}});
             continue;
         }
         if (Trimmed(line).empty())
             continue;
-        std::string_view next = i + 1 < lines.size() ? lines[i + 1] : std::string_view();
-        if (joined.empty() && IsTitle(line, next)) {
+        const Entry next = at(i + 1);
+        if (joined.empty() && IsTitle(line, next.line)) {
             blocks.push_back(
                 {ReportPart::Heading, Cp866ToUtf8(CollapsedSpaces(Trimmed(line))), 0, {}});
             continue;
@@ -173,7 +150,7 @@ std::vector<ReportBlock> ReportBlocks(std::string_view report) {
             joined += ' ';
         joined += Trimmed(line);
         paragraph.lines.push_back(Cp866ToUtf8(Trimmed(line)));
-        if (EndsParagraph(line, next) || IsTitle(next, i + 2 < lines.size() ? lines[i + 2] : "")) {
+        if (EndsParagraph(line, next) || IsTitle(next.line, at(i + 2).line)) {
             paragraph.text = Cp866ToUtf8(CollapsedSpaces(joined));
             blocks.push_back(std::move(paragraph));
             paragraph = ReportBlock{};
@@ -190,7 +167,7 @@ constexpr double TopMarginPt = 48;
 constexpr double BottomMarginPt = 56;
 constexpr Colour Ink = {0.10, 0.10, 0.16};
 constexpr Colour Grey = {0.40, 0.40, 0.45};
-constexpr ChartGeometry ReportChart = {.pitchPt = 12, .squarePt = 10, .groupGapPt = 4};
+constexpr ChartGeometry ReportChartGeometry = {.pitchPt = 12, .squarePt = 10, .groupGapPt = 4};
 
 const TextStyle BodyStyle = {.sizePt = 10.5, .colour = Ink};
 const TextStyle HeadingStyle = {.sizePt = 11.5, .weight = TextWeight::Bold, .colour = Ink};
@@ -220,7 +197,7 @@ void DrawFooter(Pen& pen) {
     Canvas& canvas = pen.canvas;
     const double y = canvas.heightPt - BottomMarginPt + 18;
     TextStyle style = {.sizePt = 8, .colour = Grey};
-    const BaseRecord& subject = pen.input.subject;
+    const BaseRecord& subject = pen.input.report.subject;
     DrawText(canvas, SideMarginPt, y,
              Cp866ToUtf8(subject.surname.View()) + ", " + ShownDate(subject.date.View()) + "     " +
                  std::string(PrintedOnLabel) + pen.input.printedOn,
@@ -252,7 +229,7 @@ void DrawTitle(Pen& pen, std::string_view title) {
     pen.y += 27;
     std::string subtitle(ReportSubtitle);
     subtitle += ", ";
-    subtitle += pen.input.profession ? ProfessionMethodText : PsychoanalysisMethodText;
+    subtitle += pen.input.report.professionMode ? ProfessionMethodText : PsychoanalysisMethodText;
     DrawText(canvas, SideMarginPt, pen.y, subtitle, {.sizePt = 11, .colour = Grey});
     pen.y += 20;
     DrawLine(canvas, SideMarginPt, pen.y, canvas.widthPt - SideMarginPt, pen.y, 0.7, Grey);
@@ -270,7 +247,7 @@ void DrawSubjectRow(Pen& pen, std::string_view caption, const std::string& value
 }
 
 void DrawSubject(Pen& pen) {
-    const BaseRecord& subject = pen.input.subject;
+    const BaseRecord& subject = pen.input.report.subject;
     DrawSubjectRow(pen, DateCaption, Cp866ToUtf8(ShownDate(subject.date.View())));
     DrawSubjectRow(pen, SurnameCaption, Cp866ToUtf8(subject.surname.View()));
     DrawSubjectRow(pen, SexCaption, Cp866ToUtf8(std::string(1, char(subject.sex))));
@@ -280,23 +257,25 @@ void DrawSubject(Pen& pen) {
 }
 
 double ChartBlockHeight() {
-    return 20 + ProfileChartHeight(ReportChart, {.labels = true, .signs = &UnusedProfile}) + 26;
+    return 20 + ProfileChartHeight(ReportChartGeometry, {.labels = true, .signs = &UnusedProfile}) +
+           26;
 }
 
 void DrawChartBlock(Pen& pen, const ReportBlock& block) {
-    const Profile profile =
-        block.chart == 0 ? MainProfile(pen.input.counts) : SecondPlanCounts(pen.input.counts);
+    const ReportChart& chart = pen.input.report.charts[std::size_t(block.chart)];
+    const Profile& profile = chart.profile;
     const ChartParts parts = {.labels = true, .signs = &profile};
     MakeRoom(pen, ChartBlockHeight());
     Canvas& canvas = pen.canvas;
-    DrawText(canvas, SideMarginPt, pen.y, block.chart == 0 ? MainProfileTitle : SecondPlanTitle,
+    DrawText(canvas, SideMarginPt, pen.y, chart.secondPlan ? SecondPlanTitle : MainProfileTitle,
              HeadingStyle);
     pen.y += 20;
     const double left = SideMarginPt + 12;
-    const double height = DrawProfileChart(canvas, left, pen.y, profile, ReportChart, parts);
+    const double height =
+        DrawProfileChart(canvas, left, pen.y, profile, ReportChartGeometry, parts);
     TextStyle legend = CaptionStyle;
-    legend.wrapPt = ContentWidth(canvas) - ChartWidth(ReportChart) - 40;
-    DrawText(canvas, left + ChartWidth(ReportChart) + 28, pen.y + 30, ChartLegend, legend);
+    legend.wrapPt = ContentWidth(canvas) - ChartWidth(ReportChartGeometry) - 40;
+    DrawText(canvas, left + ChartWidth(ReportChartGeometry) + 28, pen.y + 30, ChartLegend, legend);
     pen.y += height + 2;
     DrawText(canvas, left, pen.y, block.text,
              {.sizePt = 10, .family = TextFamily::Mono, .colour = Ink});
@@ -364,8 +343,7 @@ int LayOutReport(Canvas& canvas, const ReportDocumentInput& input, int pages) {
     const std::vector<ReportBlock> blocks = ReportBlocks(input.report);
     Pen pen = {canvas, input, 0, pages, 0};
     NextPage(pen);
-    const std::vector<std::string_view> lines = SplitLines(input.report);
-    DrawTitle(pen, Cp866ToUtf8(Trimmed(lines.empty() ? ReportTitle : lines.front())));
+    DrawTitle(pen, Cp866ToUtf8(Trimmed(ReportTitle)));
     DrawSubject(pen);
     for (std::size_t i = 0; i < blocks.size(); ++i)
         DrawBlock(pen, blocks[i], i + 1 < blocks.size() ? &blocks[i + 1] : nullptr);

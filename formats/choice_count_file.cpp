@@ -76,16 +76,7 @@ IoResult TakeChoiceCountSnapshot(ChoiceCountSnapshot& snapshot, const std::strin
         return IoOk;
     if (result != IoOk)
         return result;
-    int64_t size = 0;
-    result = FileSize(file, size);
-    if (result == IoOk && size > int64_t(SnapshotLimit))
-        result = IoTooLarge;
-    if (result == IoOk) {
-        snapshot.bytes.resize(std::size_t(size));
-        std::size_t got = 0;
-        result = ReadFileAt(file, 0, snapshot.bytes.data(), snapshot.bytes.size(), got);
-        snapshot.bytes.resize(got);
-    }
+    result = ReadWholeFile(file, snapshot.bytes, int64_t(SnapshotLimit), OversizedFile::Refused);
     IoResult closed = CloseFile(file);
     if (result == IoOk)
         result = closed;
@@ -117,8 +108,4 @@ IoResult WriteComparativeCounts(ChoiceCountFile& file, const ChoiceCounts& count
     IoResult written = WriteRecords(file.file, counts, MainRoundRecords, ChoiceCountRecords - 1);
     IoResult closed = FlushAndClose(file.file);
     return written != IoOk ? written : closed;
-}
-
-IoResult CloseChoiceCountFile(ChoiceCountFile& file) {
-    return CloseFile(file.file);
 }

@@ -60,5 +60,3 @@ IoResult CreateChoiceCountFile(ChoiceCountFile& file,
 IoResult WriteMainRoundCounts(ChoiceCountFile& file, const ChoiceCounts& counts);
 // Appends records 16 to 31 once the comparative round is complete, flushes and closes.
 IoResult WriteComparativeCounts(ChoiceCountFile& file, const ChoiceCounts& counts);
-// Closes the file early (a run stopped midway leaves what was written so far).
-IoResult CloseChoiceCountFile(ChoiceCountFile& file);

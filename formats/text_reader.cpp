@@ -79,22 +79,11 @@ const char* FindLineEnd(const char* from, std::size_t size) {
 
 // Reads a UTF-8 file whole into the buffer as CP866, the byte-order mark dropped.
 IoResult LoadUtf8(TextReader& reader) {
-    int64_t size = 0;
-    if (IoResult sized = FileSize(reader.file, size); sized != IoOk)
-        return sized;
-    std::string bytes(std::min(std::size_t(std::max<int64_t>(size, 0)), Utf8TextMax), '\0');
-    std::size_t got = 0;
-    for (;;) {
-        std::size_t n = 0;
-        IoResult result =
-            ReadFileAt(reader.file, int64_t(got), bytes.data() + got, bytes.size() - got, n);
-        if (result != IoOk)
-            return result;
-        got += n;
-        if (n == 0 || got == bytes.size())
-            break;
-    }
-    std::string_view text(bytes.data(), got);
+    std::string bytes;
+    if (IoResult read = ReadWholeFile(reader.file, bytes, int64_t(Utf8TextMax), OversizedFile::Cut);
+        read != IoOk)
+        return read;
+    std::string_view text(bytes);
     if (text.starts_with(ByteOrderMark))
         text.remove_prefix(ByteOrderMark.size());
     std::string converted = Utf8ToCp866(text);

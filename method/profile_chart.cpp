@@ -49,6 +49,17 @@ ProfileCodeSet ProfileCodesOf(const Profile& profile) {
     return codes;
 }
 
+std::string ProfileCodeLine(const ProfileCodeSet& codes) {
+    std::string line;
+    // Four pairs, two spaces between pairs: h s, e hy, k p, d m.
+    for (int factor = 0; factor < FactorCount; ++factor) {
+        if (factor > 0 && factor % 2 == 0)
+            line.append("  ");
+        line.append(codes[factor]);
+    }
+    return line;
+}
+
 std::string ProfileChartText(const Profile& profile) {
     std::string text;
     for (int level = HighestLevel(profile, Liked); level >= 1; --level)
@@ -64,14 +75,7 @@ std::string ProfileChartText(const Profile& profile) {
             .append(" ")
             .append(BarRow(profile, Disliked, level))
             .append(LineEnd);
-    text.append(ChartLabels);
-    ProfileCodeSet codes = ProfileCodesOf(profile);
-    // Four pairs, two spaces between pairs: h s, e hy, k p, d m.
-    for (int factor = 0; factor < FactorCount; ++factor) {
-        if (factor > 0 && factor % 2 == 0)
-            text.append("  ");
-        text.append(codes[factor]);
-    }
+    text.append(ChartLabels).append(ProfileCodeLine(ProfileCodesOf(profile)));
     text.append(LineEnd).append(LineEnd);
     return text;
 }

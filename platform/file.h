@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/io_result.h"
 
@@ -85,6 +86,9 @@ enum class FileLockKind { Shared, Exclusive };
 // The layer's code for a failure of the C library's own calls (errno), for the few places
 // that read standard input or write standard output themselves.
 IoResult ResultOfErrno(int error);
+// The system's own words for a code of the layer, in UTF-8: the C library's text on POSIX,
+// Windows' own message text there (whose codes are not the C library's).
+std::string SystemErrorText(IoResult code);
 // The file that name stands for: the target of a symbolic link, otherwise name itself.
 std::string ResolvedFileName(const std::string& name);
 
@@ -115,3 +119,16 @@ void AbandonReplacement(ReplacementFile& replacement);
 // The same, telling whether the new content took the name even when the result is a failure.
 [[nodiscard]] IoResult ReplaceWholeFile(const std::string& name, const void* bytes,
                                         std::size_t size, bool& renamed);
+
+// What a whole-file read does with a file longer than its limit.
+enum class OversizedFile {
+    Refused, // IoTooLarge, and nothing of it is read
+    Cut,     // read up to the limit
+};
+// The one bounded read of a whole file: the open file from its start appended to bytes, no
+// more than limit bytes. A file that ends before the size it had (shortened meanwhile) gives
+// IoReadPastEnd; on any failure bytes holds what was read.
+[[nodiscard]] IoResult ReadWholeFile(FileHandle& file, std::vector<uint8_t>& bytes, int64_t limit,
+                                     OversizedFile oversized);
+[[nodiscard]] IoResult ReadWholeFile(FileHandle& file, std::string& bytes, int64_t limit,
+                                     OversizedFile oversized);

@@ -50,6 +50,14 @@ bool KeyPressed() {
     return !KeyQueue.empty();
 }
 
+bool KeyPressedWithin(int waitMs) {
+    if (KeyQueue.empty() && Machine.present)
+        Machine.present();
+    if (KeyQueue.empty())
+        CollectKeys(waitMs);
+    return !KeyQueue.empty();
+}
+
 void WaitForKeyCode() {
     if (KeyQueue.empty() && Machine.present)
         Machine.present();

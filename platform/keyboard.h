@@ -26,6 +26,8 @@ uint64_t KeyCodesTaken();
 
 // True when a key code waits; takes nothing.
 bool KeyPressed();
+// The screen shown, then up to waitMs for a key code; takes nothing.
+bool KeyPressedWithin(int waitMs);
 // Waits until a key code is there, without taking it.
 void WaitForKeyCode();
 // Waits for and takes the next key code.

@@ -216,26 +216,35 @@ int SetPcxVideoMode(int mode) {
     return PcxResult::Ok;
 }
 
+int ReadPcxFile(const char* name, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    FileHandle file;
+    // A FIFO or a device in a portrait's place is refused, never waited on.
+    if (OpenFile(file, name, FileAccess::Read) != IoOk)
+        return PcxResult::CannotOpen;
+    IoResult result = ReadWholeFile(file, bytes, int64_t(FileReadLimit), OversizedFile::Cut);
+    IoResult closed = CloseFile(file);
+    if (result != IoOk || closed != IoOk)
+        return PcxResult::CannotRead;
+    return PcxResult::Ok;
+}
+
+int PcxPictureSize(std::span<const uint8_t> file, int& width, int& height) {
+    PcxHeader header;
+    if (int result = ReadHeader(file, header); result != PcxResult::Ok)
+        return result;
+    width = header.width;
+    height = header.height;
+    return PcxResult::Ok;
+}
+
 int DisplayPcxFile(const char* name, int x, int y) {
     if (kit.displayType == NoDisplayType)
         return PcxResult::NoDisplayType;
     if (kit.displayType != PcxEgaDisplayType || !GraphicsOpen())
         return PcxResult::WrongMode;
-    FileHandle file;
-    // A FIFO or a device in a portrait's place is refused, never waited on.
-    if (OpenFile(file, name, FileAccess::Read) != IoOk)
-        return PcxResult::CannotOpen;
-    int64_t size = 0;
-    IoResult result = FileSize(file, size);
     std::vector<uint8_t> bytes;
-    if (result == IoOk) {
-        bytes.resize(std::size_t(std::clamp<int64_t>(size, 0, int64_t(FileReadLimit))));
-        std::size_t got = 0;
-        result = ReadFileAt(file, 0, bytes.data(), bytes.size(), got);
-        bytes.resize(got);
-    }
-    IoResult closed = CloseFile(file);
-    if (result != IoOk || closed != IoOk)
-        return PcxResult::CannotRead;
+    if (int result = ReadPcxFile(name, bytes); result != PcxResult::Ok)
+        return result;
     return DecodePcx(bytes, x, y);
 }

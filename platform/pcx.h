@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 // Results of the PCX calls.
 namespace PcxResult {
@@ -35,3 +36,7 @@ int DisplayPcxFile(const char* name, int x, int y);
 // Every header field is checked before anything is written; the picture is cut at the
 // right and lower edges of the screen.
 int DecodePcx(std::span<const uint8_t> file, int x, int y);
+// The whole file's bytes, as DisplayPcxFile reads them: 0, -1 or -3.
+int ReadPcxFile(const char* name, std::vector<uint8_t>& bytes);
+// The picture's width and height from its header, checked as DecodePcx checks it: 0, -3 or -5.
+int PcxPictureSize(std::span<const uint8_t> file, int& width, int& height);

@@ -30,3 +30,22 @@ struct ChildOutcome {
 // waits for it and takes the terminal again. Returns 0, or the system's error code
 // when it cannot be started (2 when the file is missing).
 int RunChildProgram(const std::string& path, ChildOutcome& outcome);
+
+// A child program that runs beside the caller, which keeps its terminal meanwhile: started
+// with arguments, its console taken as it comes, a line sent to its standard input. (Not on
+// Windows, where nothing runs a program this way.)
+struct RunningChild {
+    int process = -1;
+    int input = -1;
+    int output = -1;
+    int errors = -1;
+    ChildOutcome outcome; // output and errors so far; the end once ChildEnded said so
+};
+// Starts path with the arguments (no PATH search, no shell): 0, or the system's error code.
+int StartChildProgram(const std::string& path, const std::vector<std::string>& arguments,
+                      RunningChild& child);
+// Takes what the child wrote, waiting up to waitMs for it; true once the child has ended,
+// its outcome complete and everything released.
+bool ChildEnded(RunningChild& child, int waitMs);
+// Writes the text to the child's standard input; false when it cannot be written.
+bool SendToChild(RunningChild& child, const std::string& text);

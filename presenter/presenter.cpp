@@ -171,11 +171,7 @@ std::string PortraitReason(const PortraitFailure& failure) {
 PresenterOutcome SeriesFailure(SeriesEnd end) {
     if (end == SeriesEnd::Stopped)
         return Ended(PresenterEnd::ExaminerStop);
-    PresenterOutcome outcome = Ended(PresenterEnd::MissingPortrait);
-    const PortraitFailure& failure = FirstPortraitFailure();
-    outcome.portrait = failure.name;
-    outcome.portraitReason = PortraitReason(failure);
-    return outcome;
+    return PortraitFailureOutcome();
 }
 
 PresenterOutcome FileFailure(IoResult error) {
@@ -183,6 +179,14 @@ PresenterOutcome FileFailure(IoResult error) {
 }
 
 } // namespace
+
+PresenterOutcome PortraitFailureOutcome() {
+    PresenterOutcome outcome = Ended(PresenterEnd::MissingPortrait);
+    const PortraitFailure& failure = FirstPortraitFailure();
+    outcome.portrait = failure.name;
+    outcome.portraitReason = PortraitReason(failure);
+    return outcome;
+}
 
 PresenterOutcome RunPortraitTest() {
     presenter = {};
@@ -231,6 +235,10 @@ std::string PresenterEndMessage(const PresenterOutcome& outcome) {
         return std::string(MessageFileError) + std::to_string(IoCode(outcome.fileError));
     case PresenterEnd::ExaminerStop:
         return std::string(MessageExaminerStop);
+    case PresenterEnd::TabletLost:
+        return std::string(MessageTabletLost);
+    case PresenterEnd::NoListen:
+        return std::string(MessageNoListen);
     case PresenterEnd::Finished:
         break;
     }

@@ -13,6 +13,8 @@ enum class PresenterEnd {
     MissingPortrait, // a picture of the current screen was not shown
     FileError,       // "tav.dat" could not be created, written or closed
     ExaminerStop,    // the examiner's stop keys ended the test; no round is written after it
+    TabletLost,      // tablet mode: the tablet was not heard from for too long; no "tav.dat"
+    NoListen,        // tablet mode: the address could not be listened on
 };
 
 struct PresenterOutcome {
@@ -26,6 +28,9 @@ struct PresenterOutcome {
 // Runs the whole test on the installed graphics and keyboard. Returns at the end of the
 // run, or at the first condition that stops it; the display is left as that step leaves it.
 PresenterOutcome RunPortraitTest();
+
+// The end at the first portrait the run could not show or read (FirstPortraitFailure).
+PresenterOutcome PortraitFailureOutcome();
 
 // What the program writes to the console as it ends (CP866, no line end; empty when
 // finished), and the exit code it ends with.

@@ -52,24 +52,11 @@ static_assert(NextButtonReachLeft <= NextButtonLeft);
 
 PortraitFailure firstFailure;
 
-// Keeps the first portrait that failed, with the reason a file that did not open gives.
-void NoteFailure(const std::string& name, int result) {
-    if (!firstFailure.name.empty())
-        return;
-    firstFailure = {name, result, IoOk};
-    if (result == PcxResult::CannotOpen) {
-        FileHandle file;
-        firstFailure.openError = OpenFile(file, name, FileAccess::Read);
-        if (firstFailure.openError == IoOk) [[maybe_unused]]
-            IoResult closed = CloseFile(file);
-    }
-}
-
 bool ShowPortrait(int series, int index, ScreenPoint place) {
     std::string name = PortraitFileName(series, index + 1);
     int result = DisplayPcxFile(name.c_str(), place.x, place.y);
     if (result != PcxResult::Ok)
-        NoteFailure(name, result);
+        NotePortraitFailure(name, result);
     return result == PcxResult::Ok;
 }
 
@@ -131,6 +118,19 @@ const PortraitFailure& FirstPortraitFailure() {
 
 void ForgetPortraitFailure() {
     firstFailure = {};
+}
+
+// The first portrait that failed, with the reason a file that did not open gives.
+void NotePortraitFailure(const std::string& name, int result) {
+    if (!firstFailure.name.empty())
+        return;
+    firstFailure = {name, result, IoOk};
+    if (result == PcxResult::CannotOpen) {
+        FileHandle file;
+        firstFailure.openError = OpenFile(file, name, FileAccess::Read);
+        if (firstFailure.openError == IoOk) [[maybe_unused]]
+            IoResult closed = CloseFile(file);
+    }
 }
 
 bool DrawMainSeries(int series) {

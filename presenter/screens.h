@@ -39,6 +39,8 @@ struct PortraitFailure {
 };
 const PortraitFailure& FirstPortraitFailure();
 void ForgetPortraitFailure();
+// Keeps the portrait as the first failure unless one is kept already (result a PcxResult).
+void NotePortraitFailure(const std::string& name, int result);
 
 bool DrawMainSeries(int series);
 // The comparative round's screen: the upper part white, the four remaining pictures in

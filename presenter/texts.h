@@ -23,3 +23,20 @@ inline constexpr std::string_view ErrorLine2 = "два \"ДА\" и два \"НЕ
 inline constexpr std::string_view LabelNone = "  -"_cp;
 inline constexpr std::string_view LabelLiked = " ДА"_cp;
 inline constexpr std::string_view LabelDisliked = "НЕТ"_cp;
+
+// The tablet's page. The instruction in the words of a touch screen; the reminder is the
+// error screen's two lines.
+inline constexpr std::string_view TabletTitle = "Портреты"_cp;
+inline constexpr std::string_view TabletInstruction =
+    "Отметьте два портрета, которые нравятся вам больше всех, словом \"ДА\", и два, "
+    "которые нравятся меньше всех, словом \"НЕТ\". Касание портрета меняет его отметку. "
+    "Затем нажмите ДАЛЕЕ."_cp;
+inline constexpr std::string_view TabletReconnecting =
+    "Нет связи с программой теста. Соединяюсь снова..."_cp;
+inline constexpr std::string_view TabletFinished =
+    "Тест закончен. Спасибо! Верните планшет экзаменатору."_cp;
+// Refusals: a code that is not this test's (or no more), and a second device.
+inline constexpr std::string_view TabletWrongCode =
+    "Этот адрес не действует. Попросите экзаменатора показать адрес теста заново."_cp;
+inline constexpr std::string_view TabletOtherDevice =
+    "Тест уже открыт на другом устройстве. Его можно пройти только на одном планшете."_cp;

@@ -15,9 +15,7 @@ seeds_of() {
 
 # The targets write their input as files: in memory where the machine has a tmpfs.
 [ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-export LSAN_OPTIONS=suppressions=$source_dir/tests/lsan.supp:print_suppressions=0
+# The targets carry their sanitizers' settings (tests/sanitizer_options.cmake).
 for name in "${names[@]}"; do
     # New inputs go to the build's own corpus; the kept seeds are only read.
     corpus=$build/corpus/$name

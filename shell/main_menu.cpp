@@ -70,7 +70,7 @@ void RunMenuItem(int16_t item) {
         if (!GiveUpCurrentResults())
             break;
         // A run that gave no results has said why and left the examination as it was.
-        if (RunPresenter())
+        if (PresenterPlace place; ChoosePresenterPlace(place) && RunPresenter(place))
             MarkResultsPending();
         break;
     case 3:

@@ -7,9 +7,13 @@
 
 #include "common/presenter_messages.h"
 #include "formats/choice_count_file.h"
+#include "formats/settings_file.h"
 #include "platform/file.h"
 #include "platform/program.h"
 #include "shell/entry_texts.h"
+#ifdef TAV_TABLET
+#include "shell/tablet_wait.h"
+#endif
 #include "textui/dialogs.h"
 #include "textui/window_stack.h"
 
@@ -69,6 +73,10 @@ std::string_view FailureReason(const ChildOutcome& outcome) {
     auto says = [&](std::string_view text) { return console.find(text) != std::string::npos; };
     if (says(MessageExaminerStop))
         return RunStoppedByExaminer;
+    if (says(MessageTabletLost))
+        return RunTabletLost;
+    if (says(MessageNoListen))
+        return RunNoListen;
     if (says(MessageNoGraphics) || says(MessageNoPcxKit))
         return RunNoGraphics;
     if (says(MessageNoPortrait))
@@ -84,7 +92,8 @@ std::string_view FailureReason(const ChildOutcome& outcome) {
 // shown.
 std::string DescribeFailedRun(const ChildOutcome& outcome) {
     std::string_view reason = FailureReason(outcome);
-    if (reason == RunStoppedByExaminer && outcome.exited && outcome.exitCode == 0)
+    if ((reason == RunStoppedByExaminer || reason == RunTabletLost || reason == RunNoListen) &&
+        outcome.exited && outcome.exitCode == 0)
         return std::string(reason);
     std::string text(reason);
     if (reason == RunNoPortrait) {
@@ -126,18 +135,64 @@ void PutBackOldCounts(const ChoiceCountSnapshot& before, bool taken) {
     }
 }
 
+const char* PlaceName(PresenterPlace place) {
+    return place == PresenterPlace::Tablet ? "tablet" : "screen";
+}
+
+// The answer kept for the next time; a folder that cannot keep it only loses the offer.
+void RememberPlace(PresenterPlace place) {
+    Settings settings;
+    if (ReadSettingsFile(SettingsFileName, settings) != IoOk)
+        return;
+    // The screen is what no setting means: nothing to keep for it.
+    const bool unchanged = settings.presenter.empty() ? place == PresenterPlace::Screen
+                                                      : settings.presenter == PlaceName(place);
+    if (unchanged)
+        return;
+    settings.presenter = PlaceName(place);
+    [[maybe_unused]] IoResult written = WriteSettingsFile(SettingsFileName, settings);
+}
+
+int RunOnPlace(PresenterPlace place, ChildOutcome& outcome) {
+#ifdef TAV_TABLET
+    if (place == PresenterPlace::Tablet)
+        return RunPresenterOnTablet(outcome);
+#endif
+    (void)place;
+    SaveScreen();
+    int error = RunChildProgram(PresenterPath, outcome);
+    RestoreScreen();
+    return error;
+}
+
 } // namespace
 
-bool RunPresenter() {
+bool ChoosePresenterPlace(PresenterPlace& place) {
+    Settings settings;
+    const bool kept = ReadSettingsFile(SettingsFileName, settings) == IoOk;
+    int16_t choice = kept && settings.presenter == PlaceName(PresenterPlace::Tablet) ? 2 : 1;
+    const std::string items[] = {std::string(PlaceScreen), std::string(PlaceTablet)};
+    VerticalMenu(choice, 34, 11, 2, 0, 2, 15, 13, items, PlaceTitle);
+    place = choice == 2 ? PresenterPlace::Tablet : PresenterPlace::Screen;
+    RememberPlace(place);
+#ifndef TAV_TABLET
+    if (place == PresenterPlace::Tablet) {
+        uint8_t key = 0;
+        MessageBox(true, key, TabletNotBuilt);
+        return false;
+    }
+#endif
+    return true;
+}
+
+bool RunPresenter(PresenterPlace place) {
     // A presenter that stops before it creates "tav.dat" must not leave the earlier
     // counts to pass for this run's: the file goes, and comes back if the run fails.
     ChoiceCountSnapshot before;
     bool taken = TakeChoiceCountSnapshot(before) == IoOk;
     DiscardOldCounts();
-    SaveScreen();
     ChildOutcome outcome;
-    int error = RunChildProgram(PresenterPath, outcome);
-    RestoreScreen();
+    int error = RunOnPlace(place, outcome);
     if (error == 0 && RunCompleted(outcome))
         return true;
     PutBackOldCounts(before, taken);

@@ -205,11 +205,11 @@ int CheckBase(const std::string& basePath, Output& out, Output& err) {
         return SayFileError(err, Tr("cannot read"), basePath, base.result);
     Findings findings{out};
     Pass pass{findings, base.last};
-    IoResult read =
-        ScanBaseRecords(base.file, 0, int16_t(base.records - 1), [&](int16_t n, BaseRecordSpan bytes) {
-            pass.Take(n, bytes.data());
-            return true;
-        });
+    IoResult read = ScanBaseRecords(base.file, 0, int16_t(base.records - 1),
+                                    [&](int16_t n, BaseRecordSpan bytes) {
+                                        pass.Take(n, bytes.data());
+                                        return true;
+                                    });
     if (read != IoOk)
         return SayFileError(err, Tr("cannot read"), basePath, read);
     long long trailing = 0;

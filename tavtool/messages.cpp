@@ -1,9 +1,7 @@
 // Messages of tavtool: problems, and failed file operations with their codes in words.
 #include "tavtool/messages.h"
 
-#include <cerrno>
-#include <cstring>
-
+#include "platform/file.h"
 #include "tavtool/exit_codes.h"
 #include "tavtool/shown_text.h"
 #include "tavtool/translation.h"
@@ -18,7 +16,7 @@ std::string CodeInWords(IoResult code) {
         return Tr("not a regular file");
     if (code == IoInUse)
         return Tr("open in another program, so it cannot be replaced; nothing was changed");
-    return std::strerror(IoCode(code));
+    return SystemErrorText(code);
 }
 
 } // namespace

@@ -11,13 +11,6 @@
 
 namespace {
 
-FixedText Fixed(std::string_view text) {
-    FixedText fixed;
-    text.copy(fixed.text, sizeof fixed.text);
-    fixed.size = uint8_t(std::min(text.size(), sizeof fixed.text));
-    return fixed;
-}
-
 std::string CodeLine(const Profile& profile) {
     std::string line, spare;
     for (int factor = 0; factor < FactorCount; ++factor) {
@@ -95,21 +88,11 @@ FactorSign MainSign(const ChoiceCounts& counts, int factor) {
     return LookUpSign(counts[LikedIndex(factor)], counts[DislikedIndex(factor)]);
 }
 
-FactorSign SecondPlanSign(const ChoiceCounts& counts, int factor) {
-    return LookUpSign(counts[LikedIndex(factor)] + counts[ComparativeLikedIndex(factor)],
-                      counts[DislikedIndex(factor)] + counts[ComparativeDislikedIndex(factor)]);
-}
+namespace {
 
-const SignTexts& SignTextTable() {
-    static const SignTexts table = [] {
-        SignTexts t;
-        for (int liked = 0; liked < TabledCounts; ++liked)
-            for (int disliked = 0; disliked < TabledCounts; ++disliked)
-                t[liked][disliked] = Fixed(LookUpSign(liked, disliked));
-        return t;
-    }();
-    return table;
-}
+// The profile codes of the tabled counts, made once by MakeProfileCode.
+using CodeTexts =
+    std::array<std::array<std::array<std::string, TabledCounts>, TabledCounts>, FactorCount>;
 
 const CodeTexts& CodeTextTable() {
     static const CodeTexts table = [] {
@@ -117,16 +100,17 @@ const CodeTexts& CodeTextTable() {
         for (int factor = 0; factor < FactorCount; ++factor)
             for (int liked = 0; liked < TabledCounts; ++liked)
                 for (int disliked = 0; disliked < TabledCounts; ++disliked)
-                    t[factor][liked][disliked] = Fixed(MakeProfileCode(factor, liked, disliked));
+                    t[factor][liked][disliked] = MakeProfileCode(factor, liked, disliked);
         return t;
     }();
     return table;
 }
 
+} // namespace
+
 std::string_view ProfileCodeText(int factor, int liked, int disliked, std::string& spare) {
     if (liked >= 0 && liked < TabledCounts && disliked >= 0 && disliked < TabledCounts) {
-        const FixedText& code = CodeTextTable()[factor][liked][disliked];
-        return {code.text, code.size};
+        return CodeTextTable()[factor][liked][disliked];
     }
     spare = MakeProfileCode(factor, liked, disliked);
     return spare;

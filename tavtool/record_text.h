@@ -34,20 +34,10 @@ char* PutIsoDate(char* at, std::string_view date);
 bool Utf8ToCp866Exact(std::string_view utf8, std::string& cp866);
 
 FactorSign MainSign(const ChoiceCounts& counts, int factor);
-FactorSign SecondPlanSign(const ChoiceCounts& counts, int factor);
-// A short text in a fixed field, so that it can be copied whole: 8 bytes, size of them used.
-struct FixedText {
-    char text[8] = {};
-    uint8_t size = 0;
-};
 
-// Signs and profile codes for counts up to twice a factor's portraits (the sums of a second
-// plan), made once by LookUpSign and MakeProfileCode.
+// Counts up to twice a factor's portraits (the sums of a second plan), whose profile codes
+// are made once.
 inline constexpr int TabledCounts = 2 * FactorPortraits + 1;
-using SignTexts = std::array<std::array<FixedText, TabledCounts>, TabledCounts>;
-using CodeTexts = std::array<SignTexts, FactorCount>;
-const SignTexts& SignTextTable();
-const CodeTexts& CodeTextTable();
 
 // MakeProfileCode's code, from the table where the counts are in it, else made into spare.
 std::string_view ProfileCodeText(int factor, int liked, int disliked, std::string& spare);

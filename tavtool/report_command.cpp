@@ -5,9 +5,9 @@
 #include "common/cp866.h"
 #include "common/record_rules.h"
 #include "formats/choice_count_file.h"
-#include "platform/machine.h"
 #include "method/report.h"
 #include "method/texts.h"
+#include "platform/machine.h"
 #include "tavtool/commands.h"
 #include "tavtool/exit_codes.h"
 #include "tavtool/messages.h"
@@ -77,7 +77,8 @@ std::string Utf8Lines(std::string_view report) {
 
 int PrintReport(const ReportRequest& request, Output& out, Output& err) {
     BaseRecord subject;
-    if (std::string wrong = CheckReportOutput(request, StandardOutputIsTerminal()); !wrong.empty()) {
+    if (std::string wrong = CheckReportOutput(request, StandardOutputIsTerminal());
+        !wrong.empty()) {
         SayProblem(err, wrong);
         return ExitTrouble;
     }
@@ -89,8 +90,8 @@ int PrintReport(const ReportRequest& request, Output& out, Output& err) {
     if (IoResult result = ReadChoiceCountFile(counts, request.countsPath); result != IoOk)
         return SayFileError(err, Tr("cannot read"), request.countsPath, result);
     ReportInput input{subject, counts, request.profession, request.secondPlan};
-    std::string text;
-    ReportOutcome outcome = WriteReport(input, text);
+    ReportModel model;
+    ReportOutcome outcome = MakeReportModel(input, model);
     bool totalsWrong = false;
     for (int factor = 0; factor < FactorCount; ++factor) {
         if (!outcome.wrongTotals[factor])
@@ -104,9 +105,10 @@ int PrintReport(const ReportRequest& request, Output& out, Output& err) {
                             ReportBaseName(request.profession), outcome.code);
     const int found = totalsWrong ? ExitFindings : ExitOk;
     if (request.pdf) {
-        int put = PutReportDocument(request, subject, counts, text, out, err);
+        int put = PutReportDocument(request, model, out, err);
         return put != ExitOk ? put : found;
     }
+    const std::string text = ReportText(model);
     out.Put(request.cp866 ? text : Utf8Lines(text));
     return FinishOutput(out, err, found);
 }

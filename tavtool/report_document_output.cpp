@@ -1,4 +1,4 @@
-// tavtool report --pdf: the document made from the report writer's text, to a file or stdout.
+// tavtool report --pdf: the document made from the report's model, to a file or stdout.
 #include "tavtool/report_document_output.h"
 
 #include "documents/document_file.h"
@@ -27,11 +27,9 @@ std::string CheckReportOutput(const ReportRequest& request, bool outputIsTermina
     return {};
 }
 
-int PutReportDocument(const ReportRequest& request, const BaseRecord& subject,
-                      const ChoiceCounts& counts, std::string_view report, Output& out,
+int PutReportDocument(const ReportRequest& request, const ReportModel& report, Output& out,
                       Output& err) {
-    ReportDocumentInput input = {subject, counts, request.profession, std::string(report),
-                                 TodayShown()};
+    ReportDocumentInput input = {report, TodayShown()};
     std::string bytes;
     if (std::string failed = MakeReportDocument(input, DocumentFormat::Pdf, 72, bytes);
         !failed.empty()) {

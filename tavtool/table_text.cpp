@@ -225,6 +225,12 @@ void PutCp866Field(Output& out, std::string_view cp866, const TableOptions& opti
     out.Advance(PutCp866FieldAt(at, cp866, options));
 }
 
+void AppendCp866Field(std::string& text, std::string_view cp866, const TableOptions& options) {
+    const std::size_t start = text.size();
+    text.resize(start + Cp866FieldRoom(cp866.size()));
+    text.resize(std::size_t(PutCp866FieldAt(text.data() + start, cp866, options) - text.data()));
+}
+
 char DetectSeparator(std::string_view text) {
     int commas = 0, semicolons = 0, tabs = 0;
     bool inQuotes = false;

@@ -48,6 +48,8 @@ constexpr std::size_t Cp866FieldRoom(std::size_t n) {
 // One free-text field from CP866 text, converted to UTF-8, written at at; gives its end.
 char* PutCp866FieldAt(char* at, std::string_view cp866, const TableOptions& options);
 void PutCp866Field(Output& out, std::string_view cp866, const TableOptions& options);
+// The same field appended to text.
+void AppendCp866Field(std::string& text, std::string_view cp866, const TableOptions& options);
 inline void PutCp866Field(Output& out, std::string_view cp866, TableFormat format) {
     PutCp866Field(out, cp866, TableOptionsOf(format));
 }

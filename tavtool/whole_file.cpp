@@ -36,17 +36,10 @@ IoResult ReadWholeFile(const std::string& path, std::string& text, std::size_t l
     FileHandle file;
     if (IoResult opened = OpenFile(file, path, FileAccess::Read); opened != IoOk)
         return opened;
-    int64_t size = 0;
-    IoResult result = FileSize(file, size);
-    if (result == IoOk && std::size_t(size) > limit) {
-        tooLarge = true;
-    } else if (result == IoOk) {
-        const std::size_t start = text.size();
-        text.resize(start + std::size_t(size));
-        std::size_t got = 0;
-        result = ReadFileAt(file, 0, text.data() + start, std::size_t(size), got);
-        text.resize(start + got);
-    }
+    IoResult result = ReadWholeFile(file, text, int64_t(limit), OversizedFile::Refused);
+    tooLarge = result == IoTooLarge;
+    if (tooLarge)
+        result = IoOk;
     IoResult closed = CloseFile(file);
     return result != IoOk ? result : closed;
 }

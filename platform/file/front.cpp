@@ -2,6 +2,8 @@
 // loops that move whole requests, over the system's own calls (file_system.h).
 #include "platform/file.h"
 
+#include <algorithm>
+
 #include "platform/file_faults.h"
 #include "platform/file_system.h"
 
@@ -215,4 +217,36 @@ IoResult MatchFileMode(FileHandle& file, const std::string& like) {
 
 std::string ResolvedFileName(const std::string& name) {
     return ResolveSystemFileName(name);
+}
+
+namespace {
+
+template <typename Bytes>
+IoResult ReadBoundedFile(FileHandle& file, Bytes& bytes, int64_t limit, OversizedFile oversized) {
+    int64_t size = 0;
+    if (IoResult sized = FileSize(file, size); sized != IoOk)
+        return sized;
+    if (size > limit && oversized == OversizedFile::Refused)
+        return IoTooLarge;
+    const std::size_t start = bytes.size();
+    bytes.resize(start + std::size_t(std::clamp<int64_t>(size, 0, limit)));
+    std::size_t got = 0;
+    const std::size_t wanted = bytes.size() - start;
+    IoResult read = ReadFileAt(file, 0, bytes.data() + start, wanted, got);
+    bytes.resize(start + got);
+    if (read == IoOk && got < wanted)
+        return IoReadPastEnd;
+    return read;
+}
+
+} // namespace
+
+IoResult ReadWholeFile(FileHandle& file, std::vector<uint8_t>& bytes, int64_t limit,
+                       OversizedFile oversized) {
+    return ReadBoundedFile(file, bytes, limit, oversized);
+}
+
+IoResult ReadWholeFile(FileHandle& file, std::string& bytes, int64_t limit,
+                       OversizedFile oversized) {
+    return ReadBoundedFile(file, bytes, limit, oversized);
 }

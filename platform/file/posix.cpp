@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/random.h>
@@ -269,6 +270,10 @@ IoResult MatchSystemFileMode(intptr_t handle, const std::string& like) {
 
 IoResult ResultOfErrno(int error) {
     return SystemError(error);
+}
+
+std::string SystemErrorText(IoResult code) {
+    return std::strerror(IoCode(code));
 }
 
 std::string ResolveSystemFileName(const std::string& name) {

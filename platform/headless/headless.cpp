@@ -26,7 +26,6 @@ struct {
     uint64_t clockMs = 0;
     CalendarDate date = {2024, 5, 7};
     std::vector<std::string> soundLog;
-    int presentCount = 0;
     std::vector<std::array<Cell, ScreenColumns * ScreenRows>> waitScreens;
 } headless = {};
 
@@ -87,9 +86,7 @@ void CollectKeys(int waitMs) {
     ReleaseDueBatches();
 }
 
-void Present() {
-    ++headless.presentCount;
-}
+void Present() {}
 bool LogTone(int hz) {
     headless.soundLog.push_back("tone " + std::to_string(hz));
     return true;
@@ -118,7 +115,6 @@ void InstallHeadless() {
     headless.clockMs = 0;
     headless.date = {2024, 5, 7};
     headless.soundLog.clear();
-    headless.presentCount = 0;
     headless.waitScreens.clear();
     ClearKeyQueue();
     ClearWindowEvents();
@@ -172,17 +168,11 @@ void HeadlessRecallScreen(std::size_t index) {
 uint64_t HeadlessClockMs() {
     return headless.clockMs;
 }
-void HeadlessSetDate(CalendarDate date) {
-    headless.date = date;
-}
 bool HeadlessScriptExhausted() {
     return headless.batches.empty() && KeyQueueEmpty() && !PointerPressWaiting();
 }
 std::vector<std::string>& HeadlessSoundLog() {
     return headless.soundLog;
-}
-int HeadlessPresentCount() {
-    return headless.presentCount;
 }
 
 std::string ScreenSlice(int x1, int x2, int y) {

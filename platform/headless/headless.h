@@ -42,13 +42,10 @@ std::size_t HeadlessScreensSeen();
 void HeadlessRecallScreen(std::size_t index);
 
 uint64_t HeadlessClockMs();
-void HeadlessSetDate(CalendarDate date);
 bool HeadlessScriptExhausted();
 
 // Tone log: "tone 100", "silence", "bell", "sleep 60", in order.
 std::vector<std::string>& HeadlessSoundLog();
-// Number of times the program showed the screen.
-int HeadlessPresentCount();
 
 // The screen as UTF-8 text: row r (1-based), or all 25 rows joined by '\n'.
 std::string ScreenRowText(int row);

@@ -145,3 +145,110 @@ int RunChildProgram(const std::string& path, ChildOutcome& outcome) {
         Machine.resume();
     return error;
 }
+
+namespace {
+
+// The console pipes and one for the standard input, the child's ends dup'ed into place.
+int SpawnBeside(const std::string& path, const std::vector<std::string>& arguments,
+                ConsolePipes& pipes, int input[2], pid_t& child) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipes.output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipes.errors[1], STDERR_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t all;
+    sigset_t none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    int error = posix_spawn(&child, path.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return error;
+}
+
+void CloseChildEnds(RunningChild& child) {
+    for (int* end : {&child.input, &child.output, &child.errors})
+        CloseEnd(*end);
+}
+
+} // namespace
+
+int StartChildProgram(const std::string& path, const std::vector<std::string>& arguments,
+                      RunningChild& child) {
+    child = {};
+    ConsolePipes pipes;
+    int input[2] = {-1, -1};
+    if (int error = OpenPipes(pipes); error != 0)
+        return error;
+    if (::pipe2(input, O_CLOEXEC) < 0) {
+        int error = errno;
+        ClosePipes(pipes);
+        return error;
+    }
+    pid_t process = 0;
+    int error = SpawnBeside(path, arguments, pipes, input, process);
+    CloseEnd(input[0]);
+    CloseEnd(pipes.output[1]);
+    CloseEnd(pipes.errors[1]);
+    if (error != 0) {
+        CloseEnd(input[1]);
+        ClosePipes(pipes);
+        return error;
+    }
+    child.process = int(process);
+    child.input = input[1];
+    child.output = pipes.output[0];
+    child.errors = pipes.errors[0];
+    ::fcntl(child.output, F_SETFL, O_NONBLOCK);
+    ::fcntl(child.errors, F_SETFL, O_NONBLOCK);
+    return 0;
+}
+
+bool ChildEnded(RunningChild& child, int waitMs) {
+    if (child.process < 0)
+        return true;
+    pollfd ends[2] = {{child.output, POLLIN, 0}, {child.errors, POLLIN, 0}};
+    if (::poll(ends, 2, waitMs) > 0) {
+        if (child.output >= 0 && ends[0].revents != 0 &&
+            !ReadPipe(child.output, child.outcome.output))
+            CloseEnd(child.output);
+        if (child.errors >= 0 && ends[1].revents != 0 &&
+            !ReadPipe(child.errors, child.outcome.errors))
+            CloseEnd(child.errors);
+    }
+    int status = 0;
+    pid_t ended = ::waitpid(pid_t(child.process), &status, WNOHANG);
+    if (ended == 0 || (ended < 0 && errno == EINTR))
+        return false;
+    // What is left in the pipes once the child is gone.
+    if (child.output >= 0)
+        ReadPipe(child.output, child.outcome.output);
+    if (child.errors >= 0)
+        ReadPipe(child.errors, child.outcome.errors);
+    child.outcome.exited = ended > 0 && WIFEXITED(status);
+    child.outcome.exitCode = child.outcome.exited ? WEXITSTATUS(status) : 0;
+    child.outcome.signal = ended > 0 && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    child.process = -1;
+    CloseChildEnds(child);
+    return true;
+}
+
+bool SendToChild(RunningChild& child, const std::string& text) {
+    if (child.input < 0)
+        return false;
+    // A child that has closed its input must not end the caller with SIGPIPE.
+    sighandler_t before = std::signal(SIGPIPE, SIG_IGN);
+    ssize_t written = ::write(child.input, text.data(), text.size());
+    (void)std::signal(SIGPIPE, before);
+    return written == ssize_t(text.size());
+}

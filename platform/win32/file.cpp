@@ -3,8 +3,10 @@
 // MoveFileExW; GetLastError becomes the code of io_result.h.
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -341,6 +343,26 @@ IoResult ResultOfErrno(int error) {
     default:
         return IoSystemFailure;
     }
+}
+
+std::string SystemErrorText(IoResult code) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, DWORD(IoCode(code)), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring wide(text != nullptr ? text : L"", length);
+    LocalFree(text);
+    // The system's text ends its sentence with a line break.
+    while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L' '))
+        wide.pop_back();
+    if (wide.empty())
+        return "error " + std::to_string(IoCode(code));
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0,
+                                          nullptr, nullptr);
+    std::string utf8(std::size_t(std::max(bytes, 0)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), utf8.data(), bytes, nullptr,
+                        nullptr);
+    return utf8;
 }
 
 // Links are rare on Windows and the programs never make them: the name stands for itself.

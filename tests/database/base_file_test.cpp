@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "screens/results_screen.h"
 #include "shell/current_examination.h"
+#include "tests/common/test_files.h"
 #include "tests/support/base_fixture.h"
 
 namespace {
@@ -140,13 +141,10 @@ TEST_F(BaseFileTest, DeletionMovesLaterRecordsDownAndFreesTheLastSlot) {
         const std::string before = BaseImage(c.live, c.free);
         WriteFile(BaseFileName, before);
         ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::WhenMissing));
-        int16_t newLast = 99;
-        EXPECT_EQ(IoOk,
-                  DeleteBaseRecord(ShellBase, int16_t(c.deleted), int16_t(c.live - 1), newLast));
-        EXPECT_EQ(c.live - 2, newLast);
+        EXPECT_EQ(IoOk, DeleteRecord(ShellBase, int16_t(c.deleted)));
         int16_t last = 99;
         EXPECT_EQ(IoOk, LastLiveIndex(ShellBase, last));
-        EXPECT_EQ(newLast, last);
+        EXPECT_EQ(c.live - 2, last);
         EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
 
         const std::string after = ReadFile(BaseFileName);
@@ -170,8 +168,9 @@ TEST_F(BaseFileTest, DeletionMovesLaterRecordsDownAndFreesTheLastSlot) {
 TEST_F(BaseFileTest, AfterDeletingTheOnlyRecordTheNextStoreWritesAtZero) {
     WriteFile(BaseFileName, BaseImage(1, 0));
     ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::WhenMissing));
+    ASSERT_EQ(IoOk, DeleteRecord(ShellBase, 0));
     int16_t last = 0;
-    ASSERT_EQ(IoOk, DeleteBaseRecord(ShellBase, 0, 0, last));
+    ASSERT_EQ(IoOk, LastLiveIndex(ShellBase, last));
     EXPECT_EQ(-1, last);
     PrepareExamination();
     // The browser left the file open: the store uses it and closes it.
@@ -187,7 +186,7 @@ TEST_F(BaseFileTest, LoadAndRewriteInPlace) {
     ASSERT_EQ(IoOk, ReadBaseRecord(ShellBase, 1, ExamState.Current));
     EXPECT_EQ(Bytes(LiveRecord(1)), Bytes(ExamState.Current));
 
-    ASSERT_EQ(IoOk, RewriteBaseInfo(ShellBase, 2, std::string(100, 'n')));
+    ASSERT_EQ(IoOk, RewriteInfo(ShellBase, 2, std::string(100, 'n')));
     EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
     const std::string after = ReadFile(BaseFileName);
     BaseRecord expected = LiveRecord(2);
@@ -206,9 +205,8 @@ TEST_F(BaseFileTest, OperationsRefuseIndicesWithoutARecord) {
     ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::WhenMissing));
     EXPECT_EQ(IoReadPastEnd, ReadBaseRecord(ShellBase, 2, record)); // the trailing bytes
     EXPECT_EQ(IoReadPastEnd, ReadBaseRecord(ShellBase, -1, record));
-    EXPECT_EQ(IoBadArgument, WriteBaseRecord(ShellBase, 3, record)); // would leave a gap
-    EXPECT_EQ(IoBadArgument, DeleteBaseRecord(ShellBase, 2, 1, last));
-    EXPECT_EQ(IoBadArgument, DeleteBaseRecord(ShellBase, 0, 2, last)); // last beyond the file
+    EXPECT_EQ(IoBadArgument, DeleteRecord(ShellBase, 2)); // the trailing bytes are no record
+    EXPECT_EQ(IoBadArgument, RewriteInfo(ShellBase, -1, "x"));
     EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
     EXPECT_EQ(BaseImage(2, 0, 30), ReadFile(BaseFileName));
 }
@@ -496,15 +494,14 @@ TEST_F(BaseFileTest, AReplacedFileKeepsItsLinkAndALinkedFileIsReplaced) {
     WriteFile("elsewhere/tav.BAZ", BaseImage(3, 0));
     fs::create_symlink("elsewhere/tav.BAZ", BaseFileName);
     ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::WhenMissing));
-    int16_t last = 0;
-    ASSERT_EQ(IoOk, DeleteBaseRecord(ShellBase, 0, 2, last));
-    ASSERT_EQ(IoOk, RewriteBaseInfo(ShellBase, 0, "x"));
+    ASSERT_EQ(IoOk, DeleteRecord(ShellBase, 0));
+    ASSERT_EQ(IoOk, RewriteInfo(ShellBase, 0, "x"));
     EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
     EXPECT_TRUE(fs::is_symlink(BaseFileName));
     const std::string after = ReadFile("elsewhere/tav.BAZ");
     EXPECT_EQ(3u * 177, after.size());
     EXPECT_TRUE(FreeAt(after, 2));
-    EXPECT_FALSE(fs::exists("elsewhere/tav.BAZ.new"));
+    EXPECT_TRUE(LeftoverTemporaryFiles("elsewhere").empty());
 }
 
 } // namespace
@@ -533,20 +530,19 @@ TEST_F(BaseFileTest, AHandleKeptOpenNeverWritesIntoAReplacedFile) {
     // what the import added.
     ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::WhenMissing));
     ReplaceBehindTheBack(BaseImage(4, 0));
-    int16_t last = 0;
-    ASSERT_EQ(IoOk, DeleteBaseRecord(ShellBase, 0, 3, last));
+    ASSERT_EQ(IoOk, DeleteRecord(ShellBase, 0));
     const std::string after = ReadFile(BaseFileName);
     EXPECT_EQ(BaseImage(4, 0).substr(177, 3 * 177), after.substr(0, 3 * 177));
     EXPECT_TRUE(FreeAt(after, 3));
 
     // An edit too; and a name that leads nowhere any more stores nothing anywhere.
     ReplaceBehindTheBack(BaseImage(3, 0));
-    ASSERT_EQ(IoOk, RewriteBaseInfo(ShellBase, 2, "x"));
+    ASSERT_EQ(IoOk, RewriteInfo(ShellBase, 2, "x"));
     BaseRecord edited = LiveRecord(2);
     edited.info.Assign("x");
     EXPECT_EQ(Bytes(edited), RecordAt(ReadFile(BaseFileName), 2));
     fs::remove(BaseFileName);
-    EXPECT_EQ(IoFileMissing, RewriteBaseInfo(ShellBase, 0, "y"));
+    EXPECT_EQ(IoFileMissing, RewriteInfo(ShellBase, 0, "y"));
     EXPECT_FALSE(fs::exists(BaseFileName));
 }
 
@@ -624,8 +620,7 @@ TEST_F(BaseFileTest, AStoreOfUnknownOutcomeIsSaidSoAndItsRetryFindsTheRecordWher
         {"a deletion before it",
          [](const std::string&) {
              ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::Never));
-             int16_t last = 0;
-             ASSERT_EQ(IoOk, DeleteBaseRecord(ShellBase, 0, 2, last));
+             ASSERT_EQ(IoOk, DeleteRecord(ShellBase, 0));
          },
          1, 3},
         {"another store behind it",
@@ -688,7 +683,7 @@ TEST_F(BaseFileTest, NewFilesAreTheOwnersAndTheGroupsOnlyInASharedFolder) {
     fs::permissions(BaseFileName, fs::perms::owner_read | fs::perms::owner_write |
                                       fs::perms::group_read | fs::perms::others_read);
     ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::Never));
-    ASSERT_EQ(IoOk, RewriteBaseInfo(ShellBase, 0, "x"));
+    ASSERT_EQ(IoOk, RewriteInfo(ShellBase, 0, "x"));
     EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                   fs::perms::others_read,
               mode(BaseFileName));

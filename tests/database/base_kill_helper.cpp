@@ -16,6 +16,7 @@
 #include "screens/results_screen.h"
 #include "shell/current_examination.h"
 #include "shell/exam_state.h"
+#include "tests/support/base_changes.h"
 
 int main(int argc, char** argv) {
     if (argc != 4)
@@ -34,14 +35,16 @@ int main(int argc, char** argv) {
         return 1;
     if (::write(STDOUT_FILENO, "go", 2) != 2)
         return 1;
+    // The row the examiner saw, read before the kill is armed.
+    const BaseRecordBytes shown =
+        store ? BaseRecordBytes{} : base_changes::ShownBytes(ShellBase, 0);
     InjectFileFault(0, IoOk);
     KillAtFileOperation(int(std::strtol(argv[3], nullptr, 10)));
     bool done = false;
     if (store) {
         done = StoreCurrentExamination();
     } else {
-        int16_t newLast = 0;
-        done = DeleteBaseRecord(ShellBase, 0, last, newLast) == IoOk;
+        done = DeleteShownRecord(ShellBase, 0, shown).result == ChangeResult::Done;
         [[maybe_unused]] IoResult closed = CloseBaseFile(ShellBase);
     }
     char said[32];

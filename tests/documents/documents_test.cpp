@@ -1,4 +1,4 @@
-// The documents' parts: the report text in blocks, the signs as printed, the whole-file write.
+// The documents' parts: the report's model in blocks, the signs as printed, the whole-file write.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,58 +9,65 @@
 #include "documents/profile_drawing.h"
 #include "documents/report_document.h"
 #include "platform/file_faults.h"
+#include "tests/common/test_files.h"
 #include "tests/support/base_fixture.h"
 
 namespace {
 
 using namespace base_fixture;
 
-std::string Cp866Lines(const std::vector<std::string>& utf8) {
-    std::string text;
+std::vector<std::string> Cp866Lines(const std::vector<std::string>& utf8) {
+    std::vector<std::string> lines;
     for (const std::string& line : utf8)
-        text += Utf8ToCp866(line) + "\r\n";
-    return text;
+        lines.push_back(Utf8ToCp866(line));
+    return lines;
 }
 
-// A report as the writer makes it: header, a chart, the "00." text, the second plan whose
-// liked counts are all 0 (its chart starts at the axis), a keyed text and "А также:".
-const std::vector<std::string> Report = {
-    "   Велартон",
-    "",
-    " Дата 94/03/11   Фамилия:ИВАНОВ А Н    Пол М   Возpаст 34",
-    "   Дополнительная инфоpмация:",
-    "проба",
-    "",
-    " 2 █  ░  ░  █  ░  ░  █  ░  ",
-    "   -----------------------",
-    "-1 █  █  █  ░  █  ░  █  █  ",
-    "   h  s  e  hy k  p  d  m      h+.s-.  e0.hy+.  k-.p0.  d+-.m0.",
-    "",
-    "   00   В первом плане нет выраженных реакций.",
-    "   Ни один фактор не получил трех и более выборов одного знака без",
-    "   оговорок и сомнений.",
-    "   Строка, доходящая почти до самого края и кончающаяся точкой в конце.",
-    "   продолжение.",
-    "   ВЕКТОРЫ",
-    "   Профиль читается по векторам:",
-    "     S   (h, s)  - сексуальный;",
-    "     P   (e, hy) - пароксизмальный;",
-    "     +    нравились: потребность принимается и",
-    "          ищет удовлетворения;",
-    "   Снова проза.",
-    "",
-    "  Второй план:",
-    "   -----------------------",
-    "-1 █  █  █  █  █  █  █  █  ",
-    "   h  s  e  hy k  p  d  m      h-.s-.  e-.hy-.  k-.p-.  d-.m-.",
-    "",
-    "   k-   Приспособление.",
-    "   А также:",
-    "   h+   Нежность.",
-};
+ReportItem Chart(int chart) {
+    return {ReportItemKind::Chart, chart, {}};
+}
+ReportItem Lines(ReportItemKind kind, const std::vector<std::string>& utf8) {
+    return {kind, 0, Cp866Lines(utf8)};
+}
 
-TEST(ReportBlocks, ChartsHeadingsAndParagraphsOfTheWritersText) {
-    const std::vector<ReportBlock> blocks = ReportBlocks(Cp866Lines(Report));
+// A report's model as the writer makes it: a chart, the "00." text, the second plan, a
+// keyed text and "А также:".
+ReportModel Report() {
+    ReportModel model;
+    model.interpreted = true;
+    model.charts = {
+        {{}, {"h+.", "s-.", "e0.", "hy+.", "k-.", "p0.", "d+-.", "m0."}, false},
+        {{}, {"h-.", "s-.", "e-.", "hy-.", "k-.", "p-.", "d-.", "m-."}, true},
+    };
+    model.items = {
+        Chart(0),
+        Lines(ReportItemKind::Section,
+              {
+                  "   00   В первом плане нет выраженных реакций.",
+                  "   Ни один фактор не получил трех и более выборов одного знака без",
+                  "   оговорок и сомнений.",
+                  "   Строка, доходящая почти до самого края и кончающаяся точкой в конце.",
+                  "   продолжение.",
+                  "   ВЕКТОРЫ",
+                  "   Профиль читается по векторам:",
+                  "     S   (h, s)  - сексуальный;",
+                  "     P   (e, hy) - пароксизмальный;",
+                  "     +    нравились: потребность принимается и",
+                  "          ищет удовлетворения;",
+                  "   Снова проза.",
+                  "",
+              }),
+        Lines(ReportItemKind::Heading, {"  Второй план:"}),
+        Chart(1),
+        Lines(ReportItemKind::Section, {"   k-   Приспособление."}),
+        Lines(ReportItemKind::Heading, {"   А также:"}),
+        Lines(ReportItemKind::Section, {"   h+   Нежность."}),
+    };
+    return model;
+}
+
+TEST(ReportBlocks, ChartsHeadingsAndParagraphsOfTheModel) {
+    const std::vector<ReportBlock> blocks = ReportBlocks(Report());
     struct Expected {
         ReportPart part;
         int chart;
@@ -103,9 +110,11 @@ TEST(ReportBlocks, ChartsHeadingsAndParagraphsOfTheWritersText) {
 }
 
 TEST(ReportBlocks, AReportOfTheHeaderAloneHasNoBlocks) {
-    std::vector<std::string> header(Report.begin(), Report.begin() + 5);
-    EXPECT_TRUE(ReportBlocks(Cp866Lines(header)).empty());
-    EXPECT_TRUE(ReportBlocks("").empty());
+    ReportModel header = Report();
+    header.interpreted = false;
+    header.charts.clear();
+    header.items.clear();
+    EXPECT_TRUE(ReportBlocks(header).empty());
 }
 
 // Text drawn on the real canvas, noted with its page.
@@ -149,8 +158,8 @@ const CanvasOps RecordingOps = {
 };
 
 // Sections of one to twelve lines under short titles: some title falls near a page's end.
-std::string ManySections() {
-    std::vector<std::string> lines(Report.begin(), Report.begin() + 5);
+ReportModel ManySections() {
+    std::vector<std::string> lines;
     for (int section = 0; section < 40; ++section) {
         lines.push_back("   Раздел номер " + std::to_string(section + 1));
         const int length = 1 + section * 5 % 12;
@@ -159,7 +168,11 @@ std::string ManySections() {
                                 ? "   Строка текста раздела, которая тянется почти до края поля и"
                                 : "   кончается точкой.");
     }
-    return Cp866Lines(lines);
+    ReportModel model;
+    model.interpreted = true;
+    model.subject.surname.Assign(Utf8ToCp866("ИВАНОВ А Н"));
+    model.items = {Lines(ReportItemKind::Section, lines)};
+    return model;
 }
 
 TEST(ReportDocument, ATitleNeverEndsAPage) {
@@ -168,7 +181,6 @@ TEST(ReportDocument, ATitleNeverEndsAPage) {
     TextRecorder recorder = {document.canvas};
     Canvas canvas = {&RecordingOps, &recorder, document.canvas.widthPt, document.canvas.heightPt};
     ReportDocumentInput input;
-    input.subject.surname.Assign(Utf8ToCp866("ИВАНОВ А Н"));
     input.report = ManySections();
     DrawReportDocument(canvas, input);
     ASSERT_GT(recorder.page, 3);
@@ -209,7 +221,7 @@ TEST(DocumentFile, AFullDiskLeavesTheOldDocument) {
     InjectFileFaultOn(FileOperation::Write, 1, IoResult(ENOSPC));
     EXPECT_EQ(IoResult(ENOSPC), WriteDocumentFile("sheet.pdf", std::string(100000, 'x')));
     EXPECT_EQ("old document", ReadFile("sheet.pdf"));
-    EXPECT_FALSE(std::filesystem::exists("sheet.pdf.new"));
+    EXPECT_TRUE(LeftoverTemporaryFiles().empty());
 
     EXPECT_EQ(IoOk, WriteDocumentFile("sheet.pdf", "new"));
     EXPECT_EQ("new", ReadFile("sheet.pdf"));

@@ -27,8 +27,8 @@ sys.path.insert(0, HERE)
 import tmuxlib  # noqa: E402
 from mab_drive import (EXPECTED, MARK_FOUR, STOP, mab_window, through_comparative_round,  # noqa: E402
                        through_main_round, wait_screen, xdotool)
-from shell_steps import (MENU_ROW, REPEAT, choose, enter_subject, item_text,  # noqa: E402
-                         move_to, start_shell, wait_item)
+from shell_steps import (MENU_ROW, REPEAT, answer_place, choose, enter_subject,  # noqa: E402
+                         item_text, move_to, start_shell, start_test, wait_item)
 
 # The columns of the menu's window.
 MENU_COLUMNS = range(34, 60)
@@ -56,6 +56,7 @@ def run_through_presenter():
         before, cursor_before = tmux.cells(), cursor(tmux)
 
         tmux.keys("Enter")
+        answer_place(tmux)
         through_comparative_round(through_main_round())
 
         wait_item(tmux, 5, 30)
@@ -93,7 +94,7 @@ def run_without_presenter():
     tmux = start_shell(cwd, command="./tavmain; echo $? > exit-status")
     try:
         enter_subject(tmux, REPEAT)
-        choose(tmux, 1, 2)
+        start_test(tmux, 1)
         tmux.wait_until(lambda: "Не могу запустить тест,ошибка 2" in tmux.text()
                         and "Портретный тест Сонди" in tmux.text() and "Велартон" in tmux.text(),
                         "the alarm over the shell's screen")
@@ -117,7 +118,7 @@ def failed_run(name, command, message, act=None, missing=()):
     tmux = start_shell(cwd, command=command + "; echo $? > exit-status")
     try:
         enter_subject(tmux, REPEAT)
-        choose(tmux, 1, 2)
+        start_test(tmux, 1)
         if act:
             act(cwd)
         tmux.wait_until(lambda: message in tmux.text() and "Портретный тест Сонди" in tmux.text(),

@@ -68,6 +68,33 @@ def choose(tmux, here, there):
     tmux.keys("Enter")
 
 
+def place_offered(tmux):
+    """Which answer the question of where has its highlight on."""
+    rows, cells = tmux.rows(), tmux.cells()
+    for y, row in enumerate(rows):
+        if "НА ПЛАНШЕТЕ" in row:
+            return "tablet" if cells[y][row.index("НА ПЛАНШЕТЕ")].attr == MENU_HIGHLIGHT else "screen"
+    return None
+
+
+def start_test(tmux, here, place="screen"):
+    """Item 2 from item here, and the question of where answered: the screen (offered first
+    unless the folder keeps the tablet) or the tablet."""
+    choose(tmux, here, 2)
+    answer_place(tmux, place)
+
+
+def answer_place(tmux, place="screen"):
+    """The question of where, once item 2 was taken: place chosen with Enter."""
+    tmux.wait_until(lambda: place_offered(tmux) is not None, "the question of where")
+    if place_offered(tmux) != place:
+        tmux.keys("Down")
+        tmux.wait_until(lambda: place_offered(tmux) == place, "the highlight on " + place)
+    # What follows is waited for by the caller: the shell shows the closed question only
+    # when it next shows its screen, which on Windows is after mab has ended.
+    tmux.keys("Enter")
+
+
 def install_lp(cwd):
     """An lp that keeps what it is given in cwd/lp-received and talks on stdout as the real
     one does; the folder to put first on PATH."""

@@ -11,7 +11,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxlib  # noqa: E402
 from mab_drive import EXPECTED, through_comparative_round, through_main_round  # noqa: E402
-from shell_steps import (MENU_ROW, REPEAT, back_to_menu, check_record, choose, delete_record,  # noqa: E402
+from shell_steps import (MENU_ROW, REPEAT, back_to_menu, check_record, choose, delete_record, start_test,  # noqa: E402
                          enter_subject, item_text, new_info_line, open_browser, print_results,
                          results_menu, show_record, start_shell, store_results, unstored,
                          view_results, wait_item)
@@ -94,7 +94,7 @@ def main():
         enter_subject(tmux, REPEAT)
 
         # Item 2: both rounds in mab's window; the shell comes back on item 5 with results.
-        choose(tmux, 1, 2)
+        start_test(tmux, 1)
         through_comparative_round(through_main_round())
         wait_item(tmux, 5, 30)
         assert item_text(tmux.rows(), 6) == "РЕЗУЛЬТАТЫ  +", tmux.text()

@@ -15,6 +15,7 @@
 #include "shell/current_examination.h"
 #include "shell/exam_state.h"
 #include "tests/fuzz/fuzz_files.h"
+#include "tests/support/base_changes.h"
 
 namespace {
 
@@ -111,7 +112,8 @@ void CheckDelete(const Image& image, int last) {
     std::memcpy(expected.data() + std::size_t(last) * BaseRecordSize + 1, FreeSlotMark.data(), 8);
     expected[std::size_t(last) * BaseRecordSize] = 8;
     int16_t newLast = 0;
-    Require(DeleteBaseRecord(ShellBase, 0, int16_t(last), newLast) == IoOk && newLast == last - 1);
+    Require(base_changes::DeleteRecord(ShellBase, 0) == IoOk &&
+            LastLiveIndex(ShellBase, newLast) == IoOk && newLast == last - 1);
     [[maybe_unused]] IoResult closed = CloseBaseFile(ShellBase);
     Require(ReadWholeFile(BaseFileName) == expected);
 }

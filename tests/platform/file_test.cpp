@@ -175,4 +175,37 @@ TEST(FileLayer, AnExclusiveLockKeepsEveryOtherHandleOut) {
     EXPECT_EQ(IoExists, OpenFile(c, "lock", FileAccess::MakeNew));
 }
 
+// The one bounded whole-file read: a file within its limit whole, a longer one refused or
+// cut as the caller says, appended to what the buffer held; a failed read keeps its code.
+TEST(FileLayer, AWholeFileIsReadWithinItsLimitOrRefusedOrCut) {
+    WriteFileBytes("ten", "0123456789");
+    struct Case {
+        int64_t limit;
+        OversizedFile oversized;
+        IoResult result;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {10, OversizedFile::Refused, IoOk, ">0123456789"},
+        {9, OversizedFile::Refused, IoTooLarge, ">"},
+        {4, OversizedFile::Cut, IoOk, ">0123"},
+        {0, OversizedFile::Cut, IoOk, ">"},
+    };
+    for (const Case& c : cases) {
+        FileHandle file;
+        ASSERT_EQ(IoOk, OpenFile(file, "ten", FileAccess::Read));
+        std::string bytes = ">";
+        EXPECT_EQ(c.result, ReadWholeFile(file, bytes, c.limit, c.oversized)) << c.limit;
+        EXPECT_EQ(c.bytes, bytes) << c.limit;
+        EXPECT_EQ(IoOk, CloseFile(file));
+    }
+    FileHandle file;
+    ASSERT_EQ(IoOk, OpenFile(file, "ten", FileAccess::Read));
+    std::vector<uint8_t> bytes;
+    InjectFileFaultOn(FileOperation::Read, 1, IoResult(EIO));
+    EXPECT_EQ(IoResult(EIO), ReadWholeFile(file, bytes, 100, OversizedFile::Refused));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(IoOk, CloseFile(file));
+}
+
 } // namespace

@@ -25,6 +25,7 @@
 #include "shell/current_examination.h"
 #include "shell/exam_state.h"
 #include "shell/manual_entry.h"
+#include "tests/common/test_files.h"
 #include "tests/presenter/portrait_fixture.h"
 #include "tests/screens/message_capture.h"
 #include "tests/support/base_fixture.h"
@@ -119,16 +120,18 @@ Outcome WithOpenBase(IoResult (*operation)()) {
 }
 
 Outcome Delete() {
+    // Record 1 as the browser showed it.
     return WithOpenBase([] {
-        int16_t newLast = 0;
-        IoResult result = DeleteBaseRecord(ShellBase, 1, 2, newLast);
-        EXPECT_TRUE(result != IoOk || newLast == 1);
-        return result;
+        return base_changes::CodeOfChange(
+            DeleteShownRecord(ShellBase, 1, EncodeBaseRecord(LiveRecord(1))));
     });
 }
 
 Outcome EditInfo() {
-    return WithOpenBase([] { return RewriteBaseInfo(ShellBase, 2, "новая строка"_cp); });
+    return WithOpenBase([] {
+        return base_changes::CodeOfChange(
+            RewriteShownInfo(ShellBase, 2, EncodeBaseRecord(LiveRecord(2)), "новая строка"_cp));
+    });
 }
 
 void PrepareCounts() {
@@ -229,10 +232,7 @@ void Fresh(const Action& action) {
 
 // Nothing is left beside the files: no new content that was never renamed into place.
 bool NoFileBeside() {
-    for (const auto& entry : fs::directory_iterator("."))
-        if (entry.path().extension() == ".new")
-            return false;
-    return true;
+    return LeftoverTemporaryFiles().empty();
 }
 
 using FaultSweepTest = BaseFileTest;

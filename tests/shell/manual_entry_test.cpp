@@ -17,6 +17,7 @@
 #include "platform/text_screen.h"
 #include "shell/exam_state.h"
 #include "shell/manual_entry.h"
+#include "tests/common/test_files.h"
 #include "textui/window_stack.h"
 
 namespace {
@@ -320,7 +321,7 @@ TEST_F(ManualEntryTest, AFailedWriteKeepsTheOldFileAndTheTypedCountsAndEscLeaves
     EXPECT_TRUE(HeadlessScriptExhausted());
     ExpectFailureThenGridAsTyped(1, EFBIG);
     EXPECT_EQ(old, FileBytes("tav.dat"));
-    EXPECT_FALSE(std::filesystem::exists("tav.dat.new")) << "nothing is left beside it";
+    EXPECT_TRUE(LeftoverTemporaryFiles().empty()) << "nothing is left beside it";
     ChoiceCounts before5;
     before5.fill(5);
     EXPECT_EQ(before5, ExamState.Counts) << "the examination's counts as they were";

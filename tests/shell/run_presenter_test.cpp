@@ -16,6 +16,7 @@
 #include "shell/exam_state.h"
 #include "shell/main_menu.h"
 #include "shell/run_presenter.h"
+#include "tests/common/test_files.h"
 #include "textui/dialogs.h"
 #include "textui/window_stack.h"
 
@@ -151,7 +152,8 @@ TEST_F(RunPresenterTest, ARunWithoutBothRoundsSaysWhyAndLeavesTheExaminationAsIt
             ExamState.SubjectEntered = true;
             ExamState.MenuChoice = 2;
             watch.shownScreens.clear();
-            HeadlessType(" ");
+            // Enter takes the screen in the question of where, a space ends the message.
+            HeadlessType("\r ");
 
             RunMenuItem(2);
 
@@ -168,7 +170,7 @@ TEST_F(RunPresenterTest, ARunWithoutBothRoundsSaysWhyAndLeavesTheExaminationAsIt
                 EXPECT_EQ(FileText("tav.dat"), OldCounts);
             else
                 EXPECT_FALSE(std::filesystem::exists("tav.dat"));
-            EXPECT_FALSE(std::filesystem::exists("tav.dat.new"));
+            EXPECT_TRUE(LeftoverTemporaryFiles().empty());
             ExpectScreenAsBefore();
             EXPECT_EQ(watch.exitCalls, 0);
         }

@@ -16,8 +16,12 @@
 #include "platform/headless/headless.h"
 #include "platform/machine.h"
 #include "shell/exam_state.h"
+#include "tests/support/base_changes.h"
 
 namespace base_fixture {
+
+using base_changes::DeleteRecord;
+using base_changes::RewriteInfo;
 
 inline BaseRecord LiveRecord(int i) {
     BaseRecord record;

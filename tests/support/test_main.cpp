@@ -10,19 +10,6 @@
 #include "platform/headless/headless_graphics.h"
 #include "tests/support/system_calls.h"
 
-// The sanitizers' settings for every in-process test, read by their runtimes at start-up
-// (an environment variable of the same name still adds to them): UBSan stops at the first
-// report, LeakSanitizer passes over what the libraries keep until exit. The runtimes look
-// for these functions by their reserved names.
-// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
-extern "C" const char* __ubsan_default_options() {
-    return "halt_on_error=1:print_stacktrace=1";
-}
-extern "C" const char* __lsan_default_options() {
-    return "suppressions=" TAV_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0";
-}
-// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
-
 namespace {
 
 class FreshMachine : public testing::EmptyTestEventListener {

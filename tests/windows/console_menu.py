@@ -16,7 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 import tmuxlib  # noqa: E402
 from shell_menu import wait_start_screen  # noqa: E402
-from shell_steps import MENU_HIGHLIGHT, MENU_ROW, choose, enter_subject, wait_main_menu  # noqa: E402
+from shell_steps import MENU_HIGHLIGHT, MENU_ROW, choose, enter_subject, start_test, wait_main_menu  # noqa: E402
 
 WINE_RUN = os.path.join(HERE, "wine-run.sh")
 
@@ -79,7 +79,7 @@ def missing_presenter():
     try:
         wait_main_menu(tmux, 60)
         enter_subject(tmux)
-        choose(tmux, 1, 2)
+        start_test(tmux, 1)
         tmux.wait_until(lambda: "Не могу запустить тест,ошибка 2" in tmux.text()
                         and "Портретный тест Сонди" in tmux.text(), "the alarm over the shell's screen", 60)
         assert tmuxlib.exit_status(cwd, 60) == 0

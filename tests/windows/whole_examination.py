@@ -11,7 +11,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 import tmuxlib  # noqa: E402
 from mab_drive import EXPECTED, MARK_FOUR, mab_window, wait_screen, xdotool  # noqa: E402
-from shell_steps import (back_to_menu, check_record, choose, enter_subject, leave_shell,  # noqa: E402
+from shell_steps import (back_to_menu, check_record, choose, enter_subject, leave_shell, start_test,  # noqa: E402
                          results_menu, results_move, start_shell, store_results, unstored,
                          view_results, wait_item)
 
@@ -58,7 +58,7 @@ def main():
     tmux = start_shell(cwd)
     try:
         enter_subject(tmux)
-        choose(tmux, 1, 2)
+        start_test(tmux, 1)
         both_rounds()
         wait_item(tmux, 5, 60)
         with open(os.path.join(cwd, "tav.dat"), "rb") as f:
