@@ -23,6 +23,8 @@ function(windows_text source target)
 endfunction()
 windows_text(${SOURCE_DIR}/package/windows/readme.txt ${folder}/ЧИТАЙТЕ.txt)
 windows_text(${SOURCE_DIR}/LICENSE ${folder}/LICENSE.txt)
+# The PDF library built into the programs, and its notice.
+windows_text(${SOURCE_DIR}/third_party/libharu/COPYING ${folder}/LICENSE-libharu.txt)
 
 set(ENV{TZ} UTC)
 execute_process(COMMAND git -C ${SOURCE_DIR} log -1 "--date=format-local:%Y-%m-%d %H:%M:%S"

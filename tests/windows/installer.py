@@ -335,7 +335,7 @@ def main():
         start_from_entry(log_dir)
         data = data_folder()
         texts_and_portraits = [n for n in shipped_names() if n.endswith((".txt", ".doc", ".pcx"))
-                               and n not in ("ЧИТАЙТЕ.txt", "LICENSE.txt")]
+                               and n != "ЧИТАЙТЕ.txt" and "LICENSE" not in n]
         assert len(texts_and_portraits) == 51, texts_and_portraits
         for name in texts_and_portraits:
             assert filecmp.cmp(os.path.join(SHIPPED, name), os.path.join(data, name), shallow=False), name
