@@ -93,7 +93,7 @@ bool ReadLineMetrics(const std::wstring& path, double& ascent, double& descent) 
             }
         }
     }
-    std::fclose(file);
+    (void)std::fclose(file); // read only: nothing to lose
     return found;
 }
 
