@@ -57,8 +57,9 @@ std::wstring FontFolder();
 
 // GDI's pictures of the pages (gdi_pages.cpp): a PNG of every page or one, at dpi; and every
 // page on the default printer. Empty when it worked, else what failed, in words; printing
-// also gives the system's error code.
+// also gives the system's error code, and noPrinter when no printer is the default.
 std::string RenderGdiPng(const DrawnDocument& document, int dpi, int page, std::string& bytes);
 // The same pages as SVG (svg_pages.cpp).
 std::string RenderSvgPages(const DrawnDocument& document, int page, std::string& bytes);
-std::string PrintGdiPages(const DrawnDocument& document, const char* title, int& code);
+std::string PrintGdiPages(const DrawnDocument& document, const char* title, int& code,
+                          bool& noPrinter);

@@ -249,13 +249,17 @@ std::vector<BYTE> PrinterSettings(const std::wstring& name, bool landscape) {
 
 } // namespace
 
-std::string PrintGdiPages(const DrawnDocument& document, const char* title, int& code) {
+std::string PrintGdiPages(const DrawnDocument& document, const char* title, int& code,
+                          bool& noPrinter) {
     code = 0;
+    noPrinter = false;
     DWORD length = 0;
     GetDefaultPrinterW(nullptr, &length);
     std::wstring name(length, L'\0');
     if (length == 0 || !GetDefaultPrinterW(name.data(), &length)) {
-        code = int(ERROR_INVALID_PRINTER_NAME);
+        // The same code as the text printer's for no default printer.
+        code = LastErrorOr(int(ERROR_FILE_NOT_FOUND));
+        noPrinter = true;
         return "no printer is chosen as the default";
     }
     name.resize(wcslen(name.c_str()));

@@ -508,8 +508,7 @@ int PrintWin32Document(void* document, bool& noPrinter) {
     DrawnDocument& drawn = StateOf(document).document;
     drawn.pageOpen = false;
     int code = 0;
-    const std::string failed = PrintGdiPages(drawn, "tav.pdf", code);
-    noPrinter = code == int(ERROR_INVALID_PRINTER_NAME) || code == int(ERROR_FILE_NOT_FOUND);
+    const std::string failed = PrintGdiPages(drawn, "tav.pdf", code, noPrinter);
     return failed.empty() ? 0 : code != 0 ? code : int(ERROR_GEN_FAILURE);
 }
 

@@ -20,7 +20,8 @@ int main() {
         return 65;
     }
     const SheetOutcome outcome = PrintSubjectSheet(base, 0, last);
-    std::printf("failure %d code %d\n", int(outcome.failure), outcome.code);
+    std::printf("failure %d code %d fault %d\n", int(outcome.failure), outcome.code,
+                int(outcome.print.fault));
     [[maybe_unused]] IoResult closed = CloseBaseFileAt(base);
     return outcome.failure == SheetFailure::None ? 0 : 1;
 }

@@ -22,6 +22,32 @@ trap stop EXIT
 trap 'exit 1' HUP INT PIPE TERM
 rm -rf "$work"
 mkdir -p "$work/program" "$work/folder"
+
+# No printer at all (a prefix made while no scheduler answers): tav.pdf is written and kept,
+# and the failure is the printer's, told as no default printer (SheetFailure::Printer 6,
+# PrintFault::NoDefaultPrinter 3).
+mkdir -p "$work/none/program" "$work/none/folder"
+cp "$program" "$work/none/program/"
+cp -r "$fonts" "$work/none/program/fonts"
+/usr/bin/python3 "$HERE/sheet_print_check.py" base "$work/none/folder/tav.BAZ"
+(
+    export CUPS_SERVER="$work/none/no-scheduler.sock" WINEPREFIX="$WINEPREFIX-none"
+    rm -rf "$WINEPREFIX" && mkdir -p "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1 || { echo "wineboot failed"; exit 1; }
+    code=0
+    (cd "$work/none/folder" && wine "$work/none/program/$(basename "$program")" </dev/null \
+        >"$work/none/print.out" 2>/dev/null) || code=$?
+    wineserver -k 2>/dev/null || true
+    outcome=$(tr -d '\r' <"$work/none/print.out")
+    case "$outcome" in
+    "failure 6 code "*" fault 3") ;;
+    *) echo "FAIL: without a printer the outcome is '$outcome' (exit $code)"; exit 1 ;;
+    esac
+    [ "$code" -eq 1 ] || { echo "FAIL: without a printer the exit is $code"; exit 1; }
+    head -c 5 "$work/none/folder/tav.pdf" | grep -q '%PDF-' ||
+        { echo "FAIL: without a printer tav.pdf was not kept"; exit 1; }
+) || exit 1
+
 StartStandInPrinter "$work/scheduler" || exit 1
 
 rm -rf "$WINEPREFIX"
