@@ -9,6 +9,7 @@
 #include "common/record_rules.h"
 #include "documents/document_texts.h"
 #include "documents/profile_drawing.h"
+#include "documents/series_analysis_page.h"
 #include "method/profile_chart.h"
 
 namespace {
@@ -223,7 +224,13 @@ int LayOutSheet(Canvas& canvas, const SheetContent& content, const SheetOptions&
     DrawFindings(pen);
     DrawFooter(pen);
     EndPage(canvas);
-    return pen.page;
+    const int profilePages = pen.page;
+    const AnalysisPageOptions analysis = {Utf8(content.surname), options.comparative};
+    return profilePages +
+           DrawSeriesAnalysisPages(canvas, content.analysis, analysis, [&](Canvas&, int page) {
+               pen.page = profilePages + page;
+               DrawFooter(pen);
+           });
 }
 
 } // namespace

@@ -131,6 +131,12 @@ SheetContent ComputeSheetContent(const std::vector<SheetExamination>& series) {
     content.surname = std::string(surname.substr(0, surname.find('\0')));
     content.sex = latest.sex;
     content.age = latest.age;
+    std::vector<SeriesRecord> records;
+    records.reserve(series.size());
+    for (const SheetExamination& exam : series)
+        records.push_back(
+            {exam.record, exam.data.date.View(), exam.data.sex, exam.data.age, exam.data.counts});
+    content.analysis = AnalyseSeries(records);
     return content;
 }
 

@@ -8,6 +8,7 @@
 
 #include "common/base_record.h"
 #include "method/profile.h"
+#include "method/series_analysis.h"
 
 // One stored record of the series, as the database holds it.
 struct SheetExamination {
@@ -70,6 +71,8 @@ struct SheetContent {
     // The formula of every record of the series, as the formula window computes it (CP866).
     std::vector<std::string> formula;
     std::vector<RecordFinding> findings;
+    // The series analysis of the same records, on pages of its own after the profiles.
+    SeriesAnalysis analysis;
 };
 
 // A stored date YY/MM/DD as DD.MM.YYYY, the century by the stored year (00-50 the 2000s,

@@ -388,7 +388,7 @@ PresenterOutcome RunTabletTest(const TabletListen& listen) {
     serving.join();
     if (outcome.end != PresenterEnd::Finished && outcome.end != PresenterEnd::FileError)
         [[maybe_unused]]
-        IoResult closed = CloseChoiceCountFile(file);
+        IoResult closed = CloseFile(file.file);
     // A tablet given up leaves no counts at all.
     if (outcome.end == PresenterEnd::TabletLost) [[maybe_unused]]
         IoResult removed = RemoveFile(ChoiceCountFileName);

@@ -16,6 +16,7 @@
 #include "screens/formula_window_texts.h"
 #include "screens/print_failure.h"
 #include "screens/results_texts.h"
+#include "screens/show_series_analysis.h"
 #include "textui/dialogs.h"
 #include "textui/window_stack.h"
 
@@ -144,8 +145,11 @@ void ShowFormula(BaseFile& base, int16_t cursor, int16_t last, SheetPrinter prin
     WriteText(text);
     WriteText(FormulaKeys);
     uint8_t key = ReadWholeKey();
-    for (; key == '2'; key = ReadWholeKey())
-        PrintSheet(base, cursor, last, printSheet);
+    for (; key == '2' || key == '3'; key = ReadWholeKey())
+        if (key == '2')
+            PrintSheet(base, cursor, last, printSheet);
+        else
+            ViewSeriesAnalysis(base, cursor, last);
     if (key == '1')
         PrintFormula();
     PopWindow();

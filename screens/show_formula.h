@@ -35,6 +35,7 @@ IoResult WriteFormulaFile(const std::vector<std::string>& lines);
 IoResult ReadFormulaFile(std::string& text);
 // Counts every live record (0..last) of base of the selected record's subject, writes the formula
 // to "tav.frm", shows it from the file and prints it on "1"; "2" prints the profile sheet
-// through printSheet and leaves the window open. The current examination,
-// its flags, "tav.dat" and the report stay as they are. Failures are shown with their code.
+// through printSheet and "3" shows the series analysis, each leaving the window open. The
+// current examination, its flags, "tav.dat" and the report stay as they are. Failures are shown
+// with their code.
 void ShowFormula(BaseFile& base, int16_t cursor, int16_t last, SheetPrinter printSheet);

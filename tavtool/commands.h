@@ -37,6 +37,15 @@ inline int ImportTable(const std::string& tablePath, const std::string& basePath
 // One subject's examinations, their signs and the formula over them.
 int ShowSeries(const std::string& surname, const std::string& basePath, Output& out, Output& err);
 
+// The series analysis of one subject: the last that many examinations by date (0: all),
+// as 80-column text or as JSON. ExitFindings when records were left out or none remain.
+struct SeriesRequest {
+    std::string surname, basePath;
+    int last = 0;
+    bool json = false;
+};
+int ShowSeriesAnalysis(const SeriesRequest& request, Output& out, Output& err);
+
 // The soundness of the file: one line per finding, then a summary.
 int CheckBase(const std::string& basePath, Output& out, Output& err);
 

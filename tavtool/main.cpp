@@ -28,6 +28,9 @@ struct Arguments {
     std::string base = BaseFileName;
     std::string table;
     std::string surname;
+    bool analysis = false;
+    int last = 0;
+    bool json = false;
     std::string format = "csv";
     std::string delimiter;
     std::string encoding = "utf-8";
@@ -121,6 +124,15 @@ Commands DefineCommands(CLI::App& app, Arguments& args) {
     c.series = app.add_subcommand("series", Tr("one subject's examinations and their formula"));
     c.series->add_option("SURNAME", args.surname, Tr("the surname with initials, as stored"))
         ->required();
+    CLI::Option* analysis = c.series->add_flag(
+        "--analysis", args.analysis,
+        Tr("the series analysis: tension table, quotients, latency proportion, drive class"));
+    c.series
+        ->add_option("--last", args.last,
+                     Tr("analyse only the last N examinations by date (the drive class needs 10)"))
+        ->check(CLI::Range(1, int(INT16_MAX)))
+        ->needs(analysis);
+    c.series->add_flag("--json", args.json, Tr("the analysis as one JSON object"))->needs(analysis);
     AddBaseFile(c.series, args);
 
     c.check = app.add_subcommand("check", Tr("the soundness of the database file"));
@@ -259,6 +271,8 @@ int RunCommand(const Commands& c, Arguments& args) {
         options.raw = args.raw;
         return ImportTable(args.table, args.base, options, out, err);
     }
+    if (c.series->parsed() && args.analysis)
+        return ShowSeriesAnalysis({args.surname, args.base, args.last, args.json}, out, err);
     if (c.series->parsed())
         return ShowSeries(args.surname, args.base, out, err);
     if (c.check->parsed())

@@ -14,7 +14,7 @@ from shell_steps import (leave_browser, leave_shell, move_to, open_browser,  # n
                          start_shell, store_examination)
 from tavtool_documents import pdf_text, scanned_profiles, squeezed  # noqa: E402
 
-KEYS = "          1-Печать   2-Лист профилей   Esc-Выход"
+KEYS = "   1-Печать  2-Лист профилей  3-Анализ серии  Esc-Выход"
 # What open_results types: h 4/2, s 0/3, the others 0/0.
 TYPED = [(4, 2), (0, 3)] + [(0, 0)] * 6
 
@@ -59,7 +59,7 @@ def main():
         assert sheet.startswith(b"%PDF-"), sheet[:16]
         text = squeezed(pdf_text(os.path.join(cwd, "tav.pdf")))
         for expected in ("ИВАНОВ А Н", "Проведено исследований:2", "1 · запись 1", "2 · запись 2",
-                         "h+-!.s-.", "Страница 1 из 1"):
+                         "h+-!.s-.", "Страница 1 из 2"):
             assert squeezed(expected) in text, (expected, text)
         assert jobs(cwd) == ["lp-job-1"], jobs(cwd)
 

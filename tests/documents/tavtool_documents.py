@@ -192,7 +192,8 @@ def check_two_examinations(cwd):
         f.write(result.stdout)
     text = pdf_text(os.path.join(cwd, "two.pdf"))
     flat = squeezed(text)
-    assert "ИВАНОВ А Н" in text and "Страница 1 из 1" in text, text
+    # The profiles, then the page of the series analysis.
+    assert "ИВАНОВ А Н" in text and "Страница 1 из 2" in text, text
     for expected in ("11.03.1994", "20.01.1995", "1 · запись 1", "2 · запись 3", "Исследований: 2",
                      "Возраст при последнем исследовании: 35",
                      "h0.s+.", "e+-.hy-.", "k0.p+.", "d-.m+-!.", "k+-.p+-.", "d-!.m0."):
@@ -235,7 +236,7 @@ def check_twelve_examinations(cwd):
     assert result.returncode == 0, result
     path = os.path.join(cwd, "series.pdf")
     first, second = pdf_text(path, "-f", "1", "-l", "1"), pdf_text(path, "-f", "2", "-l", "2")
-    assert "Страница 1 из 2" in first and "Страница 2 из 2" in second
+    assert "Страница 1 из 3" in first and "Страница 2 из 3" in second
     assert "19.10.1997" in first and "20.11.1997" in second and "21.12.1997" in second
     assert "Проведено исследований:12" in second and "Проведено" not in first
 
@@ -329,9 +330,10 @@ def check_series_as_read(cwd):
             f.write(record("97/%02d/%02d" % (i + 1, i + 10), SURNAME, counts_of(pairs)))
     result = run("sheet", SURNAME, "-o", "page-%d.png", "--dpi", "72", cwd=cwd)
     assert result.returncode == 0, result
+    # The two pages of profiles, then the series analysis.
     assert sorted(n for n in os.listdir(cwd) if n.startswith("page-")) == \
-        ["page-1.png", "page-2.png"]
-    for name in ("page-1.png", "page-2.png"):
+        ["page-1.png", "page-2.png", "page-3.png"]
+    for name in ("page-1.png", "page-2.png", "page-3.png"):
         assert Image.open(os.path.join(cwd, name)).size == (842, 596)
     result = run("sheet", SURNAME, "-o", "page-%d.pdf", cwd=cwd)
     assert result.returncode == 2 and b"a PDF holds every page" in result.stderr, result

@@ -54,7 +54,7 @@ def list_of_two(rows):
 def formula_window(rows):
     for i, line in enumerate(FORMULA):
         assert rows[5 + i][10:68].rstrip() == line.rstrip(), (i, rows[5 + i])
-    assert rows[14][10:68].rstrip() == "          1-Печать   2-Лист профилей   Esc-Выход", rows[14]
+    assert rows[14][10:68].rstrip() == "   1-Печать  2-Лист профилей  3-Анализ серии  Esc-Выход", rows[14]
 
 
 def main():

@@ -55,7 +55,7 @@ TEST_F(ShowFormulaTest, TheSubjectsExaminationsInFileAndWindow) {
         expected += std::string(58 - Utf8ToCp866(expected).size(), ' ');
         EXPECT_EQ(expected, ScreenSlice(11, 68, 6 + int(i))) << i;
     }
-    EXPECT_EQ("          1-Печать   2-Лист профилей   Esc-Выход" + std::string(10, ' '),
+    EXPECT_EQ("   1-Печать  2-Лист профилей  3-Анализ серии  Esc-Выход" + std::string(3, ' '),
               ScreenSlice(11, 68, 15));
     EXPECT_EQ(std::string(58, ' '), ScreenSlice(11, 68, 16));
     EXPECT_EQ("╚", ScreenSlice(10, 10, 17));
@@ -85,7 +85,7 @@ TEST_F(ShowFormulaTest, OneExaminationGivesTheOneLineAndPrintsIt) {
     EXPECT_EQ(line, ReadFile("lp-received"));
     HeadlessRecallScreen(1);
     EXPECT_EQ("Только одно исследование, расчет невозможен", ScreenSlice(11, 53, 6));
-    EXPECT_EQ("          1-Печать   2-Лист профилей   Esc-Выход", ScreenSlice(11, 58, 7));
+    EXPECT_EQ("   1-Печать  2-Лист профилей  3-Анализ серии  Esc-Выход", ScreenSlice(11, 65, 7));
 }
 
 TEST_F(ShowFormulaTest, TwiceInARowGivesTheSameFileAndOnlyOnePrintsIt) {
@@ -194,7 +194,7 @@ TEST_F(SheetKeyTest, EachOutcomeIsShownAndTheWindowStays) {
         EXPECT_EQ(5, sheetCall.last);
         // After the message the formula window is there again, waiting for its keys.
         HeadlessRecallScreen(HeadlessScreensSeen() - 2);
-        EXPECT_EQ("          1-Печать   2-Лист профилей   Esc-Выход", ScreenSlice(11, 58, 15));
+        EXPECT_EQ("   1-Печать  2-Лист профилей  3-Анализ серии  Esc-Выход", ScreenSlice(11, 65, 15));
     }
 
     sheetCall = {};
