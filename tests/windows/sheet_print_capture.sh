@@ -17,6 +17,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 stop() {
     wineserver -k 2>/dev/null || true
     StopStandInPrinter
+    # The prefixes are made for this test alone, and large.
+    rm -rf "$WINEPREFIX" "$WINEPREFIX-none"
 }
 trap stop EXIT
 trap 'exit 1' HUP INT PIPE TERM
