@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 
 #include "documents/win32/drawn_pages.h"
@@ -24,6 +25,8 @@ struct FaceFonts {
     HPDF_Doc pdf = nullptr;
     std::array<HPDF_Font, FaceCount> fonts = {};
     std::array<FaceMetrics, FaceCount> metrics = {};
+    // The fonts' kerning pairs (table kern), by left glyph << 16 | right glyph, in font units.
+    std::array<std::unordered_map<uint32_t, int>, FaceCount> kerning;
     bool loaded = false;
 };
 
@@ -97,6 +100,48 @@ bool ReadLineMetrics(const std::wstring& path, double& ascent, double& descent) 
     return found;
 }
 
+// The horizontal pairs of the font's table kern (format 0 subtables), as pango sets them.
+void ReadKerning(const std::wstring& path, std::unordered_map<uint32_t, int>& pairs) {
+    std::FILE* file = _wfopen(path.c_str(), L"rb");
+    if (file == nullptr)
+        return;
+    std::string bytes;
+    std::vector<char> block(65536);
+    for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), file)) > 0;)
+        bytes.append(block.data(), got);
+    (void)std::fclose(file); // read only: nothing to lose
+    auto number = [&bytes](std::size_t at, int length) -> uint32_t {
+        if (at + std::size_t(length) > bytes.size())
+            return 0;
+        uint32_t value = 0;
+        for (int i = 0; i < length; ++i)
+            value = (value << 8) | uint8_t(bytes[at + std::size_t(i)]);
+        return value;
+    };
+    const uint32_t tables = number(4, 2);
+    std::size_t kern = 0;
+    for (uint32_t i = 0; i < tables; ++i)
+        if (bytes.compare(12 + 16 * std::size_t(i), 4, "kern") == 0)
+            kern = number(12 + 16 * std::size_t(i) + 8, 4);
+    if (kern == 0 || number(kern, 2) != 0)
+        return;
+    std::size_t at = kern + 4;
+    for (uint32_t sub = number(kern + 2, 2); sub > 0; --sub) {
+        const uint32_t length = number(at + 2, 2), coverage = number(at + 4, 2);
+        if ((coverage >> 8) == 0 && (coverage & 1) != 0) {
+            const uint32_t count = number(at + 6, 2);
+            for (uint32_t k = 0; k < count; ++k) {
+                const std::size_t pair = at + 14 + 6 * std::size_t(k);
+                pairs[number(pair, 2) << 16 | number(pair + 2, 2)] =
+                    int(int16_t(number(pair + 4, 2)));
+            }
+        }
+        if (length == 0)
+            break;
+        at += length;
+    }
+}
+
 HPDF_TTFontDefAttr TrueTypeOf(HPDF_Font font) {
     HPDF_FontDef fontdef = static_cast<HPDF_FontAttr>(font->attr)->fontdef;
     return static_cast<HPDF_TTFontDefAttr>(fontdef->attr);
@@ -116,6 +161,8 @@ FaceFonts& Faces() {
             FaceMetrics& metrics = faces.metrics[std::size_t(face)];
             metrics.unitsPerEm = double(TrueTypeOf(font)->header.units_per_em);
             double ascent = 0, descent = 0;
+            ReadKerning(FontFolder() + FaceFiles[std::size_t(face)],
+                        faces.kerning[std::size_t(face)]);
             if (ReadLineMetrics(FontFolder() + FaceFiles[std::size_t(face)], ascent, descent)) {
                 metrics.ascent = ascent * 1000 / metrics.unitsPerEm;
                 metrics.descent = descent * 1000 / metrics.unitsPerEm;
@@ -190,6 +237,22 @@ double AdvancePt(HPDF_Font font, char16_t code, double sizePt) {
            double(truetype->header.units_per_em);
 }
 
+// The kerning between two characters set side by side, in points.
+double KerningPt(Face face, char16_t left, char16_t right, double sizePt) {
+    const FaceFonts& faces = Faces();
+    const auto& pairs = faces.kerning[std::size_t(face)];
+    if (pairs.empty())
+        return 0;
+    HPDF_FontDef fontdef =
+        static_cast<HPDF_FontAttr>(faces.fonts[std::size_t(face)]->attr)->fontdef;
+    const uint32_t key = uint32_t(HPDF_TTFontDef_GetGlyphid(fontdef, left)) << 16 |
+                         HPDF_TTFontDef_GetGlyphid(fontdef, right);
+    const auto found = pairs.find(key);
+    return found == pairs.end()
+               ? 0
+               : double(found->second) * sizePt / faces.metrics[std::size_t(face)].unitsPerEm;
+}
+
 bool Letter(char16_t c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= 0x400 && c <= 0x4FF);
 }
@@ -221,7 +284,8 @@ double WidthOf(const SetLine& line) {
 // Lines of at most wrapPt (0: a line a paragraph), broken after spaces, or inside a word that
 // is wider than a line; the spaces a line ends in hang past its end.
 std::vector<SetLine> SetLines(std::string_view utf8, const TextStyle& style) {
-    HPDF_Font font = Faces().fonts[std::size_t(FaceOf(style))];
+    const Face face = FaceOf(style);
+    HPDF_Font font = Faces().fonts[std::size_t(face)];
     std::vector<SetLine> lines(1);
     std::size_t wordStart = 0; // where the line's last word starts, after its last space
     const std::vector<Character> characters = Characters(utf8);
@@ -235,8 +299,10 @@ std::vector<SetLine> SetLines(std::string_view utf8, const TextStyle& style) {
         const double advance = AdvancePt(font, c.code, style.sizePt);
         const bool space = c.code == u' ';
         SetLine& line = lines.back();
+        const double kerning =
+            line.text.empty() ? 0 : KerningPt(face, line.text.back(), c.code, style.sizePt);
         if (!space && style.wrapPt > 0 && !line.text.empty() &&
-            WidthOf(line) + advance > style.wrapPt + 1e-6) {
+            WidthOf(line) + kerning + advance > style.wrapPt + 1e-6) {
             const std::size_t keep = wordStart > 0 ? wordStart : line.text.size();
             SetLine next;
             next.text = line.text.substr(keep);
@@ -248,6 +314,9 @@ std::vector<SetLine> SetLines(std::string_view utf8, const TextStyle& style) {
             wordStart = 0;
         }
         SetLine& current = lines.back();
+        // The pair's kerning goes to the left character's advance, on one line only.
+        if (!current.text.empty() && &current == &line)
+            current.advancesPt.back() += kerning;
         current.text += c.code;
         current.advancesPt.push_back(advance);
         // A line may break after a space, or after a hyphen inside a word ("по-видимому").
@@ -389,6 +458,26 @@ void SetPdfColour(HPDF_Page page, const Colour& colour, bool fill) {
                                HPDF_REAL(colour.blue));
 }
 
+// A line in runs, each begun where the metrics put it: a run ends where a kerning pair moves
+// the next character from where the library's own widths would.
+void DrawPdfLine(HPDF_Page page, HPDF_Font font, const Drawing& drawing, double heightPt) {
+    const SetLine& line = drawing.text;
+    std::size_t start = 0;
+    double runLeft = line.left, at = line.left;
+    for (std::size_t i = 0; i < line.text.size(); ++i) {
+        at += line.advancesPt[i];
+        const double plain = AdvancePt(font, line.text[i], drawing.sizePt);
+        if (i + 1 == line.text.size() || std::abs(line.advancesPt[i] - plain) > 1e-9) {
+            const std::string run =
+                Utf8Of(std::u16string_view(line.text).substr(start, i + 1 - start));
+            HPDF_Page_TextOut(page, HPDF_REAL(runLeft), HPDF_REAL(heightPt - line.baseline),
+                              run.c_str());
+            start = i + 1;
+            runLeft = at;
+        }
+    }
+}
+
 void DrawPdfPage(HPDF_Page page, const DrawnPage& drawn, double heightPt,
                  const std::array<HPDF_Font, FaceCount>& fonts) {
     auto real = [](double value) { return HPDF_REAL(value); };
@@ -423,8 +512,7 @@ void DrawPdfPage(HPDF_Page page, const DrawnPage& drawn, double heightPt,
             SetPdfColour(page, drawing.colour, true);
             HPDF_Page_BeginText(page);
             HPDF_Page_SetFontAndSize(page, fonts[std::size_t(drawing.face)], real(drawing.sizePt));
-            HPDF_Page_TextOut(page, real(drawing.text.left), real(heightPt - drawing.text.baseline),
-                              drawing.text.utf8.c_str());
+            DrawPdfLine(page, fonts[std::size_t(drawing.face)], drawing, heightPt);
             HPDF_Page_EndText(page);
             break;
         }

@@ -66,7 +66,10 @@ def same_document(linux_pdf, windows_pdf, what):
     pages = page_count(linux_pdf)
     assert page_count(windows_pdf) == pages, (what, pages, page_count(windows_pdf))
     for page in range(1, pages + 1):
-        linux, windows = page_words(linux_pdf, page), page_words(windows_pdf, page)
+        # In page order, top to bottom, left to right: pdftotext's reading order may join a
+        # table's cells differently for a fraction of a point.
+        linux, windows = (sorted(page_words(pdf, page), key=lambda w: (round(w[2]), w[1]))
+                          for pdf in (linux_pdf, windows_pdf))
         assert [w[0] for w in windows] == [w[0] for w in linux], (what, page, windows, linux)
         for a, b in zip(linux, windows):
             far = max(abs(p - q) for p, q in zip(a[1:], b[1:]))

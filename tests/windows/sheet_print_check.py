@@ -1,6 +1,7 @@
 """The printed sheet's two sides: "base PATH" writes the subject's two examinations; "check
-TAV_PDF JOB_PDF WORK" compares the page the printer got (its PostScript made PDF) with tav.pdf:
-the same words in the same order, and the squares of both profiles drawn back at 150 dpi."""
+TAV_PDF JOB_PDF WORK" compares the pages the printer got (its PostScript made PDF) with
+tav.pdf: as many pages, the same words, and the squares of both profiles drawn back at 150 dpi
+from the first."""
 import os
 import re
 import subprocess
@@ -17,6 +18,11 @@ def words(path):
     return re.findall(r"\S+", text)
 
 
+def pages(path):
+    info = subprocess.run(["pdfinfo", path], check=True, capture_output=True).stdout.decode()
+    return int(re.search(r"^Pages:\s+(\d+)$", info, re.M).group(1))
+
+
 def main():
     if sys.argv[1] == "base":
         with open(sys.argv[2], "wb") as f:
@@ -26,13 +32,12 @@ def main():
     sheet, job, work = sys.argv[2:]
     with open(sheet, "rb") as f:
         assert f.read(5) == b"%PDF-", "tav.pdf is no PDF"
-    info = subprocess.run(["pdfinfo", job], check=True, capture_output=True).stdout.decode()
-    assert re.search(r"^Pages:\s+1$", info, re.M), info
+    assert pages(job) == pages(sheet), (pages(job), pages(sheet))
     printed, written = words(job), words(sheet)
     for expected in ("ИВАНОВ", "11.03.1994", "20.01.1995", "Формула"):
         assert expected in printed, (expected, printed)
     assert sorted(printed) == sorted(written), (printed, written)
-    subprocess.run(["pdftoppm", "-q", "-r", "150", "-png", "-singlefile", job,
+    subprocess.run(["pdftoppm", "-q", "-r", "150", "-png", "-singlefile", "-f", "1", "-l", "1", job,
                     os.path.join(work, "job")], check=True)
     assert scanned_profiles(os.path.join(work, "job.png")) == [FIRST, SECOND]
     print("PASS: the sheet printed with its words and squares")

@@ -16,7 +16,7 @@ from shell_steps import (leave_browser, leave_shell, move_to, open_browser,  # n
 from sheet_print_check import words  # noqa: E402
 from tavtool_documents import scanned_profiles  # noqa: E402
 
-KEYS = "          1-Печать   2-Лист профилей   Esc-Выход"
+KEYS = "   1-Печать  2-Лист профилей  3-Анализ серии  Esc-Выход"
 # What open_results types: h 4/2, s 0/3, the others 0/0.
 TYPED = [(4, 2), (0, 3)] + [(0, 0)] * 6
 
@@ -55,7 +55,8 @@ def main():
     subprocess.run(["ps2pdf", job, printed], check=True)
     assert sorted(words(printed)) == sorted(words(sheet)), (words(printed), words(sheet))
     assert "ИВАНОВ" in words(printed)
-    subprocess.run(["pdftoppm", "-q", "-r", "150", "-png", "-singlefile", printed,
+    subprocess.run(["pdftoppm", "-q", "-r", "150", "-png", "-singlefile", "-f", "1", "-l", "1",
+                    printed,
                     os.path.join(cwd, "job")], check=True)
     # The charts' half of the page: below them the findings' letters would outnumber the
     # squares the scanner takes its size from.
