@@ -18,14 +18,15 @@ declare -A extra=(
     [test]="libgtest-dev libgmock-dev googletest tmux xvfb xdotool x11-apps x11-utils netpbm
             python3-pil imagemagick dpkg-dev man-db desktop-file-utils appstream xterm dialog
             faketime cups-daemon ghostscript poppler-utils clang libclang-rt-dev debhelper
-            lintian g++-mingw-w64-x86-64-posix wine wine64 nsis
+            lintian g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 nsis
             chromium chromium-driver python3-selenium qrencode bindfs fuse3 util-linux
             python3-openpyxl libreoffice-calc-nogui"
     [bench]="libbenchmark-dev dialog chromium chromium-driver python3-selenium"
-    [lint]="libgtest-dev libgmock-dev libbenchmark-dev clang clang-tidy cppcheck"
+    [lint]="libgtest-dev libgmock-dev libbenchmark-dev clang clang-tidy cppcheck
+            libz-mingw-w64-dev"
     [fuzz]="clang libclang-rt-dev"
     [package]="dpkg-dev debhelper man-db lintian desktop-file-utils appstream"
-    [windows]="g++-mingw-w64-x86-64-posix nsis"
+    [windows]="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nsis"
     [pictures]="python3-pil poppler-utils"
 )
 

@@ -30,7 +30,7 @@ add_custom_target(windows-zip ALL
           -DZIP=${TAV_WINDOWS_ZIP} -P ${PROJECT_SOURCE_DIR}/scripts/assemble-windows-zip.cmake
   BYPRODUCTS ${TAV_WINDOWS_ZIP}
   VERBATIM)
-add_dependencies(windows-zip tavmain mab tavtool tav_data tav_portraits)
+add_dependencies(windows-zip tavmain mab tavtool tav_data tav_portraits tav_document_fonts)
 
 find_program(TAV_MAKENSIS makensis)
 if(NOT TAV_MAKENSIS)
