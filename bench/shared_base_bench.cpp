@@ -13,6 +13,7 @@
 #include "bench/bench_directory.h"
 #include "common/base_record.h"
 #include "database/base_file.h"
+#include "platform/file.h"
 #include "screens/results_screen.h"
 #include "screens/show_formula.h"
 #include "shell/current_examination.h"
@@ -216,6 +217,40 @@ void BM_LockShareOfAStore(benchmark::State& state) {
     state.counters["lock_share"] = storing > 0 ? locking / storing : 0;
 }
 
+// What the last look before a replacement's rename costs a deletion: the name's stamp and
+// its last record read through a handle of its own, as the check does, against the
+// deletion of record 0 that makes it.
+void BM_CheckShareOfADeletion(benchmark::State& state) {
+    BenchDirectory directory;
+    const std::string image = BaseImage(Records);
+    WriteBase(image);
+    [[maybe_unused]] IoResult opened = OpenBaseFile(ShellBase, BaseCreation::Never);
+    const BaseRecordBytes shown = SampleRecord(0, false);
+    double checking = 0, deleting = 0;
+    for (auto _ : state) {
+        double seconds = Timed([] {
+            FileStamp stamp;
+            FileHandle file;
+            BaseRecordBytes last = {};
+            std::size_t got = 0;
+            if (StampFileName(BaseFileName, stamp) != IoOk ||
+                OpenFile(file, BaseFileName, FileAccess::Read) != IoOk ||
+                ReadFileAt(file, stamp.size - int64_t(BaseRecordSize), last.data(), last.size(),
+                           got) != IoOk)
+                std::abort();
+            benchmark::DoNotOptimize(last);
+        });
+        checking += seconds;
+        state.SetIterationTime(seconds);
+        ChangeOutcome outcome;
+        deleting += Timed([&] { outcome = DeleteShownRecord(ShellBase, 0, shown); });
+        if (outcome.result != ChangeResult::Done)
+            state.SkipWithError("not deleted");
+        WriteBase(image);
+    }
+    state.counters["check_share"] = deleting > 0 ? checking / deleting : 0;
+}
+
 } // namespace
 
 BENCHMARK(BM_StoreDurably)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -223,5 +258,10 @@ BENCHMARK(BM_DeleteRecordZeroDurably)->UseManualTime()->Unit(benchmark::kMicrose
 BENCHMARK(BM_EditInformationDurably)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FormulaDurably)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LockShareOfAStore)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// A fixed count: the check alone is short, and each round is a whole deletion besides.
+BENCHMARK(BM_CheckShareOfADeletion)
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 
 #include "browser/browse_page.h"
 #include "browser/texts.h"
+#include "common/file_messages.h"
 #include "common/record_rules.h"
 #include "database/base_file.h"
 #include "database/base_wait.h"
@@ -53,7 +54,13 @@ void Tell(std::string_view text) {
 
 void ShowCoded(std::string_view text, IoResult code) {
     uint8_t key = 0;
-    MessageBox(true, key, std::string(text) + std::to_string(IoCode(code)));
+    MessageBox(true, key, FileFailureText(text, code));
+}
+
+// A failure on the database, told where it was met.
+void ShowBaseCoded(const BaseFile& base, std::string_view text, IoResult code) {
+    uint8_t key = 0;
+    MessageBox(true, key, BaseFailureText(text, code, LastBaseFailurePlace(base)));
 }
 
 void OpenBrowserWindows(int16_t last) {
@@ -100,6 +107,12 @@ Next Reread(Browser& browser) {
     int16_t last = -1;
     if (result == IoOk)
         result = LastLiveIndex(browser.base, last);
+    // Held by another program past the wait: the examiner is told and stays in the list,
+    // which nothing acts on until it could be read again.
+    if (result == IoLocked) {
+        ShowBaseError(result);
+        return Next::Redraw;
+    }
     if (result != IoOk || last < 0) {
         CloseBrowserWindows();
         if (result != IoOk)
@@ -127,6 +140,35 @@ const BaseRecordBytes& ShownRecord(const Browser& browser) {
     return browser.page.records[std::size_t(browser.cursor - browser.page.start)];
 }
 
+// Before an action on the row under the cursor: the file read again, and the row still
+// what the examiner sees. A row another program changed or deleted is said so and the list
+// drawn from the file as it is; next tells what is left to do then.
+bool ShownRowStands(Browser& browser, Next& next) {
+    const BaseRecordBytes shown = ShownRecord(browser);
+    const int16_t n = browser.cursor;
+    const int16_t lastBefore = browser.last;
+    next = Reread(browser);
+    if (next == Next::Leave)
+        return false;
+    if (next == Next::Redraw)
+        return false; // busy: told already
+    BaseRecordBytes now = {};
+    IoResult read =
+        n <= browser.last ? ReadBaseRecords(browser.base, n, 1, now.data()) : IoReadPastEnd;
+    if (read == IoOk && now == shown && browser.cursor == n) {
+        // Rows before the cursor may have come or gone: the page shows the file as it is.
+        if (browser.last != lastBefore)
+            Refill(browser);
+        return true;
+    }
+    if (read != IoOk && read != IoReadPastEnd)
+        ShowBaseError(read);
+    else
+        Tell(RecordMovedMessage);
+    next = Next::Refill;
+    return false;
+}
+
 // Runs a change again while another program holds the file, for a few seconds.
 template <typename Change> ChangeOutcome ChangeWaiting(Change change) {
     BaseWait wait;
@@ -134,12 +176,12 @@ template <typename Change> ChangeOutcome ChangeWaiting(Change change) {
 }
 
 // Tells how a change ended; true when the file holds it.
-bool TellChange(const ChangeOutcome& outcome, std::string_view doneDespite) {
+bool TellChange(const BaseFile& base, const ChangeOutcome& outcome, std::string_view doneDespite) {
     switch (outcome.result) {
     case ChangeResult::Done:
         return true;
     case ChangeResult::DoneDespite:
-        ShowCoded(doneDespite, outcome.code);
+        ShowBaseCoded(base, doneDespite, outcome.code);
         return true;
     case ChangeResult::RecordMoved:
         Tell(RecordMovedMessage);
@@ -150,10 +192,19 @@ bool TellChange(const ChangeOutcome& outcome, std::string_view doneDespite) {
         return false;
     }
     case ChangeResult::NotDone:
-        ShowBaseError(outcome.code);
+        ShowBaseError(outcome.code, LastBaseFailurePlace(base));
         return false;
     }
     return false;
+}
+
+// After a change, whatever its outcome, the list is what the file holds now; a change given
+// up while another program held the file leaves the examiner in the list as it was, told so
+// once.
+Next AfterChange(Browser& browser, const ChangeOutcome& outcome) {
+    if (outcome.result == ChangeResult::NotDone && outcome.code == IoLocked)
+        return Next::Redraw;
+    return Reread(browser);
 }
 
 int ReadBrowserKey() {
@@ -240,7 +291,9 @@ void ShowStoredExamination(Browser& browser) {
     browser.unsaved = false;
     const BrowseContext& context = browser.context;
     ChoiceCounts counts = {};
-    if (!BuildReport(record, context.professionMode, context.secondPlan, counts))
+    // The report of the record's own counts, whatever tav.dat holds by then.
+    if (!BuildReportOfKept(record, context.professionMode, context.secondPlan, record.counts,
+                           counts))
         return;
     browser.outcome.reported = true;
     browser.outcome.counts = counts;
@@ -274,15 +327,17 @@ Next DeleteSelected(Browser& browser) {
         return Next::Redraw;
     const BaseRecordBytes shown = ShownRecord(browser);
     const int16_t n = browser.cursor;
-    TellChange(ChangeWaiting([&] { return DeleteShownRecord(browser.base, n, shown); }),
-               DeletedDespiteMessage);
-    // Whatever the outcome, the list is what the file holds now.
-    return Reread(browser);
+    const ChangeOutcome outcome =
+        ChangeWaiting([&] { return DeleteShownRecord(browser.base, n, shown); });
+    TellChange(browser.base, outcome, DeletedDespiteMessage);
+    return AfterChange(browser, outcome);
 }
 
 // "1": the old line shown above, the new one typed below; an empty line empties it.
 // Redraw when the record could not be read, and nothing was asked.
 Next EditInfo(Browser& browser) {
+    if (Next next = Next::Redraw; !ShownRowStands(browser, next))
+        return next;
     BaseRecord record;
     if (IoResult read = ReadBaseRecord(browser.base, browser.cursor, record); read != IoOk) {
         ShowBaseError(read);
@@ -294,12 +349,12 @@ Next EditInfo(Browser& browser) {
     const std::string info = ReadLineCut(InfoWidth);
     const BaseRecordBytes shown = ShownRecord(browser);
     const int16_t n = browser.cursor;
-    const bool done =
-        TellChange(ChangeWaiting([&] { return RewriteShownInfo(browser.base, n, shown, info); }),
-                   EditedDespiteMessage);
+    const ChangeOutcome outcome =
+        ChangeWaiting([&] { return RewriteShownInfo(browser.base, n, shown, info); });
+    TellChange(browser.base, outcome, EditedDespiteMessage);
     PopWindow();
     PopWindow();
-    return done ? Next::Refill : Reread(browser);
+    return AfterChange(browser, outcome);
 }
 
 Next HandleKey(Browser& browser, int key) {
@@ -322,9 +377,13 @@ Next HandleKey(Browser& browser, int key) {
     case KeyEnd:
         GoEnd(browser);
         return Next::Refill;
-    case KeyEnter:
+    case KeyEnter: {
+        Next next = Next::Redraw;
+        if (!ShownRowStands(browser, next))
+            return next;
         ShowStoredExamination(browser);
-        return Next::Redraw;
+        return Next::Refill;
+    }
     case KeyIns:
         SearchSurname(browser);
         return Next::Refill;
@@ -332,9 +391,13 @@ Next HandleKey(Browser& browser, int key) {
         return DeleteSelected(browser);
     case KeyEditInfo:
         return EditInfo(browser);
-    case KeyF1:
+    case KeyF1: {
+        Next next = Next::Redraw;
+        if (!ShownRowStands(browser, next))
+            return next;
         ShowFormula(browser.base, browser.cursor, browser.last, browser.context.printSheet);
-        return Next::Redraw;
+        return Next::Refill;
+    }
     case KeyEsc:
         CloseBrowserWindows();
         return Next::Leave;

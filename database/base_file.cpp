@@ -14,6 +14,9 @@ namespace {
 // The system copies a write into the file a page at a time, and a process killed meanwhile
 // stops only between pages: a write that stays inside one page lands whole or not at all.
 constexpr int64_t PageBytes = 4096;
+// How often a change is made again after the file changed under it before it is given up
+// as busy.
+constexpr int ChangeAttempts = 3;
 
 int64_t RecordOffset(int n) {
     return int64_t(n) * BaseRecordSize;
@@ -86,23 +89,96 @@ IoResult RefreshHandle(BaseFile& base, bool& reopened) {
 // longer than the largest database (every index a record, and a partial one behind) is
 // refused: nothing of it is held in memory.
 IoResult ReadOpenBaseImage(BaseFile& base, std::vector<uint8_t>& image, bool& tooLarge) {
+    if (IoResult stamped = StampFile(base.file, base.imageStamp); stamped != IoOk)
+        return stamped;
     IoResult read = ReadWholeFile(base.file, image, LargestBaseFileBytes, OversizedFile::Refused);
     tooLarge = read == IoTooLarge;
-    return tooLarge ? IoOk : read;
+    if (read != IoOk)
+        return tooLarge ? IoOk : read;
+    const std::size_t records = image.size() / BaseRecordSize;
+    base.imageHasRecord = records > 0;
+    if (records > 0)
+        std::memcpy(base.imageLastRecord.data(), image.data() + (records - 1) * BaseRecordSize,
+                    BaseRecordSize);
+    return IoOk;
+}
+
+// The last look before a replacement takes effect, under the lock: the file the name stands
+// for is still the one read, of the same length and change time, its last record the same.
+// On a share whose server does not pass locks on, another program may have written it all
+// the same; then the replacement is given up and made again from what the file holds now.
+IoResult StillAsRead(void* context) {
+    BaseFile& base = *static_cast<BaseFile*>(context);
+    FileStamp now;
+    if (IoResult stamped = StampFileName(base.path, now); stamped != IoOk)
+        return stamped;
+    bool same = now == base.imageStamp;
+    if (same && base.imageHasRecord) {
+        FileHandle file;
+        if (IoResult opened = OpenFile(file, base.path, FileAccess::Read); opened != IoOk)
+            return opened;
+        BaseRecordBytes last = {};
+        std::size_t got = 0;
+        const int64_t offset = (now.size / BaseRecordSize - 1) * BaseRecordSize;
+        // Only read: its close, when the handle goes, has nothing to tell.
+        IoResult read = ReadFileAt(file, offset, last.data(), last.size(), got);
+        if (read != IoOk)
+            return read;
+        same = got == last.size() && last == base.imageLastRecord;
+    }
+    base.changedUnderfoot = !same;
+    return same ? IoOk : IoLocked;
+}
+
+// Whether a failure to make a file beside the database comes of a folder that takes none.
+bool FolderRefuses(IoResult code) {
+    return code == IoAccessDenied || code == IoReadOnlyStorage;
+}
+
+// The replacement proper, checked before its rename.
+IoResult ReplaceChecked(BaseFile& base, const std::vector<uint8_t>& image, bool& renamed) {
+    renamed = false;
+    ReplacementFile replacement;
+    if (IoResult begun = BeginReplacement(replacement, base.path); begun != IoOk)
+        return begun;
+    if (IoResult written = WriteFileAt(replacement.file, 0, image.data(), image.size());
+        written != IoOk) {
+        AbandonReplacement(replacement);
+        return written;
+    }
+    IoResult committed = CommitReplacement(replacement, StillAsRead, &base);
+    renamed = replacement.renamed;
+    return committed;
 }
 
 // Puts image in the file's place: written beside it, flushed and renamed over it, so that a
-// failure at any step before the rename leaves the old file whole. The handle is given up
-// first, so that what its close reports is heard before anything changes (and Windows
-// renames over no open file); afterwards it is taken again on the file that now has the
-// name. A failure after the rename is the failure of a change that took effect.
+// failure at any step before the rename leaves the old file whole. On Windows, which renames
+// over no open file, the handle is given up first, so that what its close reports is heard
+// before anything changes; afterwards it is taken again on the file that now has the name. A
+// failure after the rename is the failure of a change that took effect.
 ChangeOutcome ReplaceOpenBaseFile(BaseFile& base, const std::vector<uint8_t>& image) {
-    IoResult result = CloseHandle(base);
+    base.changedUnderfoot = false;
+    IoResult result = IoOk;
+#ifdef _WIN32
+    result = CloseHandle(base);
+#else
+    // The kept handle's own lock, held until the file is replaced: a store that could lock
+    // nothing but the file itself (in a folder it may only read) is not writing into it
+    // meanwhile. Only read through, the handle loses nothing when it is closed afterwards.
+    if (IoResult locked = LockFile(base.file, FileLockKind::Exclusive); locked != IoOk)
+        return {ChangeResult::NotDone, locked};
+#endif
     bool renamed = false;
     if (result == IoOk)
-        result = ReplaceWholeFile(base.path, image.data(), image.size(), renamed);
+        result = ReplaceChecked(base, image, renamed);
+#ifndef _WIN32
+    if (IoResult closed = CloseHandle(base); result == IoOk)
+        result = closed;
+#endif
     bool created = false;
     IoResult reopened = OpenHandle(base, BaseCreation::Never, created);
+    if (!renamed && FolderRefuses(result))
+        base.failurePlace = BaseFailurePlace::ReadOnlyFolder;
     if (!renamed)
         return {ChangeResult::NotDone, result != IoOk ? result : reopened};
     if (result == IoOk && reopened == IoOk)
@@ -215,14 +291,14 @@ StoreOutcome StoreAt(BaseFile& base, int16_t last, const BaseRecordBytes& bytes)
         [[maybe_unused]] IoResult closed = CloseHandle(base);
         return {StoreResult::NotStored, sized};
     }
-    if (SlotWriteCouldTear(slot, size)) {
+    if (SlotWriteCouldTear(slot, size) && !base.inPlaceOnly) {
         // Flushed before its rename: the replacement's outcome is known whatever fails.
         ChangeOutcome replaced = StoreByReplacement(base, slot, bytes);
         IoResult closed = CloseHandle(base);
         if (replaced.result == ChangeResult::TooLarge)
             return {StoreResult::TooLarge, IoOk};
         if (replaced.result == ChangeResult::NotDone)
-            return {StoreResult::NotStored, replaced.code};
+            return {StoreResult::NotStored, base.changedUnderfoot ? IoLocked : replaced.code};
         base.uncertain = false;
         IoResult doubt = replaced.result == ChangeResult::Done ? closed : replaced.code;
         return {doubt == IoOk ? StoreResult::Stored : StoreResult::StoredDespite, doubt};
@@ -252,7 +328,9 @@ StoreOutcome StoreAt(BaseFile& base, int16_t last, const BaseRecordBytes& bytes)
 // The lock of the kept file, taken and its handle refreshed: the start of every operation
 // that writes.
 IoResult LockAndRefresh(BaseFile& base, BaseLock& lock, FileLockKind kind) {
-    if (IoResult locked = LockBase(lock, base.path, kind); locked != IoOk)
+    IoResult locked = LockBase(lock, base.path, kind);
+    base.failurePlace = lock.failedAt;
+    if (locked != IoOk)
         return locked;
     bool reopened = false;
     return RefreshHandle(base, reopened);
@@ -321,10 +399,12 @@ bool BaseIsOpen(const BaseFile& base) {
 }
 
 IoResult OpenBaseFile(BaseFile& base, BaseCreation creation, bool& created) {
+    base.failurePlace = BaseFailurePlace::Base;
     return OpenHandle(base, creation, created);
 }
 
 IoResult OpenBaseFile(BaseFile& base, BaseCreation creation) {
+    base.failurePlace = BaseFailurePlace::Base;
     bool created = false;
     return OpenHandle(base, creation, created);
 }
@@ -402,13 +482,23 @@ ChangeOutcome ChangeShownRecord(BaseFile& base, int16_t n, const BaseRecordBytes
     BaseLock lock;
     if (IoResult locked = LockAndRefresh(base, lock, FileLockKind::Exclusive); locked != IoOk)
         return {ChangeResult::NotDone, locked};
-    int16_t last = -1;
-    bool same = false;
-    if (IoResult checked = StillShown(base, n, shown, last, same); checked != IoOk)
-        return {ChangeResult::NotDone, checked};
-    if (!same)
-        return {ChangeResult::RecordMoved, IoOk};
-    return change(last);
+    ChangeOutcome outcome;
+    for (int attempt = 0; attempt < ChangeAttempts; ++attempt) {
+        int16_t last = -1;
+        bool same = false;
+        if (IoResult checked = StillShown(base, n, shown, last, same); checked != IoOk)
+            return {ChangeResult::NotDone, checked};
+        if (!same)
+            return {ChangeResult::RecordMoved, IoOk};
+        outcome = change(last);
+        if (!base.changedUnderfoot)
+            return outcome;
+        // Made again from what the file holds now.
+        bool reopened = false;
+        if (IoResult refreshed = RefreshHandle(base, reopened); refreshed != IoOk)
+            return {ChangeResult::NotDone, refreshed};
+    }
+    return {ChangeResult::NotDone, IoLocked};
 }
 
 } // namespace
@@ -426,12 +516,35 @@ ChangeOutcome RewriteShownInfo(BaseFile& base, int16_t n, const BaseRecordBytes&
 
 IoResult RefreshBaseFile(BaseFile& base, bool& reopened) {
     reopened = false;
+    base.failurePlace = BaseFailurePlace::Base;
     if (!FileIsOpen(base.file))
         return IoNotOpen;
     BaseLock lock;
     if (IoResult locked = LockBase(lock, base.path, FileLockKind::Shared); locked != IoOk)
         return locked;
     return RefreshHandle(base, reopened);
+}
+
+// The lock of the kept file itself, on the file the name stands for once it is held (a
+// replacement may have come between). Every store takes it, so that a store in a folder
+// where no lock file can be made, which takes only this one, meets every other writer.
+// Windows keeps even readers out of a locked byte, and its stores take the lock file's only.
+IoResult LockKeptFileItself(BaseFile& base) {
+#ifdef _WIN32
+    static_cast<void>(base);
+    return IoOk;
+#else
+    for (int attempt = 0; attempt < ChangeAttempts; ++attempt) {
+        if (!FileIsOpen(base.file))
+            return IoNotOpen;
+        if (IoResult locked = LockFile(base.file, FileLockKind::Exclusive); locked != IoOk)
+            return locked;
+        bool reopened = false;
+        if (IoResult refreshed = RefreshHandle(base, reopened); refreshed != IoOk || !reopened)
+            return refreshed;
+    }
+    return IoLocked;
+#endif
 }
 
 // Opens the file for a store, under the lock, on whatever file the name stands for then.
@@ -443,8 +556,20 @@ IoResult OpenLockedForStore(BaseFile& base, BaseLock& lock, BaseCreation creatio
             opened != IoOk && (opened != IoFileMissing || creation == BaseCreation::Never))
             return opened;
     }
-    if (IoResult locked = LockBase(lock, base.path, FileLockKind::Exclusive); locked != IoOk)
-        return locked;
+    if (IoResult locked = LockBase(lock, base.path, FileLockKind::Exclusive); locked != IoOk) {
+        base.failurePlace = lock.failedAt;
+        if (base.failurePlace != BaseFailurePlace::ReadOnlyFolder || !FileIsOpen(base.file))
+            return locked;
+        // A folder only read: a store that appends needs no new file, and the lock of the
+        // database file itself keeps every other writer out.
+        IoResult own = LockKeptFileItself(base);
+        if (own != IoOk)
+            return own == IoNotOpen ? locked : own;
+        base.inPlaceOnly = true;
+        base.failurePlace = BaseFailurePlace::Base;
+        return IoOk;
+    }
+    base.failurePlace = BaseFailurePlace::Base;
     IoResult result = IoOk;
     if (FileIsOpen(base.file)) {
         bool reopened = false;
@@ -452,11 +577,15 @@ IoResult OpenLockedForStore(BaseFile& base, BaseLock& lock, BaseCreation creatio
     }
     if (result == IoFileMissing || (result == IoOk && !FileIsOpen(base.file)))
         result = OpenHandle(base, creation, created);
+    if (result == IoOk)
+        result = LockKeptFileItself(base);
     return result;
 }
 
 StoreOutcome StoreBaseRecord(BaseFile& base, const BaseRecord& record, BaseCreation creation) {
     BaseLock lock;
+    base.inPlaceOnly = false;
+    base.failurePlace = BaseFailurePlace::Base;
     IoResult result = OpenLockedForStore(base, lock, creation);
     if (result == IoFileMissing && creation == BaseCreation::Never)
         return {StoreResult::NoBase, result};
@@ -477,15 +606,33 @@ StoreOutcome StoreBaseRecord(BaseFile& base, const BaseRecord& record, BaseCreat
 
 IoResult LockBase(BaseLock& lock, const std::string& path, FileLockKind kind) {
     UnlockBase(lock);
-    IoResult opened = OpenFile(lock.file, ResolvedFileName(path) + std::string(BaseLockSuffix),
-                               FileAccess::OpenHere);
+    lock.failedAt = BaseFailurePlace::Base;
+    const std::string lockPath = ResolvedFileName(path) + std::string(BaseLockSuffix);
+    IoResult opened = OpenFile(lock.file, lockPath, FileAccess::OpenHere);
     // A reader in a folder it may not write to reads without the lock: it changes nothing.
-    if (opened != IoOk)
-        return kind == FileLockKind::Shared ? IoOk : opened;
+    if (opened != IoOk && kind == FileLockKind::Shared)
+        return IoOk;
+    if (opened != IoOk) {
+        FileIdentity none;
+        const bool noLockFile = IdentifyFileName(lockPath, none) == IoFileMissing;
+        lock.failedAt = FolderRefuses(opened) && noLockFile ? BaseFailurePlace::ReadOnlyFolder
+                                                            : BaseFailurePlace::LockFile;
+        return opened;
+    }
     IoResult locked = LockFile(lock.file, kind);
-    if (locked != IoOk)
+    if (locked != IoOk) {
         UnlockBase(lock);
-    return locked;
+        if (locked != IoLocked)
+            lock.failedAt = BaseFailurePlace::LockFile;
+        return locked;
+    }
+    if (kind == FileLockKind::Exclusive)
+        RemoveOldTemporaries(ResolvedFileName(path));
+    return IoOk;
+}
+
+BaseFailurePlace LastBaseFailurePlace(const BaseFile& base) {
+    return base.failurePlace;
 }
 
 void UnlockBase(BaseLock& lock) {

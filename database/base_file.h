@@ -35,6 +35,12 @@ enum class BaseCreation {
     WhenMissing, // a missing file is made empty
 };
 
+// Where the last failure of an operation on a database was met: in the database file, at its
+// lock file (which cannot be opened or locked for a fault of its own), or in a folder where
+// no new file can be made (the lock file is missing and cannot be made; a replacement
+// cannot be written). A store that only appends works in such a folder all the same.
+enum class BaseFailurePlace { Base, LockFile, ReadOnlyFolder };
+
 // An open database: the file a program works on, passed to every call below. A program keeps
 // as many as it likes; nothing of one is shared with another.
 struct BaseFile {
@@ -46,7 +52,21 @@ struct BaseFile {
     // in the whole file first, so that it never stores the record twice.
     bool uncertain = false;
     BaseRecordBytes uncertainRecord = {};
+    BaseFailurePlace failurePlace = BaseFailurePlace::Base;
+    // How the file stood when its image was read for a replacement, and its last whole
+    // record then: the replacement takes effect only while the file still stands so.
+    FileStamp imageStamp;
+    BaseRecordBytes imageLastRecord = {};
+    bool imageHasRecord = false;
+    // The last replacement was given up because the file had changed since it was read.
+    bool changedUnderfoot = false;
+    // A store that holds the lock of the database file itself, for want of a lock file (a
+    // folder only read): it writes in place and never replaces the file.
+    bool inPlaceOnly = false;
 };
+
+// Where the last failure of an operation on the database was met.
+BaseFailurePlace LastBaseFailurePlace(const BaseFile& base);
 
 // Whether the file is open.
 bool BaseIsOpen(const BaseFile& base);
@@ -119,6 +139,8 @@ IoResult ScanBaseRecords(BaseFile& base, int16_t first, int16_t last, Visit visi
 inline constexpr std::string_view BaseLockSuffix = ".lock";
 struct BaseLock {
     FileHandle file;
+    // Where a failure to take it was met: the lock file, or a folder that takes no new file.
+    BaseFailurePlace failedAt = BaseFailurePlace::Base;
 };
 // Takes the lock without waiting: IoLocked while another program holds it. A shared lock
 // that cannot be had for want of the lock file (a folder only read) is no lock, and IoOk.

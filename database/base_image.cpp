@@ -60,19 +60,74 @@ std::vector<uint8_t> AppendedImage(BaseImage& image, const std::vector<BaseRecor
     return bytes;
 }
 
+// How the base stood when it was read: the append takes its place only while it still
+// stands so.
+struct ReadStand {
+    const std::string& path;
+    FileStamp stamp;
+    bool missing = false;
+    bool changed = false;
+};
+
+IoResult TakeStand(ReadStand& stand) {
+    IoResult stamped = StampFileName(stand.path, stand.stamp);
+    stand.missing = stamped == IoFileMissing;
+    return stand.missing ? IoOk : stamped;
+}
+
+IoResult StandsAsRead(void* context) {
+    auto& stand = *static_cast<ReadStand*>(context);
+    FileStamp now;
+    IoResult stamped = StampFileName(stand.path, now);
+    if (stamped != IoOk && !(stamped == IoFileMissing && stand.missing))
+        return stamped;
+    stand.changed = stand.missing ? stamped != IoFileMissing : !(now == stand.stamp);
+    return stand.changed ? IoLocked : IoOk;
+}
+
+IoResult ReplaceChecked(ReadStand& stand, const std::vector<uint8_t>& bytes, bool& renamed) {
+    renamed = false;
+    ReplacementFile replacement;
+    if (IoResult begun = BeginReplacement(replacement, stand.path); begun != IoOk)
+        return begun;
+    if (IoResult written = WriteFileAt(replacement.file, 0, bytes.data(), bytes.size());
+        written != IoOk) {
+        AbandonReplacement(replacement);
+        return written;
+    }
+    IoResult committed = CommitReplacement(replacement, StandsAsRead, &stand);
+    renamed = replacement.renamed;
+    return committed;
+}
+
+// Whether the user may write the base, as the shell's store needs; a missing one is made.
+IoResult CheckWritable(const std::string& path) {
+    FileHandle file;
+    IoResult opened = OpenFile(file, path, FileAccess::Update);
+    return opened == IoFileMissing ? IoOk : opened;
+}
+
 } // namespace
 
 AppendOutcome AppendBaseRecords(BaseFile& base, const std::vector<BaseRecord>& records) {
     // Held from the read to the replacement, so that no store or deletion of another
     // program falls between them.
     BaseLock lock;
-    if (IoResult locked = LockBase(lock, base.path, FileLockKind::Exclusive); locked != IoOk)
+    IoResult locked = LockBase(lock, base.path, FileLockKind::Exclusive);
+    base.failurePlace = lock.failedAt;
+    if (locked != IoOk)
         return {AppendResult::LockFailed, locked};
+    // As the shell: a base the user may not write is not replaced by one that he may.
+    if (IoResult writable = CheckWritable(base.path); writable == IoAccessDenied)
+        return {AppendResult::NotWritable, writable};
     BaseImage image;
     if (IoResult read = ReadBaseImage(base.path, image, true); read == IoTooLarge)
         return {AppendResult::TooLarge, IoOk};
     else if (read != IoOk)
         return {AppendResult::ReadFailed, read};
+    ReadStand stand{base.path};
+    if (IoResult stamped = TakeStand(stand); stamped != IoOk)
+        return {AppendResult::ReadFailed, stamped};
     const int first = image.lastLive + 1;
     if (first + (long long)records.size() > MaxBaseRecords)
         return {AppendResult::Full, IoOk, first};
@@ -80,7 +135,11 @@ AppendOutcome AppendBaseRecords(BaseFile& base, const std::vector<BaseRecord>& r
         return {AppendResult::Appended, IoOk, first};
     const std::vector<uint8_t> bytes = AppendedImage(image, records);
     bool renamed = false;
-    IoResult result = ReplaceWholeFile(base.path, bytes.data(), bytes.size(), renamed);
+    IoResult result = ReplaceChecked(stand, bytes, renamed);
+    if (!renamed && stand.changed)
+        return {AppendResult::LockFailed, IoLocked, first};
+    if (!renamed && (result == IoAccessDenied || result == IoReadOnlyStorage))
+        base.failurePlace = BaseFailurePlace::ReadOnlyFolder;
     if (result != IoOk && !renamed)
         return {AppendResult::WriteFailed, result, first};
     return {result == IoOk ? AppendResult::Appended : AppendResult::AppendedDespite, result, first};

@@ -39,7 +39,8 @@ enum class AppendResult {
     ReadFailed,      // the file could not be read (code)
     TooLarge,        // the file holds more records than an index can name
     Full,            // the records would not fit behind the last live one
-    WriteFailed,     // the file could not be replaced (code)
+    WriteFailed,     // the file could not be replaced (code; where, LastBaseFailurePlace)
+    NotWritable,     // the user may not write the file, and so may not replace it (code)
 };
 
 struct AppendOutcome {
@@ -51,7 +52,9 @@ struct AppendOutcome {
 
 // Appends records behind the last live record of the file at base.path, all or none, as one
 // replacement of the whole file, holding the lock from the read to the replacement; the lock
-// is not waited for (RetryWhileLocked does that). A missing file is made. Every outcome but
-// Appended and AppendedDespite leaves the file as it was. No records: the file is read and
-// checked, and left as it is.
+// is not waited for (RetryWhileLocked does that). The replacement takes effect only while the
+// file stands as it was read (a share without working locks may let another program write it
+// meanwhile): otherwise LockFailed with IoLocked, for the wait to read it again. A missing file is
+// made. Every outcome but Appended and AppendedDespite leaves the file as it was. No records: the
+// file is read and checked, and left as it is.
 AppendOutcome AppendBaseRecords(BaseFile& base, const std::vector<BaseRecord>& records);

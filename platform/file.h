@@ -32,6 +32,10 @@ enum class FileAccess {
     MakeEmpty,  // for reading and writing, made empty whether it exists or not
     MakeNew,    // a file that did not exist, made now; never through a symbolic link
     OpenHere,   // as OpenOrMake, but never through a symbolic link
+    // A new file with no name, in the directory of the name given, until NameFile gives it
+    // one: a program killed meanwhile leaves nothing behind. IoBadArgument where the system
+    // or the file system has no such files.
+    MakeUnnamed,
 };
 
 // Opens name only when it is a regular file, decided without waiting on it (a FIFO or a
@@ -65,6 +69,19 @@ struct FileIdentity {
 // IoFileMissing when there is no such name.
 [[nodiscard]] IoResult IdentifyFileName(const std::string& name, FileIdentity& identity);
 
+// What a file is and how it stands: its identity, its length and when it last changed. Two
+// stamps differ when another program wrote to the file in between, on file systems that
+// keep the time finely (the length and the identity catch the rest).
+struct FileStamp {
+    FileIdentity identity;
+    int64_t size = 0;
+    int64_t changed = 0; // the change time in the system's own finest unit
+    bool operator==(const FileStamp&) const = default;
+};
+[[nodiscard]] IoResult StampFile(FileHandle& file, FileStamp& stamp);
+// IoFileMissing when there is no such name.
+[[nodiscard]] IoResult StampFileName(const std::string& name, FileStamp& stamp);
+
 enum class FileLockKind { Shared, Exclusive };
 // Locks the open file for this handle, without waiting: IoLocked while another handle holds
 // a lock that excludes this one. Every program of the system honours these locks; they hold
@@ -72,6 +89,9 @@ enum class FileLockKind { Shared, Exclusive };
 // or by the close.
 [[nodiscard]] IoResult LockFile(FileHandle& file, FileLockKind kind);
 [[nodiscard]] IoResult UnlockFile(FileHandle& file);
+
+// Gives a file opened with MakeUnnamed the name; IoExists when the name is taken.
+[[nodiscard]] IoResult NameFile(FileHandle& file, const std::string& name);
 
 // Gives from the name to; an existing file of that name is replaced in one step.
 [[nodiscard]] IoResult RenameFile(const std::string& from, const std::string& to);
@@ -92,14 +112,18 @@ std::string SystemErrorText(IoResult code);
 // The file that name stands for: the target of a symbolic link, otherwise name itself.
 std::string ResolvedFileName(const std::string& name);
 
-// A file that replaces another as a whole: written beside it under a fresh name of its own
-// (name.XXXXXXXX.new, made exclusively, never through a link), flushed, and renamed over it,
+// A file that replaces another as a whole: written beside it, with no name where the system
+// allows or else under a fresh name of its own (name.XXXXXXXX.new, made exclusively, never
+// through a link), flushed, named so if it had no name, and renamed over it,
 // so a failure at any step before the rename leaves the old content in place. A name that
 // is a symbolic link keeps it: the file it points to is the one replaced.
 struct ReplacementFile {
     FileHandle file;
     std::string name;
     std::string temporary;
+    // The new file has no name yet (where the system has such files): its temporary name is
+    // given only once it is complete, just before the rename.
+    bool unnamed = false;
     // Whether the new content took the name: a failure after that (the directory's flush)
     // is a failure of a replacement that happened.
     bool renamed = false;
@@ -110,6 +134,13 @@ struct ReplacementFile {
 // Flushes, closes, renames and flushes the directory; on a failure before the rename the
 // new file is removed and name is untouched.
 [[nodiscard]] IoResult CommitReplacement(ReplacementFile& replacement);
+// The same, with a last look before the rename: a check that fails (the file to be replaced
+// is no longer what the new content was made from) gives the new content up, and its code.
+[[nodiscard]] IoResult CommitReplacement(ReplacementFile& replacement,
+                                         IoResult (*check)(void* context), void* context);
+// Removes what replacements of name left behind when their program was killed: its
+// temporary files older than the given age, never anything else.
+void RemoveOldTemporaries(const std::string& name, int64_t olderThanSeconds = 24 * 3600);
 // Gives the new content up; name keeps its old content.
 void AbandonReplacement(ReplacementFile& replacement);
 // The whole replacement in one call: name's content becomes the size bytes, or stays as it

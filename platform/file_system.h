@@ -32,9 +32,12 @@ inline constexpr intptr_t NoSystemFile = -1;
 
 IoResult IdentifySystemFile(intptr_t handle, FileIdentity& identity);
 IoResult IdentifySystemFileName(const std::string& name, FileIdentity& identity);
+IoResult StampSystemFile(intptr_t handle, FileStamp& stamp);
+IoResult StampSystemFileName(const std::string& name, FileStamp& stamp);
 // Without waiting; IoLocked while another handle holds a lock that excludes it.
 IoResult LockSystemFile(intptr_t handle, FileLockKind kind);
 IoResult UnlockSystemFile(intptr_t handle);
+IoResult NameSystemFile(intptr_t handle, const std::string& name);
 IoResult FlushSystemDirectoryOf(const std::string& name);
 // A fresh suffix for a temporary name, different in every call and every process.
 std::string FreshSystemSuffix();

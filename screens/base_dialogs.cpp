@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/file_messages.h"
 #include "database/base_wait.h"
 #include "platform/speaker.h"
 #include "platform/text_screen.h"
@@ -26,12 +27,39 @@ void PauseForBase(BaseWait& wait) {
     Delay(BaseWaitStepMs);
 }
 
-void ShowBaseError(IoResult code) {
+namespace {
+
+std::string LockFileReason(IoResult code) {
+    if (code == IoNotRegularFile || code == IoForeignLink)
+        return std::string(LockNotRegular);
+    if (code == IoAccessDenied)
+        return std::string(LockNoAccess);
+    return std::string(LockCode) + std::to_string(IoCode(code));
+}
+
+} // namespace
+
+std::string BaseFailureText(std::string_view text, IoResult code, BaseFailurePlace place) {
+    switch (place) {
+    case BaseFailurePlace::LockFile: {
+        const std::size_t name = text.find("tav.BAZ");
+        return std::string(text.substr(0, name == std::string_view::npos ? 0 : name)) +
+               std::string(LockFileName) + LockFileReason(code);
+    }
+    case BaseFailurePlace::ReadOnlyFolder:
+        return std::string(FolderReadOnlyMessage);
+    case BaseFailurePlace::Base:
+        break;
+    }
+    return FileFailureText("tav.BAZ", text, code);
+}
+
+void ShowBaseError(IoResult code, BaseFailurePlace place) {
     uint8_t key = 0;
     if (code == IoLocked)
         MessageBox(true, key, BaseBusyMessage);
     else if (code == IoInUse)
         MessageBox(true, key, BaseInUseMessage);
     else
-        MessageBox(true, key, std::string(BaseErrorMessage) + std::to_string(IoCode(code)));
+        MessageBox(true, key, BaseFailureText(BaseErrorMessage, code, place));
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/factors.h"
+#include "common/file_messages.h"
 #include "formats/choice_count_file.h"
 #include "formats/text_writer.h"
 #include "method/report.h"
@@ -20,7 +21,7 @@ constexpr std::size_t MessageTextMax = 74;
 // Stays until a key is pressed, so the examiner can note the code.
 void ShowFileError(std::string_view message, IoResult code) {
     uint8_t key = 0;
-    MessageBox(true, key, std::string(message) + std::to_string(IoCode(code)));
+    MessageBox(true, key, FileFailureText(message, code));
 }
 
 // The alarm returns only when the examiner cancels the exit: the report is given up.
@@ -89,4 +90,18 @@ bool BuildReport(const BaseRecord& subject, bool professionMode, bool secondPlan
     }
     counts = input.counts;
     return true;
+}
+
+bool BuildReportOfKept(const BaseRecord& subject, bool professionMode, bool secondPlan,
+                       const ChoiceCounts& kept, ChoiceCounts& counts) {
+    ChoiceCounts onDisk = {};
+    if (ReadChoiceCountFile(onDisk) != IoOk || onDisk != kept) {
+        uint8_t key = 0;
+        MessageBox(true, key, CountsChangedMessage);
+        if (IoResult written = WriteChoiceCountFile(kept); written != IoOk) {
+            ShowFileError(CountsRewriteFailed, written);
+            return false;
+        }
+    }
+    return BuildReport(subject, professionMode, secondPlan, counts);
 }

@@ -16,6 +16,11 @@
 // "tav.RAB" stays.
 bool BuildReport(const BaseRecord& subject, bool professionMode, bool secondPlan,
                  ChoiceCounts& counts);
+// The same report of kept, the counts this shell wrote or loaded: a "tav.dat" that another
+// program changed meanwhile is said so and written again from them first, never reported on
+// silently.
+bool BuildReportOfKept(const BaseRecord& subject, bool professionMode, bool secondPlan,
+                       const ChoiceCounts& kept, ChoiceCounts& counts);
 
 // How a failing text base is told: a missing file raises the alarm with the one text of
 // both bases; any other failure names the file and gives the code.

@@ -5,6 +5,9 @@
 
 // Messages; the codes of the files are appended.
 inline constexpr std::string_view NoTextBase = "НЕТ ФАЙЛА tav*.txt"_cp;
+inline constexpr std::string_view CountsChangedMessage =
+    "tav.dat ИЗМЕНЕН ДРУГОЙ ПРОГРАММОЙ: ОТЧЕТ - ПО ДАННЫМ ЭТОГО ИССЛЕДОВАНИЯ"_cp;
+inline constexpr std::string_view CountsRewriteFailed = "ОШИБКА ЗАПИСИ tav.dat, КОД "_cp;
 inline constexpr std::string_view CountsReadFailed = "ОШИБКА ЧТЕНИЯ tav.dat, КОД "_cp;
 // A text base that is there but cannot be read: the file's name and the code follow.
 inline constexpr std::string_view TextBaseReadFailed = "ОШИБКА ЧТЕНИЯ "_cp;

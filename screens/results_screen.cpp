@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "common/file_messages.h"
 #include "database/base_file.h"
 #include "database/base_wait.h"
 #include "formats/text_reader.h"
@@ -21,9 +22,10 @@ namespace {
 constexpr std::size_t PrintedLineLimit = 255;
 constexpr std::string_view LineEnd = "\r\n";
 
-void ShowCodedMessage(std::string_view text, int code) {
+// A failure on the database, told where it was met.
+void ShowCodedMessage(std::string_view text, IoResult code, BaseFailurePlace place) {
     uint8_t key = 0;
-    MessageBox(true, key, std::string(text) + std::to_string(code));
+    MessageBox(true, key, BaseFailureText(text, code, place));
 }
 
 bool AskToCreateBase() {
@@ -34,13 +36,13 @@ bool AskToCreateBase() {
 }
 
 // What the examiner is told of a store; true when the record is in the file.
-bool TellStoreOutcome(const StoreOutcome& outcome) {
+bool TellStoreOutcome(const StoreOutcome& outcome, BaseFailurePlace place) {
     uint8_t key = 0;
     switch (outcome.result) {
     case StoreResult::Stored:
         return true;
     case StoreResult::StoredDespite:
-        ShowCodedMessage(StoredDespiteMessage, IoCode(outcome.code));
+        ShowCodedMessage(StoredDespiteMessage, outcome.code, place);
         return true;
     case StoreResult::BaseFull:
         MessageBox(true, key, BaseFullMessage);
@@ -49,14 +51,14 @@ bool TellStoreOutcome(const StoreOutcome& outcome) {
         MessageBox(true, key, StoreTooLargeMessage);
         return false;
     case StoreResult::Unknown:
-        ShowCodedMessage(StoreUnknownMessage, IoCode(outcome.code));
+        ShowCodedMessage(StoreUnknownMessage, outcome.code, place);
         return false;
     case StoreResult::NotStored:
     case StoreResult::NoBase:
         if (outcome.code == IoLocked)
             MessageBox(true, key, StoreBusyMessage);
         else
-            ShowCodedMessage(StoreFailedMessage, IoCode(outcome.code));
+            ShowCodedMessage(StoreFailedMessage, outcome.code, place);
         return false;
     }
     return false;
@@ -93,7 +95,8 @@ IoResult ComposePrintout(std::string& text) {
 void PrintReport() {
     std::string text;
     if (IoResult read = ComposePrintout(text); read != IoOk) {
-        ShowCodedMessage(ReportUnreadable, IoCode(read));
+        uint8_t key = 0;
+        MessageBox(true, key, FileFailureText(ReportUnreadable, read));
         return;
     }
     PrintAndTell(text);
@@ -140,7 +143,7 @@ bool StoreExamination(BaseFile& base, const BaseRecord& examination) {
             return false;
         outcome = StoreWaiting(base, examination, BaseCreation::WhenMissing);
     }
-    return TellStoreOutcome(outcome);
+    return TellStoreOutcome(outcome, LastBaseFailurePlace(base));
 }
 
 bool GiveUpUnsavedResults(bool unsaved) {

@@ -28,6 +28,13 @@ inline constexpr std::string_view BaseFullMessage = "НЕ ЗАПИСАНО! БА
 inline constexpr std::string_view StoreUnknownMessage =
     "НЕ УДАЛОСЬ ПРОВЕРИТЬ, ЗАПИСАНО ЛИ! ОШИБКА ФАЙЛА tav.BAZ, КОД "_cp;
 // While another program holds the database, and when the wait is given up.
+// A failure at the database's lock file, and its reasons.
+inline constexpr std::string_view LockFileName = "tav.BAZ.lock: "_cp;
+inline constexpr std::string_view LockNotRegular = "НЕ ОБЫЧНЫЙ ФАЙЛ"_cp;
+inline constexpr std::string_view LockNoAccess = "НЕТ ПРАВА ЗАПИСИ"_cp;
+inline constexpr std::string_view LockCode = "КОД "_cp;
+inline constexpr std::string_view FolderReadOnlyMessage =
+    "ПАПКА БАЗЫ ТОЛЬКО ДЛЯ ЧТЕНИЯ: УДАЛЯТЬ И ИЗМЕНЯТЬ В tav.BAZ НЕЛЬЗЯ"_cp;
 inline constexpr std::string_view BaseBusyNotice = " БАЗА ЗАНЯТА ДРУГОЙ ПРОГРАММОЙ, ЖДУ... "_cp;
 inline constexpr std::string_view StoreBusyMessage =
     "НЕ ЗАПИСАНО! БАЗА ЗАНЯТА ДРУГОЙ ПРОГРАММОЙ"_cp;

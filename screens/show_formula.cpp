@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/file_messages.h"
 #include "database/base_file.h"
 #include "database/subject_series.h"
 #include "formats/text_reader.h"
@@ -26,7 +27,7 @@ constexpr std::string_view LineEnd = "\r\n";
 
 void ShowCoded(std::string_view text, int code) {
     uint8_t key = 0;
-    MessageBox(true, key, std::string(text) + std::to_string(code));
+    MessageBox(true, key, FileFailureText(text, IoResult{code}));
 }
 
 // One key, an extended one with its scan code, so nothing of it reaches the browser.

@@ -19,7 +19,7 @@ declare -A extra=(
             python3-pil imagemagick dpkg-dev man-db desktop-file-utils appstream xterm dialog
             faketime cups-daemon ghostscript poppler-utils clang libclang-rt-dev debhelper
             lintian g++-mingw-w64-x86-64-posix wine wine64 nsis
-            chromium chromium-driver python3-selenium qrencode"
+            chromium chromium-driver python3-selenium qrencode bindfs fuse3 util-linux"
     [bench]="libbenchmark-dev dialog chromium chromium-driver python3-selenium"
     [lint]="libgtest-dev libgmock-dev libbenchmark-dev clang clang-tidy cppcheck"
     [fuzz]="clang libclang-rt-dev"

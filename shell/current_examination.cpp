@@ -33,6 +33,16 @@ bool BuildCurrentReport() {
     return true;
 }
 
+bool BuildKeptReport() {
+    ChoiceCounts counts = {};
+    // The counts of the run or the entry that made the results, whatever tav.dat holds now.
+    if (!BuildReportOfKept(ExamState.Current, ExamState.ProfessionMode, ExamState.SecondPlan,
+                           ExamState.Counts, counts))
+        return false;
+    ExamState.Counts = counts;
+    return true;
+}
+
 void ShowCurrentResults() {
     const bool stored = ShowResults(ShellBase, StoredForm(), ExamState.ResultsUnsaved);
     ExamState.DatabaseOpen = BaseIsOpen(ShellBase);

@@ -96,7 +96,7 @@ void RunMenuItem(int16_t item) {
             MessageBox(false, key, NoResultsMessage);
             break;
         }
-        if (BuildCurrentReport())
+        if (BuildKeptReport())
             ShowCurrentResults();
         break;
     case 7:

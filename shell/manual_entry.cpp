@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/factors.h"
+#include "common/file_messages.h"
 #include "formats/choice_count_file.h"
 #include "method/sign_table.h"
 #include "platform/keyboard.h"
@@ -136,7 +137,7 @@ bool RecordCounts(const ChoiceCounts& counts) {
         return true;
     uint8_t key = 0;
     MessageBox(true, key,
-               std::string(CountsNotWrittenMessage) + std::to_string(IoCode(result)) +
+               FileFailureText(CountsNotWrittenMessage, result) +
                    std::string(CountsNotWrittenChoice));
     return false;
 }

@@ -11,6 +11,7 @@
 #include "platform/file.h"
 #include "platform/program.h"
 #include "shell/entry_texts.h"
+#include "shell/exam_state.h"
 #ifdef TAV_TABLET
 #include "shell/tablet_wait.h"
 #endif
@@ -24,8 +25,7 @@ inline constexpr const char* PresenterPath = "./mab";
 constexpr std::size_t MessageWidth = 74;
 
 // Both rounds on disk, from a presenter that ended by itself with no error.
-bool RunCompleted(const ChildOutcome& outcome) {
-    ChoiceCounts counts = {};
+bool RunCompleted(const ChildOutcome& outcome, ChoiceCounts& counts) {
     return outcome.exited && outcome.exitCode == 0 && ReadChoiceCountFile(counts) == IoOk;
 }
 
@@ -193,8 +193,11 @@ bool RunPresenter(PresenterPlace place) {
     DiscardOldCounts();
     ChildOutcome outcome;
     int error = RunOnPlace(place, outcome);
-    if (error == 0 && RunCompleted(outcome))
+    // The counts of this run are kept: the report is made of them, whatever tav.dat holds later.
+    if (ChoiceCounts counts = {}; error == 0 && RunCompleted(outcome, counts)) {
+        ExamState.Counts = counts;
         return true;
+    }
     PutBackOldCounts(before, taken);
     if (error != 0) {
         Alarm(std::string(PresenterStartFailure) + std::to_string(error));

@@ -40,3 +40,11 @@ inline constexpr const char* FailureMessage =
 inline constexpr const char* FailureLostResultsMessage =
     "tavmain: внутренняя ошибка программы, работа прервана; результаты обследования не были "
     "записаны в базу и потеряны\n";
+
+// The working folder and the database it names.
+inline constexpr std::string_view FolderTakenMessage =
+    "В ЭТОЙ ПАПКЕ УЖЕ РАБОТАЕТ tavmain: ЗАПУСТИТЕ ЕГО В СВОЕЙ ПАПКЕ"_cp;
+inline constexpr std::string_view FolderLockFailed = "ОШИБКА ФАЙЛА tavmain.lck, КОД "_cp;
+inline constexpr std::string_view SettingsReadFailed = "ОШИБКА ЧТЕНИЯ tav.cfg, КОД "_cp;
+// Written on the terminal before the screen is taken, so in UTF-8.
+inline constexpr const char* StartUsage = "использование: tavmain [--base ФАЙЛ_БАЗЫ]\n";

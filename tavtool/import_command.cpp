@@ -212,6 +212,24 @@ void PauseForImport(int waited, const std::string& basePath, Output& err) {
     std::this_thread::sleep_for(std::chrono::milliseconds(BaseWaitStepMs));
 }
 
+int SayFolderReadOnly(Output& err, const std::string& basePath) {
+    SayProblem(err, Format(Tr("the folder of %s is read-only: an import, which replaces the "
+                              "file, cannot be made there"),
+                           basePath));
+    return ExitTrouble;
+}
+
+// What the lock's failure was met at: the lock file beside the base, or a folder where it
+// cannot be made.
+int SayLockFailure(Output& err, const BaseFile& base, IoResult code) {
+    if (LastBaseFailurePlace(base) == BaseFailurePlace::ReadOnlyFolder)
+        return SayFolderReadOnly(err, base.path);
+    if (LastBaseFailurePlace(base) == BaseFailurePlace::LockFile)
+        return SayFileError(err, Tr("cannot open the lock file"),
+                            ResolvedFileName(base.path) + std::string(BaseLockSuffix), code);
+    return SayFileError(err, Tr("cannot lock"), base.path, code);
+}
+
 } // namespace
 
 int ImportTable(const std::string& tablePath, const std::string& basePath,
@@ -297,7 +315,7 @@ int ImportTable(const std::string& tablePath, const std::string& basePath,
                 err, Format(Tr("%s stayed in use by another program; nothing imported"), basePath));
             return ExitTrouble;
         }
-        return SayFileError(err, Tr("cannot lock"), basePath, appended.code);
+        return SayLockFailure(err, base, appended.code);
     case AppendResult::ReadFailed:
         return SayFileError(err, Tr("cannot read"), basePath, appended.code);
     case AppendResult::TooLarge:
@@ -310,7 +328,13 @@ int ImportTable(const std::string& tablePath, const std::string& basePath,
                                MaxBaseRecords));
         return ExitFindings;
     case AppendResult::WriteFailed:
+        if (LastBaseFailurePlace(base) == BaseFailurePlace::ReadOnlyFolder)
+            return SayFolderReadOnly(err, basePath);
         return SayFileError(err, Tr("cannot write"), basePath, appended.code);
+    case AppendResult::NotWritable:
+        SayProblem(err,
+                   Format(Tr("%s may not be written by this user; nothing imported"), basePath));
+        return ExitTrouble;
     case AppendResult::AppendedDespite:
         // The records are in the file; only what came after the replacement failed.
         exitCode = SayFileError(err, Tr("imported, but then failed on"), basePath, appended.code);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "database/base_file.h"
+#include "formats/settings_file.h"
 #ifdef TAV_DOCUMENT_BACKEND
 #include "documents/cairo/cairo_documents.h"
 #endif
@@ -43,6 +44,9 @@ struct Arguments {
     int sheetRecord = 0; // as given, counted from 1; 0 for none
     std::vector<std::string> texts;
     std::string textsMethod;
+    // The FILE arguments of the commands that take one: when none was given, the working
+    // folder's tav.cfg may name the database.
+    std::vector<CLI::Option*> baseOptions;
 };
 
 // A build without the drawn documents keeps sheet and report --pdf only to say so: its help
@@ -54,7 +58,25 @@ bool Offered(std::string_view command) {
 }
 
 void AddBaseFile(CLI::App* command, Arguments& args) {
-    command->add_option("FILE", args.base, Tr("the database file"))->capture_default_str();
+    args.baseOptions.push_back(
+        command->add_option("FILE", args.base, Tr("the database file (else tav.cfg's base line)"))
+            ->capture_default_str());
+}
+
+// The "base" line of the working folder's tav.cfg into base, when there is one.
+IoResult SettingsBase(std::string& base) {
+    Settings settings;
+    IoResult read = ReadSettingsFile(SettingsFileName, settings);
+    if (read == IoOk && !settings.base.empty())
+        base = settings.base;
+    return read;
+}
+
+bool BaseGiven(const Arguments& args) {
+    for (const CLI::Option* option : args.baseOptions)
+        if (option->count() > 0)
+            return true;
+    return false;
 }
 
 void AddTableOptions(CLI::App* command, Arguments& args, bool reading) {
@@ -241,14 +263,24 @@ int RunSheet(Arguments& args, Output& out, Output& err) {
         SayProblem(err, Tr("sheet takes a SURNAME or --record N, not both"));
         return ExitTrouble;
     }
-    if (args.sheet.basePath.empty())
+    if (args.sheet.basePath.empty()) {
         args.sheet.basePath = BaseFileName;
+        if (IoResult read = SettingsBase(args.sheet.basePath); read != IoOk)
+            return SayFileError(err, Tr("cannot read"), SettingsFileName, read);
+    }
     args.sheet.outputIsTerminal = StandardOutputIsTerminal();
     return MakeSheet(args.sheet, out, err);
 }
 
 int RunCommand(const Commands& c, Arguments& args) {
     Output out(1), err(2);
+    // The database the working folder's settings name, as the shell's.
+    const bool onBase = c.exportBase->parsed() || c.import->parsed() || c.series->parsed() ||
+                        c.check->parsed() || c.stats->parsed();
+    if (onBase && !BaseGiven(args)) {
+        if (IoResult read = SettingsBase(args.base); read != IoOk)
+            return SayFileError(err, Tr("cannot read"), SettingsFileName, read);
+    }
     const TableFormat format = args.format == "tsv" ? TableFormat::Tsv : TableFormat::Csv;
     const char separator = SeparatorOf(args.delimiter, args.format);
     if (c.exportBase->parsed()) {

@@ -14,6 +14,8 @@ std::string CodeInWords(IoResult code) {
     // Directories, devices, FIFOs and sockets alike: only regular files are read.
     if (code == IoNotRegularFile)
         return Tr("not a regular file");
+    if (code == IoForeignLink)
+        return Tr("a link of another user, not followed");
     if (code == IoInUse)
         return Tr("open in another program, so it cannot be replaced; nothing was changed");
     return SystemErrorText(code);

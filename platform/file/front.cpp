@@ -73,7 +73,9 @@ bool FileIsOpen(const FileHandle& file) {
 IoResult OpenFile(FileHandle& file, const std::string& name, FileAccess access) {
     if (FileIsOpen(file))
         return IoAlreadyOpen;
-    if (IoResult fault = Fault(FileOperation::Open, name, access); fault != IoOk)
+    // To the seam an unnamed new file is the new file it stands for.
+    const FileAccess seen = access == FileAccess::MakeUnnamed ? FileAccess::MakeNew : access;
+    if (IoResult fault = Fault(FileOperation::Open, name, seen); fault != IoOk)
         return fault;
     intptr_t handle = NoSystemFile;
     if (IoResult opened = OpenSystemFile(name, access, handle); opened != IoOk)
@@ -175,6 +177,20 @@ IoResult IdentifyFileName(const std::string& name, FileIdentity& identity) {
     return IdentifySystemFileName(name, identity);
 }
 
+IoResult StampFile(FileHandle& file, FileStamp& stamp) {
+    if (!FileIsOpen(file))
+        return IoNotOpen;
+    if (IoResult fault = Fault(FileOperation::Identify, file); fault != IoOk)
+        return fault;
+    return StampSystemFile(file.handle, stamp);
+}
+
+IoResult StampFileName(const std::string& name, FileStamp& stamp) {
+    if (IoResult fault = Fault(FileOperation::Identify, name); fault != IoOk)
+        return fault;
+    return StampSystemFileName(name, stamp);
+}
+
 IoResult LockFile(FileHandle& file, FileLockKind kind) {
     if (!FileIsOpen(file))
         return IoNotOpen;
@@ -187,6 +203,14 @@ IoResult UnlockFile(FileHandle& file) {
     if (!FileIsOpen(file))
         return IoNotOpen;
     return UnlockSystemFile(file.handle);
+}
+
+IoResult NameFile(FileHandle& file, const std::string& name) {
+    if (!FileIsOpen(file))
+        return IoNotOpen;
+    if (IoResult fault = Fault(FileOperation::Rename, name); fault != IoOk)
+        return fault;
+    return NameSystemFile(file.handle, name);
 }
 
 IoResult FlushDirectoryOf(const std::string& name) {

@@ -47,6 +47,8 @@ int OpenFlags(FileAccess access) {
         return flags | O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
     case FileAccess::OpenHere:
         return flags | O_RDWR | O_CREAT | O_NOFOLLOW;
+    case FileAccess::MakeUnnamed:
+        return flags | O_RDWR | O_TMPFILE;
     }
     return flags | O_RDONLY;
 }
@@ -98,16 +100,45 @@ int OpenRetrying(const std::string& name, int flags, mode_t mode) {
 
 } // namespace
 
-// A file that may be made is made exclusively first, so that the layer knows it made it:
-// only then are its permissions set, to the group's too in a shared folder whatever the
-// umask says (the examiners of a group must all write the database).
-IoResult OpenSystemFile(const std::string& name, FileAccess access, intptr_t& handle) {
-    const int flags = OpenFlags(access);
+namespace {
+
+// Whether name is a symbolic link of the user running the program: the only links the
+// layer follows, as the kernel does in shared sticky folders, so that no member of a group
+// can aim the system's names at another member's files.
+bool IsOwnLink(const std::string& name) {
+    struct stat status = {};
+    return ::lstat(name.c_str(), &status) == 0 && S_ISLNK(status.st_mode) &&
+           status.st_uid == ::geteuid();
+}
+
+bool IsLink(const std::string& name) {
+    struct stat status = {};
+    return ::lstat(name.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+// After an own link was followed: the name is still that link, and it leads to the file
+// opened (no one put another link there meanwhile).
+bool StillOwnLinkTo(const std::string& name, int fd) {
+    struct stat opened = {}, named = {};
+    return IsOwnLink(name) && ::fstat(fd, &opened) == 0 && ::stat(name.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// Opens name, following a symbolic link there only when follow says so. A file that may be
+// made is made exclusively first, so that the layer knows it made it: only then are its
+// permissions set, to the group's too in a shared folder whatever the umask says (the
+// examiners of a group must all write the database). A link met where none is followed
+// gives IoForeignLink.
+IoResult OpenChecked(const std::string& name, FileAccess access, bool follow, intptr_t& handle) {
+    const int flags = OpenFlags(access) | (follow ? 0 : O_NOFOLLOW);
     const mode_t mode = NewFileMode(name);
     int fd = OpenRetrying(name, (flags & O_CREAT) != 0 ? flags | O_EXCL : flags, mode);
     const bool made = fd >= 0 && (flags & O_CREAT) != 0;
-    if (fd < 0 && errno == EEXIST && (flags & O_CREAT) != 0 && (flags & O_EXCL) == 0)
+    if (fd < 0 && errno == EEXIST && (flags & O_CREAT) != 0 && access != FileAccess::MakeNew)
         fd = OpenRetrying(name, flags & ~O_CREAT, mode);
+    if (fd < 0 && !follow && (errno == ELOOP || (errno == EEXIST && IsLink(name))) &&
+        access != FileAccess::MakeNew && access != FileAccess::OpenHere)
+        return IoForeignLink;
     if (fd < 0)
         return OpenError(errno, access);
     if (made && mode != 0600 && ::fchmod(fd, mode) < 0) {
@@ -115,8 +146,41 @@ IoResult OpenSystemFile(const std::string& name, FileAccess access, intptr_t& ha
         ::close(fd);
         return error;
     }
+    if (follow && !StillOwnLinkTo(name, fd)) {
+        ::close(fd);
+        return IoForeignLink;
+    }
     handle = fd;
     return IoOk;
+}
+
+// The unnamed file in the directory of name; IoBadArgument where the file system has none.
+IoResult OpenUnnamed(const std::string& name, intptr_t& handle) {
+    const mode_t mode = NewFileMode(name);
+    int fd = OpenRetrying(DirectoryOf(name), OpenFlags(FileAccess::MakeUnnamed), mode);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+        return IoBadArgument;
+    if (fd < 0)
+        return OpenError(errno, FileAccess::MakeUnnamed);
+    if (mode != 0600 && ::fchmod(fd, mode) < 0) {
+        IoResult error = LastError();
+        ::close(fd);
+        return error;
+    }
+    handle = fd;
+    return IoOk;
+}
+
+} // namespace
+
+// A symbolic link is followed only when it is the user's own.
+IoResult OpenSystemFile(const std::string& name, FileAccess access, intptr_t& handle) {
+    if (access == FileAccess::MakeUnnamed)
+        return OpenUnnamed(name, handle);
+    IoResult opened = OpenChecked(name, access, false, handle);
+    if (opened != IoForeignLink || !IsOwnLink(name))
+        return opened;
+    return OpenChecked(name, access, true, handle);
 }
 
 IoResult CheckSystemFileRegular(intptr_t handle, bool& regular) {
@@ -205,6 +269,32 @@ IoResult IdentifySystemFileName(const std::string& name, FileIdentity& identity)
 
 namespace {
 
+FileStamp StampOf(const struct stat& status) {
+    return {{uint64_t(status.st_dev), uint64_t(status.st_ino)},
+            int64_t(status.st_size),
+            int64_t(status.st_ctim.tv_sec) * 1000000000 + int64_t(status.st_ctim.tv_nsec)};
+}
+
+} // namespace
+
+IoResult StampSystemFile(intptr_t handle, FileStamp& stamp) {
+    struct stat status = {};
+    if (::fstat(Descriptor(handle), &status) < 0)
+        return LastError();
+    stamp = StampOf(status);
+    return IoOk;
+}
+
+IoResult StampSystemFileName(const std::string& name, FileStamp& stamp) {
+    struct stat status = {};
+    if (::stat(name.c_str(), &status) < 0)
+        return errno == ENOENT ? IoFileMissing : LastError();
+    stamp = StampOf(status);
+    return IoOk;
+}
+
+namespace {
+
 // An open file description lock over the whole file: it belongs to this handle, not to the
 // process, so two handles of one program exclude each other too.
 IoResult SetLock(intptr_t handle, short type) {
@@ -228,6 +318,14 @@ IoResult LockSystemFile(intptr_t handle, FileLockKind kind) {
 
 IoResult UnlockSystemFile(intptr_t handle) {
     return SetLock(handle, F_UNLCK);
+}
+
+IoResult NameSystemFile(intptr_t handle, const std::string& name) {
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", Descriptor(handle));
+    if (::linkat(AT_FDCWD, path, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return IoOk;
+    return errno == EEXIST ? IoExists : LastError();
 }
 
 IoResult FlushSystemDirectoryOf(const std::string& name) {
@@ -277,8 +375,8 @@ std::string SystemErrorText(IoResult code) {
 }
 
 std::string ResolveSystemFileName(const std::string& name) {
-    struct stat status = {};
-    if (::lstat(name.c_str(), &status) < 0 || !S_ISLNK(status.st_mode))
+    // Another user's link is not followed here either: opening the name then refuses it.
+    if (!IsOwnLink(name))
         return name;
     char target[PATH_MAX];
     if (::realpath(name.c_str(), target) == nullptr)

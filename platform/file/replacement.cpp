@@ -2,8 +2,12 @@
 // flush, rename over, flush the directory.
 #include "platform/file.h"
 
-#include "platform/file_system.h"
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
 #include "platform/file_faults.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -22,6 +26,8 @@ std::string TemporaryName(const std::string& name) {
 // A new file left behind when its removal fails is the program's own: no other name is
 // ever removed.
 void DropTemporary(const ReplacementFile& replacement) {
+    if (replacement.temporary.empty())
+        return;
     [[maybe_unused]] IoResult removed = RemoveFile(replacement.temporary);
 }
 
@@ -34,6 +40,18 @@ IoResult CheckReplaceable(const std::string& name) {
     if (opened != IoOk)
         return opened;
     return CloseFile(old);
+}
+
+// The complete unnamed file gets its temporary name, the first fresh one not taken.
+IoResult NameTemporary(ReplacementFile& replacement) {
+    IoResult named = IoExists;
+    for (int attempt = 0; attempt < NameAttempts && named == IoExists; ++attempt) {
+        replacement.temporary = TemporaryName(replacement.name);
+        named = NameFile(replacement.file, replacement.temporary);
+    }
+    if (named != IoOk)
+        replacement.temporary.clear();
+    return named;
 }
 
 IoResult MakeTemporary(ReplacementFile& replacement) {
@@ -56,8 +74,20 @@ IoResult BeginReplacement(ReplacementFile& replacement, const std::string& name)
         return checked;
     replacement.name = target;
     replacement.renamed = false;
-    if (IoResult made = MakeTemporary(replacement); made != IoOk)
-        return made;
+    // Unnamed until complete, where the system can: a program killed while it writes leaves
+    // nothing behind.
+#ifdef _WIN32
+    const IoResult unnamed = IoBadArgument; // Windows has no files without a name
+#else
+    const IoResult unnamed = OpenFile(replacement.file, target, FileAccess::MakeUnnamed);
+#endif
+    replacement.unnamed = unnamed == IoOk;
+    if (unnamed != IoOk && unnamed != IoBadArgument)
+        return unnamed;
+    if (!replacement.unnamed) {
+        if (IoResult made = MakeTemporary(replacement); made != IoOk)
+            return made;
+    }
     // Whoever could not read the old file cannot read the new one either.
     if (IoResult matched = MatchFileMode(replacement.file, target); matched != IoOk) {
         AbandonReplacement(replacement);
@@ -67,13 +97,23 @@ IoResult BeginReplacement(ReplacementFile& replacement, const std::string& name)
 }
 
 IoResult CommitReplacement(ReplacementFile& replacement) {
+    return CommitReplacement(replacement, nullptr, nullptr);
+}
+
+IoResult CommitReplacement(ReplacementFile& replacement, IoResult (*check)(void* context),
+                           void* context) {
     if (!FileIsOpen(replacement.file))
         return IoNotOpen;
     // Flushed before the rename: after it the name must never stand for a partial file.
     IoResult result = FlushFile(replacement.file);
+    if (result == IoOk && replacement.unnamed)
+        result = NameTemporary(replacement);
+    replacement.unnamed = false;
     IoResult closed = CloseFile(replacement.file);
     if (result == IoOk)
         result = closed;
+    if (result == IoOk && check != nullptr)
+        result = check(context);
     if (result == IoOk)
         result = RenameFile(replacement.temporary, replacement.name);
     if (result != IoOk) {
@@ -87,6 +127,11 @@ IoResult CommitReplacement(ReplacementFile& replacement) {
 }
 
 void AbandonReplacement(ReplacementFile& replacement) {
+    if (replacement.unnamed) {
+        // A file with no name goes with its handle.
+        [[maybe_unused]] IoResult closed = CloseFile(replacement.file);
+        replacement.unnamed = false;
+    }
     if (replacement.temporary.empty())
         return;
     // The old content stands; the new file's own faults change nothing for the user.
@@ -113,4 +158,44 @@ IoResult ReplaceWholeFile(const std::string& name, const void* bytes, std::size_
 IoResult ReplaceWholeFile(const std::string& name, const void* bytes, std::size_t size) {
     bool renamed = false;
     return ReplaceWholeFile(name, bytes, size, renamed);
+}
+
+namespace {
+
+// Whether file is one of name's temporary names: name, a dot, eight hexadecimal digits and
+// ".new".
+bool IsTemporaryOf(const std::string& file, const std::string& name) {
+    constexpr std::size_t Digits = 8;
+    const std::string tail = ".new";
+    if (file.size() != name.size() + 1 + Digits + tail.size() || !file.starts_with(name + ".") ||
+        !file.ends_with(tail))
+        return false;
+    for (std::size_t i = name.size() + 1; i < name.size() + 1 + Digits; ++i)
+        if (std::string_view("0123456789abcdef").find(file[i]) == std::string_view::npos)
+            return false;
+    return true;
+}
+
+} // namespace
+
+void RemoveOldTemporaries(const std::string& name, int64_t olderThanSeconds) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path path(name);
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const std::string base = path.filename().string();
+    const auto now = fs::file_time_type::clock::now();
+    fs::directory_iterator entries(folder, error);
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        const fs::directory_entry& entry = *entries;
+        if (!IsTemporaryOf(entry.path().filename().string(), base))
+            continue;
+        std::error_code statError;
+        if (!fs::is_regular_file(entry.symlink_status(statError)))
+            continue;
+        const auto written = fs::last_write_time(entry.path(), statError);
+        if (statError || now - written < std::chrono::seconds(olderThanSeconds))
+            continue;
+        [[maybe_unused]] IoResult removed = RemoveFile(entry.path().string());
+    }
 }

@@ -78,6 +78,8 @@ DWORD Disposition(FileAccess access) {
     case FileAccess::MakeNew:
         // Fails when the name exists in any form, a link included.
         return CREATE_NEW;
+    case FileAccess::MakeUnnamed:
+        break;
     }
     return OPEN_EXISTING;
 }
@@ -102,6 +104,9 @@ FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& information) {
 } // namespace
 
 IoResult OpenSystemFile(const std::string& name, FileAccess access, intptr_t& handle) {
+    // Windows has no files without a name: replacements take the named form.
+    if (access == FileAccess::MakeUnnamed)
+        return IoBadArgument;
     std::wstring wide = WideName(name);
     DWORD rights = access == FileAccess::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
     // Others may read, write and rename over it meanwhile, as on POSIX.
@@ -202,6 +207,28 @@ IoResult IdentifySystemFileName(const std::string& name, FileIdentity& identity)
     return result;
 }
 
+IoResult StampSystemFile(intptr_t handle, FileStamp& stamp) {
+    BY_HANDLE_FILE_INFORMATION information = {};
+    if (IoResult got = Information(handle, information); got != IoOk)
+        return got;
+    stamp.identity = IdentityOf(information);
+    stamp.size = int64_t(uint64_t(information.nFileSizeHigh) << 32 | information.nFileSizeLow);
+    stamp.changed = int64_t(uint64_t(information.ftLastWriteTime.dwHighDateTime) << 32 |
+                            information.ftLastWriteTime.dwLowDateTime);
+    return IoOk;
+}
+
+IoResult StampSystemFileName(const std::string& name, FileStamp& stamp) {
+    HANDLE handle = CreateFileW(WideName(name).c_str(), 0,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return LastError();
+    IoResult result = StampSystemFile(reinterpret_cast<intptr_t>(handle), stamp);
+    CloseHandle(handle);
+    return result;
+}
+
 // The lock is on the first byte of the lock file, which holds nothing: a lock on Windows
 // keeps even readers out of what it covers.
 IoResult LockSystemFile(intptr_t handle, FileLockKind kind) {
@@ -214,6 +241,10 @@ IoResult LockSystemFile(intptr_t handle, FileLockKind kind) {
     DWORD error = GetLastError();
     return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? IoLocked
                                                                       : SystemError(error);
+}
+
+IoResult NameSystemFile(intptr_t, const std::string&) {
+    return IoBadArgument;
 }
 
 IoResult UnlockSystemFile(intptr_t handle) {

@@ -126,19 +126,32 @@ std::wstring Reason(DWORD error) {
     return L" (код " + std::to_wstring(error) + L")";
 }
 
-std::wstring ChosenFolder(const std::wstring& programFolder) {
+// The command line's arguments but the database's option ("--base FILE", "--base=FILE"),
+// which the shell reads itself.
+std::vector<std::wstring> FolderArguments() {
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (arguments != nullptr && count > 2)
-        Fail(L"можно указать только одну рабочую папку.");
-    if (arguments != nullptr && count == 2) {
-        std::wstring named = arguments[1];
-        LocalFree(arguments);
-        if (named.empty())
-            Fail(L"пустое имя рабочей папки.");
-        return FullPath(named);
+    std::vector<std::wstring> folders;
+    for (int i = 1; arguments != nullptr && i < count; ++i) {
+        const std::wstring argument = arguments[i];
+        if (argument == L"--base")
+            ++i;
+        else if (argument.rfind(L"--base=", 0) != 0)
+            folders.push_back(argument);
     }
     LocalFree(arguments);
+    return folders;
+}
+
+std::wstring ChosenFolder(const std::wstring& programFolder) {
+    const std::vector<std::wstring> folders = FolderArguments();
+    if (folders.size() > 1)
+        Fail(L"можно указать только одну рабочую папку.");
+    if (folders.size() == 1) {
+        if (folders[0].empty())
+            Fail(L"пустое имя рабочей папки.");
+        return FullPath(folders[0]);
+    }
     std::wstring current = CurrentFolder();
     if (!SameFolder(current, programFolder) || !Exists(Join(programFolder, Uninstaller)))
         return current;

@@ -30,6 +30,14 @@ std::string Utf8OfCp(const std::string& cp866) {
 }
 
 // The list's page start and cursor as wait screen i showed them.
+// Whether the text was on a screen that waited for a key, or in a message that waits a moment.
+bool Told(const std::string& text) {
+    for (const std::string& message : TimedMessages())
+        if (message.find(text) != std::string::npos)
+            return true;
+    return SeenOnAnyScreen(text);
+}
+
 std::pair<int, int> StartAndCursorSeen(std::size_t screen) {
     HeadlessRecallScreen(screen);
     int start = FirstRowNumber() - 1;
@@ -537,11 +545,15 @@ TEST_F(BrowseBaseTest, FailuresOfTheFileAreShownAndTheBrowserGoesOn) {
     // and eight times Down.
     const std::string toRecord30 = End + Down + Down + Down + Down + Down + Down + Down + Down;
     const Case cases[] = {
-        {"a page", {PgDn, " ", Esc}, 0, "КОД 100"},
-        {"the search", {Ins, Typed("НИКТО Н Н"), " ", Esc}, 0, "КОД 100"},
-        {"the information line", {toRecord30, "1", " ", Esc}, 1, "КОД 100"},
-        {"F1", {toRecord30, F1, " ", Esc}, 1, "КОД 100"},
-        {"Enter", {toRecord30, Enter, " ", Esc}, 1, "КОД 100"},
+        {"a page", {PgDn, " ", Esc}, 0, "ОШИБКА ФАЙЛА tav.BAZ, КОД 100"},
+        {"the search", {Ins, Typed("НИКТО Н Н"), " ", Esc}, 0, "ОШИБКА ФАЙЛА tav.BAZ, КОД 100"},
+        // The actions on a row read the file again first: the row is gone, and said so.
+        {"the information line",
+         {toRecord30, "1", " ", Esc},
+         1,
+         "ЗАПИСЬ ИЗМЕНЕНА ДРУГОЙ ПРОГРАММОЙ"},
+        {"F1", {toRecord30, F1, " ", Esc}, 1, "ЗАПИСЬ ИЗМЕНЕНА ДРУГОЙ ПРОГРАММОЙ"},
+        {"Enter", {toRecord30, Enter, " ", Esc}, 1, "ЗАПИСЬ ИЗМЕНЕНА ДРУГОЙ ПРОГРАММОЙ"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -549,8 +561,9 @@ TEST_F(BrowseBaseTest, FailuresOfTheFileAreShownAndTheBrowserGoesOn) {
         const std::string image = Image(LiveRecords(40));
         WriteFile(BaseFileName, image);
         BeforeBatch(c.cutBefore, [] { fs::resize_file(BaseFileName, 30 * BaseRecordSize); });
+        WatchTimedMessages();
         Browse(c.keys);
-        EXPECT_TRUE(SeenOnAnyScreen(std::string("ОШИБКА ФАЙЛА tav.BAZ, ") + c.shown));
+        EXPECT_TRUE(Told(c.shown));
         EXPECT_EQ(image.substr(0, 30 * BaseRecordSize), ReadFile(BaseFileName));
         EXPECT_FALSE(fs::exists("tav.dat"));
         EXPECT_FALSE(fs::exists("tav.frm"));
@@ -613,7 +626,8 @@ TEST_F(BrowseBaseTest, ADeletionWhoseStepFailsSaysWhatBecameOfTheRecord) {
         const char* shown;
     };
     const Case cases[] = {
-        {"the lock", AtLock(), false, "ОШИБКА ФАЙЛА tav.BAZ, КОД 5"},
+        // A lock that fails is the lock file's failure, and named so.
+        {"the lock", AtLock(), false, "ОШИБКА ФАЙЛА tav.BAZ.lock: КОД 5"},
         {"the check of the name", AtNameCheck(BaseFileName), false, "ОШИБКА ФАЙЛА tav.BAZ, КОД 5"},
         {"the new file", AtNewFile(), false, "ОШИБКА ФАЙЛА tav.BAZ, КОД 5"},
         {"the rename", AtRename(), false, "ОШИБКА ФАЙЛА tav.BAZ, КОД 5"},
@@ -745,6 +759,96 @@ TEST_F(BrowseBaseTest, MovingWithinThePageReadsNothing) {
     EXPECT_EQ(std::make_pair(0, 1), StartAndCursorSeen(4));
     HeadlessRecallScreen(4);
     EXPECT_EQ("18  ", ListRow(18).substr(0, 4));
+}
+
+} // namespace
+
+namespace {
+
+// Another program's change of the database, made while the browser shows the list: the
+// first record deleted, or its information line edited.
+std::string ChangedElsewhere(std::vector<BaseRecord> records, bool deleted) {
+    if (deleted)
+        return ImageAfterDeleting(records, 0, int(records.size()));
+    records[0].info.Assign("чужая правка"_cp);
+    return Image(records);
+}
+
+} // namespace
+
+TEST_F(BrowseBaseTest, ARowAnotherProgramChangedIsSaidSoBeforeAnyActionAndTheListIsReadAgain) {
+    struct Case {
+        const char* name;
+        std::string key;
+        bool deleted;
+        const char* untouched; // the file the action would have written
+    };
+    const Case cases[] = {
+        {"Enter on a deleted row", Enter, true, "tav.dat"},
+        {"Enter on an edited row", Enter, false, "tav.dat"},
+        {"F1 on a deleted row", F1, true, "tav.frm"},
+        {"the information line of an edited row", "1", false, "tav.BAZ.new"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallHeadless();
+        const std::vector<BaseRecord> records = LiveRecords(3);
+        WriteFile(BaseFileName, Image(records));
+        static std::string changed;
+        changed = ChangedElsewhere(records, c.deleted);
+        BeforeBatch(0, [] { WriteFile(BaseFileName, changed); });
+        WatchTimedMessages();
+        Browse({c.key, Esc});
+        EXPECT_TRUE(Told("ЗАПИСЬ ИЗМЕНЕНА ДРУГОЙ ПРОГРАММОЙ: НИЧЕГО НЕ СДЕЛАНО"));
+        EXPECT_FALSE(SeenOnAnyScreen("Дата 99999999"));
+        EXPECT_FALSE(fs::exists(c.untouched));
+        EXPECT_EQ(changed, ReadFile(BaseFileName));
+        // The last list drawn is the file's: the row that followed, or the edited one.
+        HeadlessRecallScreen(HeadlessScreensSeen() - 1);
+        std::vector<BaseRecord> now = records;
+        now[0].info.Assign("чужая правка"_cp);
+        const BaseRecord& first = c.deleted ? records[1] : now[0];
+        EXPECT_EQ(Utf8OfCp(BrowseRowText(0, first).substr(0, 67)), ScreenSlice(2, 68, 4));
+        EXPECT_NE(std::string::npos,
+                  ScreenRowText(24).find(c.deleted ? "записей:2 " : "записей:3 "));
+        EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
+    }
+}
+
+namespace {
+
+BaseLock otherProgram;
+
+TEST_F(BrowseBaseTest, AfterABusyGiveUpEnterLeavesTheExaminerInTheList) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys;
+    };
+    // The Enter after each busy message closes it; Esc then is the list's.
+    const Case cases[] = {
+        {"Enter on a row", {Enter, Enter, Esc}},
+        {"a deletion", {Del, Enter, Enter, Esc}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallHeadless();
+        const std::vector<BaseRecord> records = LiveRecords(3);
+        WriteFile(BaseFileName, Image(records));
+        // Another program takes the database while the list is shown, and keeps it.
+        BeforeBatch(0, [] {
+            ASSERT_EQ(IoOk, LockBase(otherProgram, BaseFileName, FileLockKind::Exclusive));
+        });
+        Browse(c.keys);
+        UnlockBase(otherProgram);
+        EXPECT_TRUE(SeenOnAnyScreen("БАЗА ЗАНЯТА ДРУГОЙ ПРОГРАММОЙ"));
+        EXPECT_TRUE(HeadlessScriptExhausted()) << "every key went where it was meant";
+        EXPECT_FALSE(fs::exists("tav.dat")) << "nothing acted on while the file was held";
+        EXPECT_EQ(Image(records), ReadFile(BaseFileName));
+        HeadlessRecallScreen(HeadlessScreensSeen() - 1);
+        EXPECT_EQ(Utf8OfCp(BrowseRowText(0, records[0]).substr(0, 67)), ScreenSlice(2, 68, 4));
+        EXPECT_NE(std::string::npos, ScreenRowText(24).find("записей:3 "));
+        EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
+    }
 }
 
 } // namespace

@@ -704,3 +704,71 @@ TEST_F(BaseFileTest, NewFilesAreTheOwnersAndTheGroupsOnlyInASharedFolder) {
 }
 
 } // namespace shared_use
+
+namespace {
+
+TEST_F(BaseFileTest, AFaultOfTheLockFileIsToldOfTheLockFileWithItsReason) {
+    struct Case {
+        const char* name;
+        void (*make)();
+    };
+    const std::string lockName = std::string(BaseFileName) + ".lock";
+    static std::string lockPath;
+    lockPath = lockName;
+    const Case cases[] = {
+        {"a link", [] { fs::create_symlink("elsewhere", lockPath); }},
+        {"a FIFO", [] { ASSERT_EQ(0, mkfifo(lockPath.c_str(), 0600)); }},
+        {"a directory", [] { fs::create_directory(lockPath); }},
+        {"a device", [] { fs::create_symlink("/dev/null", lockPath); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(lockName);
+        const std::string image = BaseImage(1, 0);
+        WriteFile(BaseFileName, image);
+        c.make();
+        PrepareExamination();
+        HeadlessType(" ");
+        EXPECT_FALSE(StoreCurrentExamination());
+        ExpectExaminationKept();
+        EXPECT_EQ(image, ReadFile(BaseFileName));
+        const std::string shown = LastWaitRow();
+        EXPECT_NE(std::string::npos,
+                  shown.find("НЕ ЗАПИСАНО! ОШИБКА ФАЙЛА tav.BAZ.lock: НЕ ОБЫЧНЫЙ ФАЙЛ"))
+            << shown;
+        EXPECT_EQ(std::string::npos, shown.find("tav.BAZ,")) << shown;
+        // A deletion names the same file.
+        ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::Never));
+        BaseRecordBytes shownBytes = {};
+        ASSERT_EQ(IoOk, ReadBaseRecords(ShellBase, 0, 1, shownBytes.data()));
+        const ChangeOutcome deleted = DeleteShownRecord(ShellBase, 0, shownBytes);
+        EXPECT_EQ(ChangeResult::NotDone, deleted.result);
+        EXPECT_EQ(IoNotRegularFile, deleted.code);
+        EXPECT_EQ(BaseFailurePlace::LockFile, LastBaseFailurePlace(ShellBase));
+        EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
+        fs::remove_all(lockName);
+    }
+}
+
+TEST_F(BaseFileTest, LeftoversOfKilledReplacementsOlderThanADayGoWithTheNextChange) {
+    WriteFile(BaseFileName, BaseImage(2, 0));
+    const std::string old = std::string(BaseFileName) + ".0badf00d.new";
+    const std::string fresh = std::string(BaseFileName) + ".0000beef.new";
+    const std::string other = "tav.dat.0badf00d.new";
+    for (const std::string& name : {old, fresh, other})
+        WriteFile(name, "left behind");
+    const auto dayAgo = fs::file_time_type::clock::now() - std::chrono::hours(25);
+    fs::last_write_time(old, dayAgo);
+    fs::last_write_time(other, dayAgo);
+    ASSERT_EQ(IoOk, OpenBaseFile(ShellBase, BaseCreation::Never));
+    BaseRecordBytes shown = {};
+    ASSERT_EQ(IoOk, ReadBaseRecords(ShellBase, 0, 1, shown.data()));
+    EXPECT_EQ(ChangeResult::Done, DeleteShownRecord(ShellBase, 0, shown).result);
+    EXPECT_EQ(IoOk, CloseBaseFile(ShellBase));
+    EXPECT_FALSE(fs::exists(old));
+    // One that may be another program's replacement under way, and another file's, stay.
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(other));
+}
+
+} // namespace

@@ -96,7 +96,9 @@ def main():
         shell = wait(lambda: shell_under(terminal.pid), "tavmain in the terminal window")
         assert os.readlink("/proc/%d/cwd" % shell) == directory, os.readlink("/proc/%d/cwd" % shell)
         assert terminal_size(shell) == (25, 80), terminal_size(shell)
-        assert sorted(os.listdir(SHIPPED)) == sorted(set(os.listdir(directory)) - {"mab"})
+        # The shipped files, the presenter's link and the lock the running shell holds.
+        assert sorted(os.listdir(SHIPPED)) == sorted(set(os.listdir(directory))
+                                                     - {"mab", "tavmain.lck"})
         # Stopping the launcher closes the window, which hangs the shell up; it ends cleanly.
         terminal.send_signal(signal.SIGTERM)
         terminal.wait(timeout=20)

@@ -177,8 +177,11 @@ def without_a_terminal():
 def command_line():
     cases = [
         (["--version"], ENGLISH, 0, "tav %s\n" % os.environ["TAV_VERSION"], ""),
-        (["--help"], ENGLISH, 0, "Usage: tav [DIRECTORY]\n", ""),
-        (["-h"], {"LANG": "ru_RU.UTF-8", "LC_ALL": ""}, 0, "Использование: tav [КАТАЛОГ]\n", ""),
+        (["--help"], ENGLISH, 0, "Usage: tav [--base BASE_FILE] [DIRECTORY]\n", ""),
+        (["-h"], {"LANG": "ru_RU.UTF-8", "LC_ALL": ""}, 0,
+         "Использование: tav [--base ФАЙЛ_БАЗЫ] [КАТАЛОГ]\n", ""),
+        (["--base"], ENGLISH, 2, "",
+         "tav: the option --base needs a database file.\nTry 'tav --help' for more information.\n"),
         (["--bogus"], ENGLISH, 2, "",
          "tav: unknown option --bogus\nTry 'tav --help' for more information.\n"),
         (["one", "two"], ENGLISH, 2, "",

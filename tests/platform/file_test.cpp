@@ -102,8 +102,8 @@ TEST(FileLayer, AReplacementThatFailsAnywhereLeavesTheOldFile) {
         // Once renamed, only the directory's flush is left to fail: the new content stands.
         EXPECT_EQ(replacement.renamed ? "new content" : "old", ReadFileBytes("data")) << n;
     }
-    EXPECT_EQ(9, steps)
-        << "check, its close, new file, its mode, write, flush, close, rename, directory";
+    EXPECT_EQ(10, steps) << "check, its close, new file, its mode, write, flush, its name, close, "
+                            "rename, directory";
 }
 
 } // namespace
@@ -146,7 +146,17 @@ TEST(FileLayer, TwoReplacementsAtOnceNeverShareATemporaryFile) {
     ReplacementFile first, second;
     ASSERT_EQ(IoOk, BeginReplacement(first, "data"));
     ASSERT_EQ(IoOk, BeginReplacement(second, "data"));
-    EXPECT_NE(first.temporary, second.temporary);
+    FileIdentity one, other;
+    ASSERT_EQ(IoOk, IdentifyFile(first.file, one));
+    ASSERT_EQ(IoOk, IdentifyFile(second.file, other));
+    EXPECT_NE(one, other);
+    // Where the system has files without a name, neither has one until it is complete.
+    if (first.unnamed) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator("."))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(std::vector<std::string>{"data"}, names);
+    }
     ASSERT_EQ(IoOk, WriteFileAt(first.file, 0, "first", 5));
     ASSERT_EQ(IoOk, WriteFileAt(second.file, 0, "second", 6));
     ASSERT_EQ(IoOk, CommitReplacement(first));
@@ -206,6 +216,33 @@ TEST(FileLayer, AWholeFileIsReadWithinItsLimitOrRefusedOrCut) {
     EXPECT_EQ(IoResult(EIO), ReadWholeFile(file, bytes, 100, OversizedFile::Refused));
     EXPECT_TRUE(bytes.empty());
     EXPECT_EQ(IoOk, CloseFile(file));
+}
+
+} // namespace
+
+namespace {
+
+// A link is followed only when it is the user's own: another user's link at a name is refused
+// by every way of opening it and by a replacement, and the file it leads to keeps its bytes.
+TEST(FileLayer, AnotherUsersLinkIsNeverFollowed) {
+    WriteFileBytes("target", "someone else's");
+    fs::create_symlink("target", "own");
+    FileHandle own;
+    ASSERT_EQ(IoOk, OpenFile(own, "own", FileAccess::Update)) << "the user's own link";
+    ASSERT_EQ(IoOk, CloseFile(own));
+    fs::create_symlink("target", "foreign");
+    const uid_t stranger = geteuid() == 0 ? 4272 : geteuid();
+    if (lchown("foreign", stranger, stranger) != 0 || stranger == geteuid())
+        GTEST_SKIP() << "only root can give a link to another user";
+    for (FileAccess access :
+         {FileAccess::Read, FileAccess::Update, FileAccess::OpenOrMake, FileAccess::MakeEmpty}) {
+        FileHandle file;
+        EXPECT_EQ(IoForeignLink, OpenFile(file, "foreign", access)) << int(access);
+    }
+    EXPECT_EQ(IoForeignLink, ReplaceWholeFile("foreign", "new", 3));
+    EXPECT_EQ("foreign", ResolvedFileName("foreign"));
+    EXPECT_EQ("someone else's", ReadFileBytes("target"));
+    EXPECT_TRUE(fs::is_symlink("foreign"));
 }
 
 } // namespace

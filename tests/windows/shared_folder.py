@@ -1,5 +1,6 @@
-"""Two shells under wine on one working folder, as a practice shares one on a file server:
-while one browses the database, the other deletes a record. Where the system can replace a
+"""Two shells under wine, each in a working folder of its own, on one database in a shared
+folder (named by each folder's tav.cfg), as a practice shares one on a file server: while one
+browses the database, the other deletes a record. Where the system can replace a
 file that is open elsewhere (Windows 10 on NTFS), the deletion is done and the file holds one
 record less; where it cannot (wine, some file servers), the shell says so in words and the
 file is as it was. Either way the browsing shell then reads the file as it stands."""
@@ -18,17 +19,21 @@ IN_USE = "ОТКРЫТ ДРУГОЙ ПРОГРАММОЙ, ЗАМЕНИТЬ НЕ�
 
 
 def main():
-    cwd = tmuxlib.work_dir("tavmain")
-    base = os.path.join(cwd, "tav.BAZ")
+    shared = tmuxlib.work_dir()
+    base = os.path.join(shared, "tav.BAZ")
     two = record(*RECORDS[0]) + record(*RECORDS[2])
     one = record(*RECORDS[2])
     with open(base, "wb") as f:
         f.write(two)
-    browsing = start_shell(cwd)
+    folders = [tmuxlib.work_dir("tavmain") for _ in range(2)]
+    for folder in folders:
+        with open(os.path.join(folder, "tav.cfg"), "w") as f:
+            f.write("base=Z:%s\n" % base.replace("/", "\\"))
+    browsing = start_shell(folders[0])
     deleting = None
     try:
         open_browser(browsing, 1, 2)
-        deleting = start_shell(cwd)
+        deleting = start_shell(folders[1])
         open_browser(deleting, 1, 2)
         delete_record(deleting)
         deleting.wait_until(lambda: IN_USE in deleting.text() or "записей:1" in deleting.text(),
