@@ -12,7 +12,7 @@ common=(
     libcairo2-dev libpango1.0-dev fonts-dejavu-core console-data gettext python3 cups-client
     libcpp-httplib-dev libqrencode-dev libxlsxwriter-dev libzip-dev libexpat1-dev
 )
-# What a target needs besides.
+# What a target needs besides (a list may run over several lines).
 declare -A extra=(
     [run]=""
     [test]="libgtest-dev libgmock-dev googletest tmux xvfb xdotool x11-apps x11-utils netpbm
@@ -34,11 +34,11 @@ target=${1:-all}
 packages=("${common[@]}")
 if [ "$target" = all ]; then
     for name in "${!extra[@]}"; do
-        read -r -a more <<<"${extra[$name]}"
+        read -r -d '' -a more <<<"${extra[$name]}" || true
         packages+=("${more[@]}")
     done
 elif [ -n "${extra[$target]+set}" ]; then
-    read -r -a more <<<"${extra[$target]}"
+    read -r -d '' -a more <<<"${extra[$target]}" || true
     packages+=("${more[@]}")
 else
     echo "install-deps.sh: no target $target" >&2

@@ -37,9 +37,10 @@ if(NOT TAV_MAKENSIS)
   message(STATUS "makensis is missing (package nsis): the Windows installer is not made")
   return()
 endif()
+# makensis crashes reading UTF-8 input in the C locale (a machine with no LANG set).
 add_custom_command(
   OUTPUT ${TAV_WINDOWS_SETUP}
-  COMMAND ${TAV_MAKENSIS} -V2 -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION}
+  COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 ${TAV_MAKENSIS} -V2 -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION}
           -DFILES=${PROJECT_BINARY_DIR}/zip/tav -DOUTFILE=${TAV_WINDOWS_SETUP}
           -DICON=${TAV_ICON_FILE} ${CMAKE_CURRENT_LIST_DIR}/tav.nsi
   DEPENDS ${TAV_WINDOWS_ZIP} ${CMAKE_CURRENT_LIST_DIR}/tav.nsi ${TAV_ICON_FILE}
