@@ -64,26 +64,17 @@ struct AnalysisDirectory {
     }
 };
 
-// The subject's records gathered in one pass and analysed, as tavtool does it.
+// The subject's records gathered in one pass and analysed, as tavtool and the shell do it.
 bool AnalyseBase() {
     OpenedBase base(BaseFileName);
     if (base.result != IoOk)
         return false;
     const std::string key = Utf8ToCp866(Surname);
     SeriesAnalysis analysis = BeginSeriesAnalysis(0, std::size_t(base.last) + 1);
-    SeriesRecord exam;
-    IoResult read = ScanBaseRecords(base.file, 0, base.last, [&](int16_t n, BaseRecordSpan bytes) {
-        if (StoredSurname(bytes) == key) {
-            exam.record = n;
-            const std::size_t length = std::min<std::size_t>(bytes[BaseRecordOffset::Date], 8);
-            exam.date = {reinterpret_cast<const char*>(bytes.data()) + 1, length};
-            exam.sex = bytes[BaseRecordOffset::Sex];
-            exam.age = bytes[BaseRecordOffset::Age];
-            exam.counts = StoredCounts(bytes);
-            AddToSeriesAnalysis(analysis, exam);
-        }
-        return true;
-    });
+    IoResult read =
+        ScanSubjectSeries(base.file, base.last, key, [&](int16_t n, BaseRecordSpan bytes) {
+            AddToSeriesAnalysis(analysis, StoredSeriesRecord(n, bytes));
+        });
     FinishSeriesAnalysis(analysis);
     benchmark::DoNotOptimize(analysis.sumZeros);
     return read == IoOk && analysis.examinations.size() == std::size_t(Records);

@@ -3,9 +3,7 @@
 
 IoResult ReadSubjectSeries(BaseFile& base, int16_t last, std::string_view surname,
                            std::vector<SeriesExamination>& series) {
-    return ScanBaseRecords(base, 0, last, [&](int16_t n, BaseRecordSpan bytes) {
-        if (StoredSurname(bytes) == surname)
-            series.push_back({n, DecodeBaseRecord(bytes)});
-        return true;
+    return ScanSubjectSeries(base, last, surname, [&](int16_t n, BaseRecordSpan bytes) {
+        series.push_back({n, DecodeBaseRecord(bytes)});
     });
 }

@@ -82,6 +82,14 @@ std::string RenderDocument(Document& document, DocumentFormat format, int dpi, i
     return Installed->render(document.state, format, dpi, page, bytes);
 }
 
+bool DocumentBackendPrints() {
+    return Installed != nullptr && Installed->print != nullptr;
+}
+
+int PrintDocument(Document& document, bool& noPrinter) {
+    return Installed->print(document.state, noPrinter);
+}
+
 std::string MissingDocumentFont() {
     return Installed->missingFont();
 }

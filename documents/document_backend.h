@@ -36,6 +36,10 @@ struct DocumentOps {
     std::string (*render)(void* document, DocumentFormat format, int dpi, int page,
                           std::string& bytes);
     void (*close)(void* document);
+    // Every page on the system's default printer, drawn by the backend itself: 0, or the
+    // system's error code, noPrinter set when no printer is chosen as the default. nullptr
+    // where the system's spooler takes the PDF as it is.
+    int (*print)(void* document, bool& noPrinter);
 };
 
 // The backend a program's main installs, or one loaded on demand (LoadDocumentBackend).
@@ -63,5 +67,10 @@ void OpenDocument(Document& document, double widthPt, double heightPt, DocumentF
 int DocumentPageCount(const Document& document);
 std::string RenderDocument(Document& document, DocumentFormat format, int dpi, int page,
                            std::string& bytes);
+// The installed backend prints its pages itself (PrintDocument), rather than handing the PDF
+// to the system's spooler.
+bool DocumentBackendPrints();
+// Every page of document on the default printer; 0 or the system's error code.
+int PrintDocument(Document& document, bool& noPrinter);
 // The family missing, or empty; a backend is installed.
 std::string MissingDocumentFont();

@@ -23,12 +23,21 @@ SheetOutcome PrintSubjectSheet(BaseFile& base, int16_t cursor, int16_t last) {
         return {SheetFailure::Base, IoCode(read)};
     std::string bytes;
     const SheetContent content = ComputeSheetContent(series);
-    if (!MakeProfileSheet(content, {.comparative = false, .printedOn = TodayShown()},
-                          DocumentFormat::Pdf, 72, AllPages, bytes)
-             .empty())
+    const SheetOptions options = {.comparative = false, .printedOn = TodayShown()};
+    if (!MakeProfileSheet(content, options, DocumentFormat::Pdf, 72, AllPages, bytes).empty())
         return {SheetFailure::Drawing, 0};
     if (IoResult written = WriteDocumentFile(SheetFileName, bytes); written != IoOk)
         return {SheetFailure::File, IoCode(written)};
+    // Where the spooler takes no PDF (Windows), the backend draws the same sheet on the
+    // printer itself.
+    if (DocumentBackendPrints()) {
+        bool noPrinter = false;
+        if (int code = PrintProfileSheet(content, options, noPrinter); code != 0)
+            return {SheetFailure::Printer,
+                    code,
+                    {code, noPrinter ? PrintFault::NoDefaultPrinter : PrintFault::Other, ""}};
+        return {};
+    }
     if (PrintOutcome printed = PrintBytes(bytes); printed.code != 0)
         return {SheetFailure::Printer, printed.code, printed};
     return {};

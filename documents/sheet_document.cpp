@@ -43,6 +43,13 @@ std::string MakeProfileSheet(const SheetContent& content, const SheetOptions& op
     return RenderDocument(document, format, dpi, page, bytes);
 }
 
+int PrintProfileSheet(const SheetContent& content, const SheetOptions& options, bool& noPrinter) {
+    Document document;
+    OpenDocument(document, A4LongPt, A4ShortPt, DocumentFormat::Pdf);
+    DrawProfileSheet(document.canvas, content, options);
+    return PrintDocument(document, noPrinter);
+}
+
 int ProfileSheetPages(const SheetContent& content, const SheetOptions& options) {
     Document document;
     OpenDocument(document, A4LongPt, A4ShortPt, DocumentFormat::Svg);

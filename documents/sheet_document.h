@@ -20,5 +20,8 @@ IoResult GatherSheetSeries(BaseFile& base, int16_t last, std::string_view surnam
 // failed. A backend is installed and has its fonts.
 std::string MakeProfileSheet(const SheetContent& content, const SheetOptions& options,
                              DocumentFormat format, int dpi, int page, std::string& bytes);
+// The sheet on the default printer, drawn by a backend that prints its pages itself
+// (DocumentBackendPrints): 0, or the system's error code.
+int PrintProfileSheet(const SheetContent& content, const SheetOptions& options, bool& noPrinter);
 // The pages the sheet takes.
 int ProfileSheetPages(const SheetContent& content, const SheetOptions& options);

@@ -34,60 +34,77 @@ constexpr Concordance ConcordanceOfClasses(ReactionClass foreground, ReactionCla
     return Concordance::New;
 }
 
-// One factor's four counts (each 0 to 6) as one index, and what they give: the foreground's
-// and the background's sign kinds, and whether the four add up to the factor's portraits.
-constexpr int FactorCells = SignLevels * SignLevels * SignLevels * SignLevels;
-constexpr uint16_t SoundTotal = 0x100;
+// One factor's four counts as one index, three bits each (a count of 7 has a cell too, so that
+// a record's counts need one range check before the lookups), and what the cell gives: the
+// foreground's and the background's sign kinds, whether the four add up to the factor's
+// portraits, and the foreground's class as a zero or an ambivalent, in bytes of their own so
+// that the day's tension is one add a factor.
+constexpr int CountBits = 3;
+constexpr int FactorCells = 1 << (4 * CountBits);
+constexpr uint32_t SoundTotal = 0x100, ZeroOne = 1u << 16, AmbivalentOne = 1u << 24;
 
 constexpr int FactorCell(const ChoiceCounts& counts, int f) {
-    return ((counts[LikedIndex(f)] * SignLevels + counts[DislikedIndex(f)]) * SignLevels +
-            counts[ComparativeLikedIndex(f)]) *
-               SignLevels +
-           counts[ComparativeDislikedIndex(f)];
+    return counts[LikedIndex(f)] << (3 * CountBits) | counts[DislikedIndex(f)] << (2 * CountBits) |
+           counts[ComparativeLikedIndex(f)] << CountBits | counts[ComparativeDislikedIndex(f)];
 }
 
 constexpr auto FactorTable = [] {
-    std::array<uint16_t, FactorCells> cells = {};
+    std::array<uint32_t, FactorCells> cells = {};
     for (int liked = 0; liked < SignLevels; ++liked)
         for (int disliked = 0; disliked < SignLevels; ++disliked)
             for (int backLiked = 0; backLiked < SignLevels; ++backLiked)
                 for (int backDisliked = 0; backDisliked < SignLevels; ++backDisliked) {
                     if (liked + disliked + backLiked + backDisliked != FactorPortraits)
                         continue;
+                    const uint8_t front = SignKindTable[liked][disliked];
                     const uint8_t back = liked + disliked >= FactorPortraits - 1
                                              ? ForcedNullKind
                                              : SignKindTable[backLiked][backDisliked];
-                    const int cell =
-                        ((liked * SignLevels + disliked) * SignLevels + backLiked) * SignLevels +
-                        backDisliked;
-                    cells[cell] =
-                        uint16_t(SoundTotal | SignKindTable[liked][disliked] | (back << 4));
+                    const int cell = liked << (3 * CountBits) | disliked << (2 * CountBits) |
+                                     backLiked << CountBits | backDisliked;
+                    const ReactionClass reaction = KindClasses[front];
+                    cells[cell] = SoundTotal | front | uint32_t(back) << 4 |
+                                  (reaction == ReactionClass::Zero ? ZeroOne : 0) |
+                                  (reaction == ReactionClass::Ambivalent ? AmbivalentOne : 0);
                 }
     return cells;
 }();
 
-using FactorEntries = std::array<uint16_t, FactorCount>;
+using FactorEntries = std::array<uint32_t, FactorCount>;
+
+// Why a record that failed the quick checks cannot be analysed (entries are not needed then).
+std::optional<LeftOutRecord> CountFaultOf(const SeriesRecord& exam) {
+    for (int i = 0; i < int(exam.counts.size()); ++i)
+        if (!CountAcceptable(exam.counts[i]))
+            return LeftOutRecord{exam.record, LeftOutReason::CountOutside, (i % 16) / 2,
+                                 exam.counts[i]};
+    for (int f = 0; f < FactorCount; ++f)
+        if ((FactorTable[FactorCell(exam.counts, f)] & SoundTotal) == 0)
+            return LeftOutRecord{exam.record, LeftOutReason::TotalNotSix, f,
+                                 exam.counts[LikedIndex(f)] + exam.counts[DislikedIndex(f)] +
+                                     exam.counts[ComparativeLikedIndex(f)] +
+                                     exam.counts[ComparativeDislikedIndex(f)]};
+    return std::nullopt;
+}
 
 // The first reason a record cannot be analysed, if any; otherwise its factors' entries and
 // its date.
 std::optional<LeftOutRecord> FaultOf(const SeriesRecord& exam, FactorEntries& entries,
                                      StoredDate& date) {
-    // All counts at once first: nearly every record is sound.
-    unsigned outside = 0;
+    // All counts at once first, then one lookup a factor: nearly every record is sound.
+    uint16_t bits = 0;
     for (int16_t count : exam.counts)
-        outside |= unsigned(uint16_t(count) > uint16_t(HighestCount));
-    for (int i = 0; outside != 0 && i < int(exam.counts.size()); ++i)
-        if (!CountAcceptable(exam.counts[i]))
-            return LeftOutRecord{exam.record, LeftOutReason::CountOutside, (i % 16) / 2,
-                                 exam.counts[i]};
-    for (int f = 0; f < FactorCount; ++f) {
-        entries[f] = FactorTable[FactorCell(exam.counts, f)];
-        if ((entries[f] & SoundTotal) == 0)
-            return LeftOutRecord{exam.record, LeftOutReason::TotalNotSix, f,
-                                 exam.counts[LikedIndex(f)] + exam.counts[DislikedIndex(f)] +
-                                     exam.counts[ComparativeLikedIndex(f)] +
-                                     exam.counts[ComparativeDislikedIndex(f)]};
+        bits = uint16_t(bits | uint16_t(count));
+    uint32_t sound = 0;
+    if ((bits & ~((1u << CountBits) - 1)) == 0) {
+        sound = SoundTotal;
+        for (int f = 0; f < FactorCount; ++f) {
+            entries[f] = FactorTable[FactorCell(exam.counts, f)];
+            sound &= entries[f];
+        }
     }
+    if (sound == 0)
+        return CountFaultOf(exam);
     if (!ParseDateForm(exam.date, date))
         return LeftOutRecord{exam.record, LeftOutReason::DateUnreadable, 0, 0};
     if (!SexAcceptable(exam.sex))
@@ -109,19 +126,17 @@ void AnalyseExamination(AnalysedExamination& out, const SeriesRecord& exam,
     out.dateKey = DateKey(date);
     out.sex = exam.sex;
     out.age = int16_t(exam.age);
-    int zeros = 0, ambivalent = 0;
+    uint32_t tension = 0;
     for (int f = 0; f < FactorCount; ++f) {
         const uint8_t kind = uint8_t(entries[f] & 0x0F);
         out.foreground[f] = kind;
         out.background[f] = uint8_t((entries[f] >> 4) & 0x0F);
-        const ReactionClass reaction = KindClasses[kind];
-        zeros += reaction == ReactionClass::Zero;
-        ambivalent += reaction == ReactionClass::Ambivalent;
+        tension += entries[f] >> 16;
         if (counts != nullptr)
             ++(*counts)[f][kind];
     }
-    out.zeros = uint8_t(zeros);
-    out.ambivalent = uint8_t(ambivalent);
+    out.zeros = uint8_t(tension & 0xFF);
+    out.ambivalent = uint8_t(tension >> 8);
 }
 
 void CountSigns(SeriesAnalysis& analysis, const AnalysedExamination& exam) {

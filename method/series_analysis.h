@@ -2,6 +2,7 @@
 // sign frequencies and the background's concordance, computed from the examinations as data.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/base_record.h"
 #include "common/choice_counts.h"
 #include "common/factors.h"
 
@@ -22,6 +24,18 @@ struct SeriesRecord {
     int age = 0;
     ChoiceCounts counts = {};
 };
+
+// The examination as the analysis takes it, straight from a stored record's bytes (the date a
+// view into them, its length byte taken at most as the field's width), nothing decoded else.
+inline SeriesRecord StoredSeriesRecord(int record, std::span<const uint8_t, BaseRecordSize> bytes) {
+    constexpr std::size_t DateMax = decltype(BaseRecord::date)::Capacity;
+    const std::size_t length = std::min<std::size_t>(bytes[BaseRecordOffset::Date], DateMax);
+    return {record,
+            {reinterpret_cast<const char*>(bytes.data()) + BaseRecordOffset::Date + 1, length},
+            bytes[BaseRecordOffset::Sex],
+            bytes[BaseRecordOffset::Age],
+            StoredCounts(bytes)};
+}
 
 // A reaction's class by its sign; the "!" marks never change it.
 enum class ReactionClass : uint8_t { Zero, Ambivalent, Plus, Minus };

@@ -30,15 +30,13 @@ IoResult AnalyseSubject(BaseFile& base, int16_t cursor, int16_t last, std::strin
     if (IoResult read = ReadBaseRecord(base, cursor, selected); read != IoOk)
         return read;
     surname = std::string(selected.surname.View());
-    std::vector<SeriesExamination> series;
-    if (IoResult read = ReadSubjectSeries(base, last, surname, series); read != IoOk)
+    analysis = BeginSeriesAnalysis(0, std::size_t(last + 1));
+    IoResult read = ScanSubjectSeries(base, last, surname, [&](int16_t n, BaseRecordSpan bytes) {
+        AddToSeriesAnalysis(analysis, StoredSeriesRecord(n, bytes));
+    });
+    if (read != IoOk)
         return read;
-    std::vector<SeriesRecord> records;
-    records.reserve(series.size());
-    for (const SeriesExamination& exam : series)
-        records.push_back(
-            {exam.record, exam.data.date.View(), exam.data.sex, exam.data.age, exam.data.counts});
-    analysis = AnalyseSeries(records);
+    FinishSeriesAnalysis(analysis);
     return IoOk;
 }
 

@@ -1,5 +1,5 @@
 # Packs BINARY_DIR/stage into ZIP: one folder "tav" with the three programs, the text bases,
-# the description, the demo portraits, ЧИТАЙТЕ.txt and the licence, as an examiner unpacks and
+# the description, the demo portraits, the documents' fonts, ЧИТАЙТЕ.txt and the licence, as an examiner unpacks and
 # starts it on Windows; the installer is made from the same folder. Every entry is dated by
 # the last commit, so the same commit gives the same zip.
 set(folder ${BINARY_DIR}/zip/tav)
@@ -10,6 +10,9 @@ foreach(file tavmain.exe mab.exe tavtool.exe tav1.txt tav.txt tav.doc)
   list(APPEND files ${BINARY_DIR}/stage/${file})
 endforeach()
 file(COPY ${files} ${portraits} DESTINATION ${folder})
+# The drawn documents' fonts and their licence, in the folder fonts beside the programs.
+file(GLOB fonts ${BINARY_DIR}/stage/fonts/*.ttf)
+file(COPY ${fonts} ${BINARY_DIR}/stage/fonts/LICENSE.txt DESTINATION ${folder}/fonts)
 
 # Texts for Notepad: CRLF line ends, and UTF-8 marked by its byte order mark.
 function(windows_text source target)
@@ -20,6 +23,8 @@ function(windows_text source target)
 endfunction()
 windows_text(${SOURCE_DIR}/package/windows/readme.txt ${folder}/ЧИТАЙТЕ.txt)
 windows_text(${SOURCE_DIR}/LICENSE ${folder}/LICENSE.txt)
+# The PDF library built into the programs, and its notice.
+windows_text(${SOURCE_DIR}/third_party/libharu/COPYING ${folder}/LICENSE-libharu.txt)
 
 set(ENV{TZ} UTC)
 execute_process(COMMAND git -C ${SOURCE_DIR} log -1 "--date=format-local:%Y-%m-%d %H:%M:%S"

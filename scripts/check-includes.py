@@ -22,7 +22,8 @@ import sys
 from collections import defaultdict
 
 # Folders that are not the system's code: build-time programs, tests, benchmarks.
-NOT_SYSTEM = {"tests", "bench", "tools", "build", "run", "data", "package", "scripts"}
+NOT_SYSTEM = {"tests", "bench", "tools", "build", "run", "data", "package", "scripts",
+              "third_party"}
 SOURCE_SUFFIXES = (".cpp", ".h")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 # The floors, from the ground up, as the README's layout gives them: a folder includes only

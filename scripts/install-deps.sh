@@ -12,20 +12,21 @@ common=(
     libcairo2-dev libpango1.0-dev fonts-dejavu-core console-data gettext python3 cups-client
     libcpp-httplib-dev libqrencode-dev libxlsxwriter-dev libzip-dev libexpat1-dev
 )
-# What a target needs besides.
+# What a target needs besides (a list may run over several lines).
 declare -A extra=(
     [run]=""
     [test]="libgtest-dev libgmock-dev googletest tmux xvfb xdotool x11-apps x11-utils netpbm
             python3-pil imagemagick dpkg-dev man-db desktop-file-utils appstream xterm dialog
             faketime cups-daemon ghostscript poppler-utils clang libclang-rt-dev debhelper
-            lintian g++-mingw-w64-x86-64-posix wine wine64 nsis
+            lintian g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 nsis
             chromium chromium-driver python3-selenium qrencode bindfs fuse3 util-linux
             python3-openpyxl libreoffice-calc-nogui"
     [bench]="libbenchmark-dev dialog chromium chromium-driver python3-selenium"
-    [lint]="libgtest-dev libgmock-dev libbenchmark-dev clang clang-tidy cppcheck"
+    [lint]="libgtest-dev libgmock-dev libbenchmark-dev clang clang-tidy cppcheck
+            libz-mingw-w64-dev"
     [fuzz]="clang libclang-rt-dev"
     [package]="dpkg-dev debhelper man-db lintian desktop-file-utils appstream"
-    [windows]="g++-mingw-w64-x86-64-posix nsis"
+    [windows]="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nsis"
     [pictures]="python3-pil poppler-utils"
 )
 
@@ -33,11 +34,11 @@ target=${1:-all}
 packages=("${common[@]}")
 if [ "$target" = all ]; then
     for name in "${!extra[@]}"; do
-        read -r -a more <<<"${extra[$name]}"
+        read -r -d '' -a more <<<"${extra[$name]}" || true
         packages+=("${more[@]}")
     done
 elif [ -n "${extra[$target]+set}" ]; then
-    read -r -a more <<<"${extra[$target]}"
+    read -r -d '' -a more <<<"${extra[$target]}" || true
     packages+=("${more[@]}")
 else
     echo "install-deps.sh: no target $target" >&2

@@ -31,7 +31,8 @@ tidy() {
 }
 
 # The Windows backends and their tests build with mingw-w64 only, outside this build.
-mapfile -t sources < <(git ls-files '*.cpp' ':!:platform/win32/*' ':!:tests/windows/*')
+mapfile -t sources < <(git ls-files '*.cpp' ':!:platform/win32/*' ':!:documents/win32/*' \
+                           ':!:tests/windows/*' ':!:third_party/*')
 tidy "$build" "$build/clang-tidy.log" -- "${sources[@]}"
 
 # Those read the compile commands of the mingw-w64 build, as clang for the same target with
@@ -40,7 +41,8 @@ tidy "$build" "$build/clang-tidy.log" -- "${sources[@]}"
 windows_build=build/lint-windows
 cmake --preset windows -B "$windows_build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 mingw_cxx=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")/include/c++
-mapfile -t windows_sources < <(git ls-files 'platform/win32/*.cpp' 'tests/windows/*.cpp')
+mapfile -t windows_sources < <(git ls-files 'platform/win32/*.cpp' 'documents/win32/*.cpp' \
+                                   'tests/windows/*.cpp')
 tidy "$windows_build" "$windows_build/clang-tidy.log" \
     -extra-arg=--target=x86_64-w64-mingw32 -extra-arg=-nostdinc++ \
     -extra-arg=-isystem"$mingw_cxx" -extra-arg=-isystem"$mingw_cxx/x86_64-w64-mingw32" \
@@ -57,6 +59,6 @@ echo "cppcheck"
 cppcheck --enable=warning,performance,portability --std=c++20 --language=c++ \
     --library=googletest --library=posix -D__CPPCHECK__ --inline-suppr --quiet \
     --error-exitcode=1 -j "$jobs" -I . --suppress=missingIncludeSystem \
-    -i platform/win32 -i tests/windows \
+    -i platform/win32 -i documents/win32 -i tests/windows \
     common formats platform textui shell method screens database presenter tavtool tools tests bench browser $(ls -d documents 2>/dev/null)
 echo "lint: no finding"

@@ -8,6 +8,9 @@
 #include "shell/startup.h"
 #include "shell/working_folder.h"
 #include "textui/dialogs.h"
+#ifdef TAV_LINKED_DOCUMENT_BACKEND
+#include "documents/win32/win32_documents.h"
+#endif
 
 namespace {
 constexpr int UsageExitCode = 2;
@@ -21,6 +24,9 @@ int main(int argc, char** argv) {
     }
     InstallTextScreen();
     InstallToneDevice();
+#ifdef TAV_LINKED_DOCUMENT_BACKEND
+    InstallDocumentBackend(Win32DocumentOps());
+#endif
     ExitProgramHook = ExitProgram;
     ExitRequest = {.asksFirst = ExitAsksFirst, .leave = ExitProgram};
     ClaimWorkingFolder();

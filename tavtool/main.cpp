@@ -9,7 +9,9 @@
 
 #include "database/base_file.h"
 #include "formats/settings_file.h"
-#ifdef TAV_DOCUMENT_BACKEND
+#if defined(TAV_DOCUMENT_BACKEND) && defined(_WIN32)
+#include "documents/win32/win32_documents.h"
+#elif defined(TAV_DOCUMENT_BACKEND)
 #include "documents/cairo/cairo_documents.h"
 #endif
 #include "tavtool/commands.h"
@@ -451,7 +453,9 @@ int main(int argc, char** argv) {
     try {
         RouteStandardStreams();
         StartTranslation(argv[0]);
-#ifdef TAV_DOCUMENT_BACKEND
+#if defined(TAV_DOCUMENT_BACKEND) && defined(_WIN32)
+        InstallDocumentBackend(Win32DocumentOps());
+#elif defined(TAV_DOCUMENT_BACKEND)
         InstallDocumentBackend(CairoDocumentOps());
 #endif
         return Run(argc, argv);

@@ -17,7 +17,13 @@ std::string CheckReportOutput(const ReportRequest& request, bool outputIsTermina
     if (DocumentBackend() == nullptr)
         return Tr("drawn documents are not in this version of tavtool");
     if (std::string family = MissingDocumentFont(); !family.empty())
+#ifdef _WIN32
+        return Format(Tr("the font %s is missing from the folder fonts beside the program: "
+                         "install the program again"),
+                      family);
+#else
         return Format(Tr("the font %s is missing: install the package %s"), family, FontPackage);
+#endif
     return {};
 }
 

@@ -1,11 +1,11 @@
 // tavtool series --analysis: the series measures of one subject, as text or JSON.
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "common/cp866.h"
 #include "database/base_file.h"
 #include "database/base_image.h"
+#include "database/subject_series.h"
 #include "method/series_analysis.h"
 #include "method/series_analysis_text.h"
 #include "tavtool/base_pass.h"
@@ -17,17 +17,6 @@
 #include "tavtool/shown_text.h"
 #include "tavtool/translation.h"
 
-namespace {
-
-// The stored date's text, its length byte taken at most as the field's width.
-std::string_view StoredDateText(BaseRecordSpan bytes) {
-    constexpr std::size_t Max = decltype(BaseRecord::date)::Capacity;
-    const std::size_t length = std::min<std::size_t>(bytes[BaseRecordOffset::Date], Max);
-    return {reinterpret_cast<const char*>(bytes.data()) + BaseRecordOffset::Date + 1, length};
-}
-
-} // namespace
-
 int ShowSeriesAnalysis(const SeriesRequest& request, Output& out, Output& err) {
     std::string key;
     if (!Utf8ToCp866Exact(request.surname, key)) {
@@ -38,23 +27,13 @@ int ShowSeriesAnalysis(const SeriesRequest& request, Output& out, Output& err) {
     OpenedBase base(request.basePath);
     if (base.result != IoOk)
         return SayFileError(err, Tr("cannot read"), request.basePath, base.result);
-    // The formula's group: every live record whose surname is the key, character for
-    // character, taken straight from the stored bytes.
+    // The formula's group, taken straight from the stored bytes.
     SeriesAnalysis analysis = BeginSeriesAnalysis(request.last, std::size_t(base.last + 1));
-    SeriesRecord exam;
-    bool found = false;
-    IoResult read = ScanBaseRecords(base.file, 0, base.last, [&](int16_t n, BaseRecordSpan bytes) {
-        if (StoredSurname(bytes) == key) {
-            found = true;
-            exam.record = n;
-            exam.date = StoredDateText(bytes);
-            exam.sex = bytes[BaseRecordOffset::Sex];
-            exam.age = bytes[BaseRecordOffset::Age];
-            exam.counts = StoredCounts(bytes);
-            AddToSeriesAnalysis(analysis, exam);
-        }
-        return true;
-    });
+    IoResult read =
+        ScanSubjectSeries(base.file, base.last, key, [&](int16_t n, BaseRecordSpan bytes) {
+            AddToSeriesAnalysis(analysis, StoredSeriesRecord(n, bytes));
+        });
+    const bool found = !analysis.examinations.empty() || !analysis.leftOut.empty();
     if (read != IoOk)
         return SayFileError(err, Tr("cannot read"), request.basePath, read);
     if (!found) {

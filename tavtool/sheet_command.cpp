@@ -130,8 +130,14 @@ int MakeSheet(const SheetRequest& request, Output& out, Output& err) {
         return FinishOutput(out, err, ExitTrouble);
     }
     if (std::string family = MissingDocumentFont(); !family.empty()) {
+#ifdef _WIN32
+        SayProblem(err, Format(Tr("the font %s is missing from the folder fonts beside the "
+                                  "program: install the program again"),
+                               family));
+#else
         SayProblem(
             err, Format(Tr("the font %s is missing: install the package %s"), family, FontPackage));
+#endif
         return ExitTrouble;
     }
     OpenedBase base(request.basePath);

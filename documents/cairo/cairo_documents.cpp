@@ -425,8 +425,9 @@ void CloseCairoDocument(void* document) {
     ReleaseCairoState(&StateOf(document));
 }
 
-constexpr DocumentOps CairoDocuments = {MissingCairoFont, OpenCairoDocument, CairoPageCount,
-                                        RenderCairoDocument, CloseCairoDocument};
+// Printing hands the PDF to the spooler.
+constexpr DocumentOps CairoDocuments = {MissingCairoFont,    OpenCairoDocument,  CairoPageCount,
+                                        RenderCairoDocument, CloseCairoDocument, nullptr};
 
 } // namespace
 

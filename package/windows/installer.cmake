@@ -30,16 +30,17 @@ add_custom_target(windows-zip ALL
           -DZIP=${TAV_WINDOWS_ZIP} -P ${PROJECT_SOURCE_DIR}/scripts/assemble-windows-zip.cmake
   BYPRODUCTS ${TAV_WINDOWS_ZIP}
   VERBATIM)
-add_dependencies(windows-zip tavmain mab tavtool tav_data tav_portraits)
+add_dependencies(windows-zip tavmain mab tavtool tav_data tav_portraits tav_document_fonts)
 
 find_program(TAV_MAKENSIS makensis)
 if(NOT TAV_MAKENSIS)
   message(STATUS "makensis is missing (package nsis): the Windows installer is not made")
   return()
 endif()
+# makensis crashes reading UTF-8 input in the C locale (a machine with no LANG set).
 add_custom_command(
   OUTPUT ${TAV_WINDOWS_SETUP}
-  COMMAND ${TAV_MAKENSIS} -V2 -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION}
+  COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 ${TAV_MAKENSIS} -V2 -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION}
           -DFILES=${PROJECT_BINARY_DIR}/zip/tav -DOUTFILE=${TAV_WINDOWS_SETUP}
           -DICON=${TAV_ICON_FILE} ${CMAKE_CURRENT_LIST_DIR}/tav.nsi
   DEPENDS ${TAV_WINDOWS_ZIP} ${CMAKE_CURRENT_LIST_DIR}/tav.nsi ${TAV_ICON_FILE}

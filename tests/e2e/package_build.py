@@ -136,11 +136,13 @@ def words(text):
 
 
 def check_licence():
-    """Every file under the Expat licence, whose text is the LICENSE file's, word for word."""
+    """Every file of the system under the Expat licence, whose text is the LICENSE file's, word
+    for word; the other paragraphs only for the library built into the Windows programs."""
     with open(os.path.join(ROOT, "usr/share/doc/tav/copyright"), encoding="utf-8") as f:
         paragraphs = f.read().split("\n\n")
     files = [p for p in paragraphs if p.startswith("Files:")]
-    assert len(files) == 1 and "Files: *\n" in files[0] + "\n" and "License: Expat" in files[0], files
+    assert "Files: *\n" in files[0] + "\n" and "License: Expat" in files[0], files
+    assert all(p.startswith("Files: third_party/") for p in files[1:]), files
     body = [p for p in paragraphs if p.startswith("License: Expat\n")]
     assert len(body) == 1, "no stand-alone Expat licence paragraph"
     with open(os.path.join(SOURCE, "LICENSE"), encoding="utf-8") as f:

@@ -273,7 +273,9 @@ def killed_import():
     with open(table, "w") as f:
         subprocess.run([os.path.join(cwd, "tavtool"), "export", source], stdout=f, check=True)
     env = dict(os.environ, TAV_FILE_SLOW_MS="200")
-    tool = subprocess.Popen([os.path.join(cwd, "tavtool"), "import", table, base], cwd=cwd,
+    # The table's records equal the base's: kept, so that the import has a file to write.
+    tool = subprocess.Popen([os.path.join(cwd, "tavtool"), "import", "--allow-duplicates",
+                             table, base], cwd=cwd,
                             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         while not new_file_open(tool.pid, cwd):

@@ -25,6 +25,31 @@ class Cell:
         return (0x80 if self.blink else 0) | (self.bg << 4) | self.fg
 
 
+# What this process made and must not leave behind, however the test ends: tmux servers
+# (with the program still running in them) and working directories (each holds a copy of
+# the programs). TAV_E2E_KEEP=1 keeps the directories to look at after a failure.
+CREATOR = os.getpid()
+SERVERS = []
+WORK_DIRS = []
+
+
+def clean_up():
+    if os.getpid() != CREATOR:
+        return
+    for server in SERVERS:
+        try:
+            subprocess.run(["tmux", "-L", server.socket, "-f", "/dev/null", "kill-server"],
+                           env=server.env, capture_output=True, check=False)
+        except OSError:
+            pass
+    if not os.environ.get("TAV_E2E_KEEP"):
+        for path in WORK_DIRS:
+            shutil.rmtree(path, ignore_errors=True)
+
+
+atexit.register(clean_up)
+
+
 class Tmux:
     """One private tmux server with one 80x25 session running a command."""
 
@@ -34,6 +59,7 @@ class Tmux:
         full_env = dict(os.environ)
         full_env.update(env or {})
         self.env = full_env
+        SERVERS.append(self)
         self.run("new-session", "-d", "-s", "t", "-x", str(width), "-y", str(height),
                  "-c", cwd, command)
         self.run("set-option", "-t", "t", "remain-on-exit", "on")
@@ -333,9 +359,7 @@ def binary(name):
 def work_dir(*programs):
     """A fresh working directory with the named staged files copied in."""
     path = tempfile.mkdtemp(prefix="tav-e2e-")
-    # Removed when the test ends, unless TAV_KEEP_WORK_DIRS asks to keep it for a look.
-    if not os.environ.get("TAV_KEEP_WORK_DIRS"):
-        atexit.register(shutil.rmtree, path, True)
+    WORK_DIRS.append(path)
     # The shell's document backend lies beside it, as installed.
     if "tavmain" in programs:
         programs += ("libtavdocuments.so",)

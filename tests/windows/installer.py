@@ -130,10 +130,11 @@ def resource_types(path):
 def installed_state():
     """Every installed file with its bytes and time, and the uninstall entry's data folder."""
     state = {}
-    for name in sorted(os.listdir(INSTALLED)):
-        path = os.path.join(INSTALLED, name)
-        with open(path, "rb") as f:
-            state[name] = (os.stat(path).st_mtime_ns, f.read())
+    for root, _, files in os.walk(INSTALLED):
+        for name in files:
+            path = os.path.join(root, name)
+            with open(path, "rb") as f:
+                state[os.path.relpath(path, INSTALLED)] = (os.stat(path).st_mtime_ns, f.read())
     return state, registry_value("DataFolder")
 
 
@@ -250,7 +251,9 @@ def decode_wine_string(text):
 
 
 def shipped_names():
-    return sorted(os.listdir(SHIPPED))
+    """The shipped files, those in subfolders (the fonts) as "folder/name"."""
+    return sorted(os.path.relpath(os.path.join(root, name), SHIPPED).replace(os.sep, "/")
+                  for root, _, files in os.walk(SHIPPED) for name in files)
 
 
 def data_folder():
@@ -332,7 +335,7 @@ def main():
         start_from_entry(log_dir)
         data = data_folder()
         texts_and_portraits = [n for n in shipped_names() if n.endswith((".txt", ".doc", ".pcx"))
-                               and n not in ("ЧИТАЙТЕ.txt", "LICENSE.txt")]
+                               and n != "ЧИТАЙТЕ.txt" and "LICENSE" not in n]
         assert len(texts_and_portraits) == 51, texts_and_portraits
         for name in texts_and_portraits:
             assert filecmp.cmp(os.path.join(SHIPPED, name), os.path.join(data, name), shallow=False), name
