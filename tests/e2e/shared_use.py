@@ -265,10 +265,7 @@ def killed_import():
         f.write(before)
     source = os.path.join(cwd, "source.BAZ")
     with open(source, "wb") as f:
-        # Records of their own: the import skips records the base already holds.
-        f.write(b"".join(short_string("94/03/11", 8) + short_string("ПЕТРОВ П П", 20)
-                         + "М".encode("cp866") + bytes([40]) + short_string("запись %d" % n, 80)
-                         + counts_of(1) for n in range(2000)))
+        f.write(stored_record() * 2000)
     table = os.path.join(cwd, "t.csv")
     with open(table, "w") as f:
         subprocess.run([os.path.join(cwd, "tavtool"), "export", source], stdout=f, check=True)
