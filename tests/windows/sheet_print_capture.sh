@@ -27,7 +27,7 @@ mkdir -p "$work/program" "$work/folder"
 
 # No printer at all (a prefix made while no scheduler answers): tav.pdf is written and kept,
 # and the failure is the printer's, told as no default printer (SheetFailure::Printer 6,
-# PrintFault::NoDefaultPrinter 3).
+# PrintFault::NoDefaultPrinter 4).
 mkdir -p "$work/none/program" "$work/none/folder"
 cp "$program" "$work/none/program/"
 cp -r "$fonts" "$work/none/program/fonts"
@@ -42,7 +42,7 @@ cp -r "$fonts" "$work/none/program/fonts"
     wineserver -k 2>/dev/null || true
     outcome=$(tr -d '\r' <"$work/none/print.out")
     case "$outcome" in
-    "failure 6 code "*" fault 3") ;;
+    "failure 6 code "*" fault 4") ;;
     *) echo "FAIL: without a printer the outcome is '$outcome' (exit $code)"; exit 1 ;;
     esac
     [ "$code" -eq 1 ] || { echo "FAIL: without a printer the exit is $code"; exit 1; }
