@@ -176,7 +176,8 @@ def upgrade_while_running(log_dir):
 def upgrade_failing_part_way():
     """An upgrade whose copy fails part way (a directory stands where a later file goes) ends
     with code 4 and leaves the installed files exactly as they were, the earlier programs put
-    back; with the obstacle gone it goes through and keeps no copy of the earlier files."""
+    back; a first installation failing so adds nothing; with the obstacle gone the upgrade goes
+    through and keeps no copy of the earlier files."""
     earlier = {"tavmain.exe": b"earlier shell", "tav.txt": b"earlier text", "r11.pcx": b"earlier"}
     for name, tail in earlier.items():
         with open(os.path.join(INSTALLED, name), "ab") as f:
@@ -190,6 +191,16 @@ def upgrade_failing_part_way():
     failed = wine(SETUP, "/S", timeout=240)
     assert failed.returncode == 4, failed
     assert installed_state() == before, "a failed upgrade changed the installed files"
+    # A first installation elsewhere failing the same way leaves only what was there, and the
+    # uninstall entry as it was.
+    fresh = unix_path(r"C:\Другая папка")
+    os.makedirs(os.path.join(fresh, "LICENSE-libharu.txt"))
+    entry = registry_value("InstallLocation")
+    failed = wine(SETUP, "/S", r"/D=C:\Другая папка", timeout=240)
+    assert failed.returncode == 4, failed
+    assert os.listdir(fresh) == ["LICENSE-libharu.txt"], os.listdir(fresh)
+    assert registry_value("InstallLocation") == entry
+    shutil.rmtree(fresh)
     shutil.rmtree(in_the_way)
     upgraded = wine(SETUP, "/S", timeout=240)
     assert upgraded.returncode == 0, upgraded
