@@ -8,8 +8,8 @@ a data folder named on the command line, the entry opens the shell there. The zi
 same folder, holds the same files, dated by the last commit.
 
 The second time: an upgrade while the shell runs is refused with nothing changed, and goes
-through once it has ended; an upgrade that fails part way puts the earlier files back; an option the installer cannot use is refused; a data folder with a
-space is taken quoted either way Windows programs pass it (the whole argument, or the folder),
+through once it has ended; an upgrade that fails part way puts the earlier files back; an
+option the installer cannot use is refused; a data folder with a space is taken quoted either way Windows programs pass it (the whole argument, or the folder),
 and a reinstall without /DATA= keeps it; the uninstaller asks first, naming the data folder
 that stays. The programs and the installer carry the project's icon and a version resource.
 
@@ -205,7 +205,8 @@ def upgrade_failing_part_way():
     upgraded = wine(SETUP, "/S", timeout=240)
     assert upgraded.returncode == 0, upgraded
     for name in shipped_names():
-        assert filecmp.cmp(os.path.join(SHIPPED, name), os.path.join(INSTALLED, name), shallow=False), name
+        assert filecmp.cmp(os.path.join(SHIPPED, name), os.path.join(INSTALLED, name),
+                           shallow=False), name
     assert sorted(os.listdir(INSTALLED)) == sorted(
         {n.split(os.sep)[0] for n in shipped_names()} | {"uninstall.exe"}), os.listdir(INSTALLED)
 
