@@ -11,7 +11,8 @@ The second time: an upgrade while the shell runs is refused with nothing changed
 through once it has ended; an upgrade that fails part way puts the earlier files back; an
 option the installer cannot use is refused; a data folder with a space is taken quoted either
 way Windows programs pass it (the whole argument, or the folder), and a reinstall without
-/DATA= keeps it; the uninstaller asks first, naming the data folder that stays. The programs and the installer carry the project's icon and a version resource.
+/DATA= keeps it; the uninstaller asks first, naming the data folder that stays. The programs
+and the installer carry the project's icon and a version resource.
 
 Wine opens a program started through a shortcut in a console of its own, which a terminal
 cannot show, so the shortcut is read here and its command run in tmux."""
