@@ -177,8 +177,126 @@ Function CheckNotRunning
   ${Loop}
 FunctionEnd
 
+; An upgrade is all or nothing: the installed files are first moved aside into a folder of
+; their own in the program's folder, and put back if anything fails; the data folder is never
+; touched. A directory in the way of a file is left where it is (the copy then fails).
+!define BACKUP "$INSTDIR\прежняя версия"
+; 0 nothing changed yet, 1 moving the installed files aside, 2 copying the new ones.
+Var Stage
+Var MoveFailed
+
+; Moves the files (not directories) matching $R1 in the subfolder $R0 ("" or "\fonts") from
+; the tree $R8 to the tree $R9, replacing what is there; $MoveFailed is 1 if one could not be.
+Function MoveMatching
+  ${Do}
+    FindFirst $R2 $R3 "$R8$R0\$R1"
+    ${DoWhile} $R3 != ""
+      ${IfNot} ${FileExists} "$R8$R0\$R3\*.*"
+        ${Break}
+      ${EndIf}
+      FindNext $R2 $R3
+    ${Loop}
+    FindClose $R2
+    ${If} $R3 == ""
+      ${Break}
+    ${EndIf}
+    Delete "$R9$R0\$R3"
+    ClearErrors
+    Rename "$R8$R0\$R3" "$R9$R0\$R3"
+    ${If} ${Errors}
+      StrCpy $MoveFailed 1
+      ${Break}
+    ${EndIf}
+  ${Loop}
+FunctionEnd
+
+; Calls FUNCTION for each name the installer puts in the program's folder ($R0 the subfolder,
+; $R1 the name or pattern), as the uninstaller lists them.
+!macro ForEachInstalled FUNCTION
+  !insertmacro OnName ${FUNCTION} "" "tavmain.exe"
+  !insertmacro OnName ${FUNCTION} "" "mab.exe"
+  !insertmacro OnName ${FUNCTION} "" "tavtool.exe"
+  !insertmacro OnName ${FUNCTION} "" "tav1.txt"
+  !insertmacro OnName ${FUNCTION} "" "tav.txt"
+  !insertmacro OnName ${FUNCTION} "" "tav.doc"
+  !insertmacro OnName ${FUNCTION} "" "r*.pcx"
+  !insertmacro OnName ${FUNCTION} "" "ЧИТАЙТЕ.txt"
+  !insertmacro OnName ${FUNCTION} "" "LICENSE.txt"
+  !insertmacro OnName ${FUNCTION} "" "LICENSE-libharu.txt"
+  !insertmacro OnName ${FUNCTION} "" "uninstall.exe"
+  !insertmacro OnName ${FUNCTION} "\fonts" "DejaVuSans.ttf"
+  !insertmacro OnName ${FUNCTION} "\fonts" "DejaVuSans-Bold.ttf"
+  !insertmacro OnName ${FUNCTION} "\fonts" "DejaVuSansMono.ttf"
+  !insertmacro OnName ${FUNCTION} "\fonts" "DejaVuSansMono-Bold.ttf"
+  !insertmacro OnName ${FUNCTION} "\fonts" "LICENSE.txt"
+!macroend
+!macro OnName FUNCTION FOLDER NAME
+  StrCpy $R0 "${FOLDER}"
+  StrCpy $R1 "${NAME}"
+  Call ${FUNCTION}
+!macroend
+
+Function DeleteMatching
+  Delete "$INSTDIR$R0\$R1"
+FunctionEnd
+
+; The files of the installation moved aside (MoveAside) or back (PutBack).
+Function MoveAside
+  StrCpy $R8 "$INSTDIR"
+  StrCpy $R9 "${BACKUP}"
+  !insertmacro ForEachInstalled MoveMatching
+FunctionEnd
+Function PutBack
+  StrCpy $R8 "${BACKUP}"
+  StrCpy $R9 "$INSTDIR"
+  !insertmacro ForEachInstalled MoveMatching
+FunctionEnd
+
+; A failed installation puts the earlier files back and removes what it added; the reason in a
+; window (none when silent) and exit code 4, or 5 if the earlier files could not all be put back
+; (they stay in the folder ${BACKUP}).
+Function .onInstFailed
+  ${If} $Stage == 0
+    Return
+  ${EndIf}
+  ${If} $Stage == 2
+    !insertmacro ForEachInstalled DeleteMatching
+  ${EndIf}
+  StrCpy $MoveFailed 0
+  Call PutBack
+  ${If} $MoveFailed == 0
+    RMDir /r "${BACKUP}"
+    RMDir "$INSTDIR\fonts"
+    RMDir "$INSTDIR"
+    IfSilent +2
+      MessageBox MB_OK|MB_ICONSTOP "Установка не удалась, файл в папке $INSTDIR не удалось записать. Прежние файлы программы восстановлены, ничего не изменено."
+    SetErrorLevel 4
+  ${Else}
+    IfSilent +2
+      MessageBox MB_OK|MB_ICONSTOP "Установка не удалась, и прежние файлы программы не удалось вернуть на место: они сохранены в папке ${BACKUP}."
+    SetErrorLevel 5
+  ${EndIf}
+FunctionEnd
+
 Section
   Call CheckNotRunning
+  StrCpy $Stage 1
+  ; What an installation that was cut off left aside goes back first.
+  ${If} ${FileExists} "${BACKUP}\*.*"
+    StrCpy $MoveFailed 0
+    Call PutBack
+    ${If} $MoveFailed == 1
+      Abort
+    ${EndIf}
+    RMDir /r "${BACKUP}"
+  ${EndIf}
+  CreateDirectory "${BACKUP}\fonts"
+  StrCpy $MoveFailed 0
+  Call MoveAside
+  ${If} $MoveFailed == 1
+    Abort
+  ${EndIf}
+  StrCpy $Stage 2
   SetOutPath "$INSTDIR"
   File "${FILES}\tavmain.exe"
   File "${FILES}\mab.exe"
@@ -194,7 +312,14 @@ Section
   File "${FILES}\fonts\*.ttf"
   File "${FILES}\fonts\LICENSE.txt"
   SetOutPath "$INSTDIR"
+  ClearErrors
   WriteUninstaller "$INSTDIR\uninstall.exe"
+  ${If} ${Errors}
+    Abort
+  ${EndIf}
+  ; Everything is in place: the earlier files are no longer needed.
+  StrCpy $Stage 0
+  RMDir /r "${BACKUP}"
 
   ; Started in the program's folder, the shell takes the user's own folder instead.
   SetShellVarContext all

@@ -8,10 +8,11 @@ a data folder named on the command line, the entry opens the shell there. The zi
 same folder, holds the same files, dated by the last commit.
 
 The second time: an upgrade while the shell runs is refused with nothing changed, and goes
-through once it has ended; an option the installer cannot use is refused; a data folder with a
-space is taken quoted either way Windows programs pass it (the whole argument, or the folder),
-and a reinstall without /DATA= keeps it; the uninstaller asks first, naming the data folder
-that stays. The programs and the installer carry the project's icon and a version resource.
+through once it has ended; an upgrade that fails part way puts the earlier files back; an
+option the installer cannot use is refused; a data folder with a space is taken quoted either
+way Windows programs pass it (the whole argument, or the folder), and a reinstall without
+/DATA= keeps it; the uninstaller asks first, naming the data folder that stays. The programs
+and the installer carry the project's icon and a version resource.
 
 Wine opens a program started through a shortcut in a console of its own, which a terminal
 cannot show, so the shortcut is read here and its command run in tmux."""
@@ -171,6 +172,44 @@ def upgrade_while_running(log_dir):
         tmux.close()
     upgraded = wine(SETUP, "/S", timeout=240)
     assert upgraded.returncode == 0, upgraded
+
+
+def upgrade_failing_part_way():
+    """An upgrade whose copy fails part way (a directory stands where a later file goes) ends
+    with code 4 and leaves the installed files exactly as they were, the earlier programs put
+    back; a first installation failing so adds nothing; with the obstacle gone the upgrade goes
+    through and keeps no copy of the earlier files."""
+    earlier = {"tavmain.exe": b"earlier shell", "tav.txt": b"earlier text", "r11.pcx": b"earlier"}
+    for name, tail in earlier.items():
+        with open(os.path.join(INSTALLED, name), "ab") as f:
+            f.write(tail)
+    in_the_way = os.path.join(INSTALLED, "LICENSE-libharu.txt")
+    os.remove(in_the_way)
+    os.makedirs(in_the_way)
+    with open(os.path.join(in_the_way, "kept"), "wb") as f:
+        f.write(b"not the installer's")
+    before = installed_state()
+    failed = wine(SETUP, "/S", timeout=240)
+    assert failed.returncode == 4, failed
+    assert installed_state() == before, "a failed upgrade changed the installed files"
+    # A first installation elsewhere failing the same way leaves only what was there, and the
+    # uninstall entry as it was.
+    fresh = unix_path(r"C:\Другая папка")
+    os.makedirs(os.path.join(fresh, "LICENSE-libharu.txt"))
+    entry = registry_value("InstallLocation")
+    failed = wine(SETUP, "/S", r"/D=C:\Другая папка", timeout=240)
+    assert failed.returncode == 4, failed
+    assert os.listdir(fresh) == ["LICENSE-libharu.txt"], os.listdir(fresh)
+    assert registry_value("InstallLocation") == entry
+    shutil.rmtree(fresh)
+    shutil.rmtree(in_the_way)
+    upgraded = wine(SETUP, "/S", timeout=240)
+    assert upgraded.returncode == 0, upgraded
+    for name in shipped_names():
+        assert filecmp.cmp(os.path.join(SHIPPED, name), os.path.join(INSTALLED, name),
+                           shallow=False), name
+    assert sorted(os.listdir(INSTALLED)) == sorted(
+        {n.split(os.sep)[0] for n in shipped_names()} | {"uninstall.exe"}), os.listdir(INSTALLED)
 
 
 def options_refused():
@@ -354,6 +393,7 @@ def main():
         assert filecmp.cmp(os.path.join(SHIPPED, "tav.doc"), os.path.join(data, "tav.doc"), shallow=False)
 
         upgrade_while_running(log_dir)
+        upgrade_failing_part_way()
         options_refused()
 
         # A silent uninstall; the uninstaller runs on from a copy of itself, waited for here.
