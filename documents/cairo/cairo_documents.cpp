@@ -1,5 +1,6 @@
 // The canvas on cairo and pango: recordings of the pages, and their rendering to a format.
 #include "documents/cairo/cairo_documents.h"
+#include "documents/svg_text.h"
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
@@ -136,39 +137,6 @@ PangoAlignment PangoAlignmentOf(TextAlign align) {
     return PANGO_ALIGN_LEFT;
 }
 
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", value);
-    return text;
-}
-
-std::string SvgColour(const Colour& colour) {
-    char text[16];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", int(std::lround(colour.red * 255)),
-                  int(std::lround(colour.green * 255)), int(std::lround(colour.blue * 255)));
-    return text;
-}
-
-void AppendEscaped(std::string& out, std::string_view text) {
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        default:
-            // Control codes have no place in XML.
-            if (uint8_t(c) >= 0x20 || c == '\t')
-                out += c;
-        }
-    }
-}
-
 // The layout's lines as SVG text elements at left, top, each stretched to the width pango
 // gave it, so a viewer's own font set the line as wide as here.
 void AppendSvgLines(std::string& out, PangoLayout* layout, std::string_view utf8, double left,
@@ -187,15 +155,15 @@ void AppendSvgLines(std::string& out, PangoLayout* layout, std::string_view utf8
         int advance = 0;
         pango_layout_line_index_to_x(line, line->start_index + int(text.size()), FALSE, &advance);
         const double baseline = double(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
-        out += "<text x=\"" + Number(left + double(logical.x) / PANGO_SCALE) + "\" y=\"" +
-               Number(top + baseline) + "\" font-family=\"" +
+        out += "<text x=\"" + SvgNumber(left + double(logical.x) / PANGO_SCALE) + "\" y=\"" +
+               SvgNumber(top + baseline) + "\" font-family=\"" +
                (style.family == TextFamily::Mono ? MonoFamily : SansFamily) + "\" font-size=\"" +
-               Number(style.sizePt) + "\"" +
+               SvgNumber(style.sizePt) + "\"" +
                (style.weight == TextWeight::Bold ? " font-weight=\"bold\"" : "") + " fill=\"" +
                SvgColour(style.colour) + "\" textLength=\"" +
-               Number(double(advance) / PANGO_SCALE) +
+               SvgNumber(double(advance) / PANGO_SCALE) +
                "\" lengthAdjust=\"spacingAndGlyphs\" xml:space=\"preserve\">";
-        AppendEscaped(out, text);
+        AppendSvgEscaped(out, text);
         out += "</text>\n";
     } while (pango_layout_iter_next_line(iter));
     pango_layout_iter_free(iter);
@@ -325,7 +293,7 @@ std::string RenderSvg(const CairoState& state, int page, std::string& bytes) {
     std::string text;
     for (std::size_t i = range.first; i < range.end; ++i)
         text += "<g transform=\"translate(0," +
-                Number(double(i - range.first) * (state.heightPt + PageGapPt)) + ")\">\n" +
+                SvgNumber(double(i - range.first) * (state.heightPt + PageGapPt)) + ")\">\n" +
                 state.svgText[i] + "</g>\n";
     bytes.insert(end, text);
     return {};
