@@ -202,10 +202,21 @@ def results_item_highlighted(tmux, item):
     return tmux.cells()[RESULTS_ROW[item]][41].attr == RESULTS_HIGHLIGHT
 
 
+RESULTS_ITEMS = {1: "ВОЗВРАТ", 2: "ЗАПИСЬ В БАЗУ", 3: "ПЕЧАТЬ"}
+
+
+def results_menu_drawn(tmux):
+    """The results menu with all three items on their rows: a console may paint the window
+    in pieces, so the title or one highlighted item alone does not mean the rest is there."""
+    rows = tmux.rows()
+    return "КУДА?" in tmux.text() and all(text in rows[RESULTS_ROW[n]]
+                                          for n, text in RESULTS_ITEMS.items())
+
+
 def results_menu(tmux):
-    """Esc from the viewer: the results menu, on ВОЗВРАТ."""
+    """Esc from the viewer: the results menu, whole, on ВОЗВРАТ."""
     tmux.keys("Escape")
-    tmux.wait_until(lambda: "КУДА?" in tmux.text() and results_item_highlighted(tmux, 1),
+    tmux.wait_until(lambda: results_menu_drawn(tmux) and results_item_highlighted(tmux, 1),
                     "the results menu on ВОЗВРАТ")
 
 
