@@ -25,9 +25,10 @@ EXPECTED = bytes.fromhex("010002000100020002000100020001000200010002000100010002
                          "0200010002000100010002000100020001000200010002000200010002000100")
 
 
-def mab_window(timeout=90.0):
+def mab_window(timeout=90.0, tmux=None):
     """The presenter's window once SDL has settled on it (its first one may be replaced);
-    on a busy machine a sanitizer build under software GL can take long to show it."""
+    on a busy machine a sanitizer build under software GL can take long to show it. When it
+    never comes, the shell's screen in tmux (if given) tells what became of the start."""
     seen, deadline = None, time.time() + timeout
     while time.time() < deadline:
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^mab$"],
@@ -36,7 +37,10 @@ def mab_window(timeout=90.0):
             return seen
         seen = found[0] if found else None
         time.sleep(0.25)
-    raise AssertionError("no mab window")
+    found = subprocess.run(["xdotool", "search", "--name", "mab"], capture_output=True,
+                           text=True).stdout.split()
+    raise AssertionError("no mab window (windows named mab, visible or not: %s)%s" % (
+        found, "; the shell shows:\n" + tmux.text() if tmux else ""))
 
 
 def xdotool(*args):
@@ -64,9 +68,9 @@ def wait_screen(window, name, timeout=20):
         raise AssertionError("mab did not show " + name)
 
 
-def through_main_round():
+def through_main_round(tmux=None):
     """mab's window, given the screen, with four marks in every series of the main round."""
-    window = mab_window()
+    window = mab_window(tmux=tmux)
     # With no window manager to make it full-screen, the test gives it the screen.
     xdotool("windowmove", window, "0", "0", "windowsize", window, "1024", "768",
             "windowfocus", window)

@@ -57,7 +57,7 @@ def run_through_presenter():
 
         tmux.keys("Enter")
         answer_place(tmux)
-        through_comparative_round(through_main_round())
+        through_comparative_round(through_main_round(tmux))
 
         wait_item(tmux, 5, 30)
 
@@ -120,7 +120,7 @@ def failed_run(name, command, message, act=None, missing=()):
         enter_subject(tmux, REPEAT)
         start_test(tmux, 1)
         if act:
-            act(cwd)
+            act(cwd, tmux)
         tmux.wait_until(lambda: message in tmux.text() and "Портретный тест Сонди" in tmux.text(),
                         "%s: the message over the shell's screen" % name, 60)
         tmux.keys("Space")
@@ -137,8 +137,8 @@ def failed_run(name, command, message, act=None, missing=()):
         tmux.close()
 
 
-def killed_in_comparative_round(cwd):
-    window = through_main_round()
+def killed_in_comparative_round(cwd, tmux):
+    window = through_main_round(tmux)
     wait_screen(window, "comparative:1")
     with open(os.path.join(cwd, "tav.dat"), "rb") as f:
         assert len(f.read()) == 32, "the main round on disk before the kill"
@@ -147,8 +147,8 @@ def killed_in_comparative_round(cwd):
     os.kill(int(pid), signal.SIGKILL)
 
 
-def stopped_in_main_round(cwd):
-    window = mab_window()
+def stopped_in_main_round(cwd, tmux):
+    window = mab_window(tmux=tmux)
     xdotool("windowmove", window, "0", "0", "windowsize", window, "1024", "768",
             "windowfocus", window)
     wait_screen(window, "main:1")
@@ -158,8 +158,8 @@ def stopped_in_main_round(cwd):
     subprocess.run(["xdotool", "key", STOP], stderr=subprocess.DEVNULL)
 
 
-def stopped_in_comparative_round(cwd):
-    window = through_main_round()
+def stopped_in_comparative_round(cwd, tmux):
+    window = through_main_round(tmux)
     wait_screen(window, "comparative:1")
     with open(os.path.join(cwd, "tav.dat"), "rb") as f:
         assert len(f.read()) == 32, "the main round on disk before the stop"

@@ -95,7 +95,7 @@ def main():
 
         # Item 2: both rounds in mab's window; the shell comes back on item 5 with results.
         start_test(tmux, 1)
-        through_comparative_round(through_main_round())
+        through_comparative_round(through_main_round(tmux))
         wait_item(tmux, 5, 30)
         assert item_text(tmux.rows(), 6) == "РЕЗУЛЬТАТЫ  +", tmux.text()
         with open(os.path.join(cwd, "tav.dat"), "rb") as f:
