@@ -49,7 +49,11 @@ def main():
         tmux.keys("F1")
         tmux.wait_until(lambda: tmux.rows()[14][10:68].rstrip() == KEYS, "the formula's keys")
         tmux.literal("2")
+        # The job reaches the spooler before the shell says so for a second; a key typed in
+        # that second is taken as typed ahead and dropped, so the next key waits for the
+        # message to come and go.
         tmux.wait_until(lambda: jobs(cwd) == ["lp-job-1"], "one print job")
+        tmux.wait_for("tav.pdf ЗАПИСАН И ОТПРАВЛЕН НА ПЕЧАТЬ")
         tmux.wait_until(lambda: "ОТПРАВЛЕН НА ПЕЧАТЬ" not in tmux.text() and
                         tmux.rows()[14][10:68].rstrip() == KEYS, "the formula window again")
         with open(os.path.join(cwd, "tav.pdf"), "rb") as f:
