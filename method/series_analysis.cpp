@@ -35,7 +35,10 @@ constexpr Concordance ConcordanceOfClasses(ReactionClass foreground, ReactionCla
     return Concordance::New;
 }
 
-// The cell of a factor's four counts.
+// A factor's four counts as one number, three bits a count: the main round's liked and
+// disliked, then the comparative round's.
+constexpr int CountBits = 3;
+constexpr int FactorCells = 1 << (4 * CountBits);
 constexpr int FactorCell(int liked, int disliked, int backLiked, int backDisliked) {
     return liked | disliked << CountBits | backLiked << (2 * CountBits) |
            backDisliked << (3 * CountBits);
@@ -59,21 +62,25 @@ constexpr auto CellKinds = [] {
     return kinds;
 }();
 
-// The sign kind of each main-round pair; pairs outside the sign table never occur.
-constexpr auto PairKinds = [] {
-    std::array<uint8_t, RoundPairs> kinds = {};
-    for (int liked = 0; liked < SignLevels; ++liked)
-        for (int disliked = 0; disliked < SignLevels; ++disliked)
-            kinds[liked | disliked << CountBits] = SignKindTable[liked][disliked];
-    return kinds;
-}();
-
-// Eight counts in one vector, and the same bytes as four lanes of a factor's two counts. GCC
-// and Clang make SSE2 of them on x86-64 and plain words where there is no vector unit, so that
-// one form serves every machine.
+// Eight counts in one vector, the same bytes as four lanes of a factor's two counts, and eight
+// counts narrowed to bytes. GCC and Clang make SSE2 of them on x86-64 and plain words where there
+// is no vector unit, so that one form serves every machine.
 using CountLanes = uint16_t __attribute__((vector_size(16)));
 using PairLanes = uint32_t __attribute__((vector_size(16)));
-constexpr int LaneCounts = int(sizeof(CountLanes) / sizeof(int16_t));
+using NarrowLanes = uint8_t __attribute__((vector_size(8)));
+constexpr int LaneCounts = int(sizeof(CountLanes) / sizeof(uint16_t));
+using RecordLanes = std::array<CountLanes, std::tuple_size_v<ChoiceCounts> / LaneCounts>;
+
+// The 32 counts from their stored form, 16 bits little-endian each.
+RecordLanes LoadCounts(const uint8_t* stored) {
+    RecordLanes lanes;
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+        std::memcpy(&lanes[i], stored + i * sizeof(CountLanes), sizeof(CountLanes));
+        if constexpr (std::endian::native == std::endian::big)
+            lanes[i] = lanes[i] << 8 | lanes[i] >> 8;
+    }
+    return lanes;
+}
 
 // Each lane's two counts read unsigned and added in 32 bits.
 inline PairLanes PairSums(CountLanes counts) {
@@ -83,15 +90,11 @@ inline PairLanes PairSums(CountLanes counts) {
 
 // A record's counts at a glance, as nearly every record is sound: true when every factor's four,
 // read unsigned, add up to exactly its portraits, which only counts from 0 to 6 can do.
-bool CountsSound(const ChoiceCounts& counts) {
-    constexpr int Comparative = ComparativeLikedIndex(0);
+bool CountsSound(const RecordLanes& lanes) {
+    constexpr std::size_t Comparative = std::tuple_size_v<RecordLanes> / 2;
     PairLanes faults = {};
-    for (int first = 0; first < Comparative; first += LaneCounts) {
-        CountLanes main, back;
-        std::memcpy(&main, counts.data() + first, sizeof main);
-        std::memcpy(&back, counts.data() + Comparative + first, sizeof back);
-        faults |= (PairSums(main) + PairSums(back)) ^ FactorPortraits;
-    }
+    for (std::size_t i = 0; i < Comparative; ++i)
+        faults |= (PairSums(lanes[i]) + PairSums(lanes[Comparative + i])) ^ FactorPortraits;
     uint64_t words[2];
     std::memcpy(words, &faults, sizeof words);
     return (words[0] | words[1]) == 0;
@@ -167,9 +170,14 @@ void CountSigns(SeriesAnalysis& analysis, const AnalysedExamination& exam) {
 }
 
 void CountPairSigns(SeriesAnalysis& analysis) {
-    for (int f = 0; f < FactorCount; ++f)
-        for (int pair = 0; pair < RoundPairs; ++pair)
-            analysis.signCounts[f][PairKinds[pair]] += analysis.progress.pairCounts[f][pair];
+    const std::vector<int>& pairs = analysis.progress.pairCounts;
+    for (std::size_t at = 0; at < pairs.size(); ++at)
+        if (pairs[at] != 0) {
+            const auto pair = uint16_t(at % StoredPairs);
+            uint8_t counts[2];
+            std::memcpy(counts, &pair, sizeof counts);
+            analysis.signCounts[at / StoredPairs][SignKindTable[counts[0]][counts[1]]] += pairs[at];
+        }
 }
 
 void SumFactors(SeriesAnalysis& analysis) {
@@ -332,29 +340,66 @@ SeriesAnalysis BeginSeriesAnalysis(int last, std::size_t expected) {
     return analysis;
 }
 
-void AddToSeriesAnalysis(SeriesAnalysis& analysis, const SeriesRecord& exam) {
+namespace {
+
+// Adds a sound examination; false, with nothing added, when the quick checks fail and the
+// caller is to name the reason.
+bool AddIfSound(SeriesAnalysis& analysis, int record, const uint8_t* storedCounts,
+                std::string_view date, uint8_t sex, int age) {
+    const RecordLanes lanes = LoadCounts(storedCounts);
     int32_t dateKey = 0;
-    if (!CountsSound(exam.counts) || !ReadDateKey(exam.date, dateKey) || !SexAcceptable(exam.sex)) {
-        analysis.leftOut.push_back(FaultOf(exam));
-        return;
-    }
+    if (!CountsSound(lanes) || !ReadDateKey(date, dateKey) || !SexAcceptable(sex))
+        return false;
     std::vector<AnalysedExamination>& exams = analysis.examinations;
     // Field by field, so that no part of it is copied again.
     AnalysedExamination& added = exams.emplace_back();
     added.number = int(exams.size());
-    added.record = exam.record;
+    added.record = record;
     added.dateKey = dateKey;
-    added.sex = exam.sex;
-    added.age = int16_t(exam.age);
-    for (std::size_t i = 0; i < added.counts.size(); ++i)
-        added.counts[i] = uint8_t(exam.counts[i]);
+    added.sex = sex;
+    added.age = int16_t(age);
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+        const auto narrow = __builtin_convertvector(lanes[i], NarrowLanes);
+        std::memcpy(added.counts.data() + i * sizeof narrow, &narrow, sizeof narrow);
+    }
     if (exams.size() > 1)
         NoteProgress(analysis.progress, exams);
-    // The whole series counts: its signs are counted on the way.
-    if (analysis.last <= 0)
-        for (int f = 0; f < FactorCount; ++f)
-            ++analysis.progress.pairCounts[f][exam.counts[LikedIndex(f)] |
-                                              exam.counts[DislikedIndex(f)] << CountBits];
+    // The whole series counts: its signs are counted on the way, each factor's main round by
+    // its two bytes as they lie in the examination.
+    if (analysis.last <= 0) {
+        std::vector<int>& pairs = analysis.progress.pairCounts;
+        if (pairs.empty())
+            pairs.resize(FactorCount * StoredPairs);
+        for (int f = 0; f < FactorCount; ++f) {
+            uint16_t pair;
+            std::memcpy(&pair, added.counts.data() + LikedIndex(f), sizeof pair);
+            ++pairs[std::size_t(f * StoredPairs + pair)];
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void AddToSeriesAnalysis(SeriesAnalysis& analysis, const SeriesRecord& exam) {
+    std::array<uint8_t, sizeof(ChoiceCounts)> stored;
+    for (std::size_t i = 0; i < exam.counts.size(); ++i) {
+        stored[2 * i] = uint8_t(exam.counts[i]);
+        stored[2 * i + 1] = uint8_t(uint16_t(exam.counts[i]) >> 8);
+    }
+    if (!AddIfSound(analysis, exam.record, stored.data(), exam.date, exam.sex, exam.age))
+        analysis.leftOut.push_back(FaultOf(exam));
+}
+
+void AddStoredToSeriesAnalysis(SeriesAnalysis& analysis, int record,
+                               std::span<const uint8_t, BaseRecordSize> bytes) {
+    constexpr std::size_t DateMax = decltype(BaseRecord::date)::Capacity;
+    const std::size_t dateLength = std::min<std::size_t>(bytes[BaseRecordOffset::Date], DateMax);
+    const std::string_view date(
+        reinterpret_cast<const char*>(bytes.data()) + BaseRecordOffset::Date + 1, dateLength);
+    if (!AddIfSound(analysis, record, bytes.data() + BaseRecordOffset::Counts, date,
+                    bytes[BaseRecordOffset::Sex], bytes[BaseRecordOffset::Age]))
+        analysis.leftOut.push_back(FaultOf(StoredSeriesRecord(record, bytes)));
 }
 
 void FinishSeriesAnalysis(SeriesAnalysis& analysis) {

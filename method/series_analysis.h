@@ -88,12 +88,9 @@ inline constexpr auto KindClasses = [] {
     return classes;
 }();
 
-// A factor's four counts from 0 to 7 as one number of twelve bits, three bits a count: the main
-// round's liked and disliked, then the comparative round's. Its low six bits are the main round's
-// pair.
-inline constexpr int CountBits = 3;
-inline constexpr int FactorCells = 1 << (4 * CountBits);
-inline constexpr int RoundPairs = 1 << (2 * CountBits);
+// A round's liked and disliked count of one factor (each from 0 to 6) read as one 16-bit number
+// from their two bytes in memory, whatever the machine's byte order, is less than this.
+inline constexpr int StoredPairs = (FactorPortraits << 8 | FactorPortraits) + 1;
 
 // One examination as analysed, kept small: a full database is one subject's series at most.
 // The counts are kept and the signs read from them when shown.
@@ -197,9 +194,9 @@ struct SeriesAnalysis {
     // What adding the examinations noted on the way, so that finishing goes over them again
     // only where it must.
     struct Progress {
-        // Each factor's main-round pairs counted over the whole series; they become the sign
-        // counts once, at the end.
-        std::array<std::array<int, RoundPairs>, FactorCount> pairCounts = {};
+        // Each factor's main-round pairs counted over the whole series, StoredPairs a factor;
+        // they become the sign counts once, at the end.
+        std::vector<int> pairCounts;
         // In date order as added (the shell appends them so).
         bool inDateOrder = true;
         // As added: the records whose sex is not the first one's, and each step where the age
@@ -217,6 +214,9 @@ SeriesAnalysis AnalyseSeries(std::span<const SeriesRecord> series, int last = 0)
 // the number expected, to reserve room), add each, then finish.
 SeriesAnalysis BeginSeriesAnalysis(int last = 0, std::size_t expected = 0);
 void AddToSeriesAnalysis(SeriesAnalysis& analysis, const SeriesRecord& exam);
+// The same straight from a stored record's bytes, as a scan over the file meets them.
+void AddStoredToSeriesAnalysis(SeriesAnalysis& analysis, int record,
+                               std::span<const uint8_t, BaseRecordSize> bytes);
 void FinishSeriesAnalysis(SeriesAnalysis& analysis);
 
 // "Ss", "Phy", or the vector alone ("P") when the degree is 0.

@@ -83,22 +83,26 @@ TEST(BaseRecordLayoutTest, RandomBytesDecodeWithinTheirFields) {
 // The surname a scan looks for matches exactly what the stored field reads as, whatever lies
 // behind the value and however long the length byte says it is.
 TEST(BaseRecordLayoutTest, StoredSurnameKeyMatchesTheFieldAsRead) {
+    constexpr std::string_view Name = "ИВАНОВ А Н"_cp, Longer = "ИВАНОВ А НИЧ Б"_cp;
     const std::string full(20, 'X');
     struct Case {
         const char* what;
         uint8_t length;
-        std::string field;
+        std::string_view field;
     };
     const Case records[] = {
-        {"zeros behind", 10, std::string("ИВАНОВ А Н"_cp)},
-        {"an older, longer value behind", 10, std::string("ИВАНОВ А НИЧ Б"_cp)},
-        {"the field full", 20, full},
-        {"a length beyond the field", 200, full},
-        {"empty", 0, std::string("ИВАНОВ"_cp)},
+        {"zeros behind", 10, Name},   {"an older, longer value behind", 10, Longer},
+        {"the field full", 20, full}, {"a length beyond the field", 200, full},
+        {"empty", 0, Name},
     };
-    const std::string name = std::string("ИВАНОВ А Н"_cp);
-    const std::string keys[] = {name,       name.substr(0, 8), name + "\x88\x97 \x81", full,
-                                full + "X", full.substr(1),    name.substr(0, 6),      ""};
+    const std::string keys[] = {std::string(Name),
+                                std::string(Name.substr(0, 8)),
+                                std::string(Longer),
+                                full,
+                                full + "X",
+                                full.substr(1),
+                                "",
+                                std::string(Name.substr(0, 6))};
     for (const Case& c : records) {
         BaseRecordBytes bytes;
         bytes.fill(0);
