@@ -51,7 +51,8 @@ BaseRecord DecodeBaseRecord(std::span<const uint8_t, BaseRecordSize> bytes) {
 StoredSurnameKey MakeStoredSurnameKey(std::string_view surname) {
     constexpr std::size_t Width = decltype(BaseRecord::surname)::Capacity;
     // The field's bytes and mask laid out as in a record, then read as words the same way.
-    std::array<uint8_t, 8 *StoredSurnameKey::Words> bytes = {}, mask = {};
+    constexpr std::size_t Covered = sizeof(StoredSurnameKey::bytes);
+    std::array<uint8_t, Covered> bytes = {}, mask = {};
     StoredSurnameKey key;
     const std::size_t length = std::min(surname.size(), Width);
     if (surname.size() < Width) {
