@@ -73,7 +73,7 @@ bool AnalyseBase() {
     SeriesAnalysis analysis = BeginSeriesAnalysis(0, std::size_t(base.last) + 1);
     IoResult read =
         ScanSubjectSeries(base.file, base.last, key, [&](int16_t n, BaseRecordSpan bytes) {
-            AddToSeriesAnalysis(analysis, StoredSeriesRecord(n, bytes));
+            AddStoredToSeriesAnalysis(analysis, n, bytes);
         });
     FinishSeriesAnalysis(analysis);
     benchmark::DoNotOptimize(analysis.sumZeros);

@@ -47,3 +47,23 @@ BaseRecord DecodeBaseRecord(std::span<const uint8_t, BaseRecordSize> bytes) {
     record.counts = StoredCounts(bytes);
     return record;
 }
+
+StoredSurnameKey MakeStoredSurnameKey(std::string_view surname) {
+    constexpr std::size_t Width = decltype(BaseRecord::surname)::Capacity;
+    // The field's bytes and mask laid out as in a record, then read as words the same way.
+    constexpr std::size_t Covered = sizeof(StoredSurnameKey::bytes);
+    std::array<uint8_t, Covered> bytes = {}, mask = {};
+    StoredSurnameKey key;
+    const std::size_t length = std::min(surname.size(), Width);
+    if (surname.size() < Width) {
+        bytes[0] = uint8_t(length);
+        mask[0] = 0xFF;
+    } else {
+        key.leastLength = surname.size() == Width ? int(Width) : 256;
+    }
+    std::memcpy(bytes.data() + 1, surname.data(), length);
+    std::fill_n(mask.begin() + 1, length, uint8_t(0xFF));
+    std::memcpy(key.bytes.data(), bytes.data(), bytes.size());
+    std::memcpy(key.mask.data(), mask.data(), mask.size());
+    return key;
+}

@@ -43,6 +43,30 @@ inline std::string_view StoredSurname(std::span<const uint8_t, BaseRecordSize> b
     return {reinterpret_cast<const char*>(bytes.data()) + BaseRecordOffset::Surname + 1, length};
 }
 
+// A surname to look for in stored records, made once for a scan: the bytes its field would
+// hold (the length byte, then the characters) and which of them decide, as whole words, so
+// that each record costs a few word compares. Matches what StoredSurname(bytes) == surname
+// tells.
+struct StoredSurnameKey {
+    static constexpr std::size_t Words = 3;
+    std::array<uint64_t, Words> bytes = {}, mask = {};
+    // The least length byte that matches, for a surname that fills the field (a longer length
+    // reads as the width) or is too long for it (nothing matches); 0 when the mask holds it.
+    int leastLength = 0;
+};
+StoredSurnameKey MakeStoredSurnameKey(std::string_view surname);
+
+inline bool HasStoredSurname(std::span<const uint8_t, BaseRecordSize> bytes,
+                             const StoredSurnameKey& key) {
+    uint64_t differ = 0;
+    for (std::size_t i = 0; i < StoredSurnameKey::Words; ++i) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + BaseRecordOffset::Surname + 8 * i, sizeof word);
+        differ |= (word ^ key.bytes[i]) & key.mask[i];
+    }
+    return differ == 0 && bytes[BaseRecordOffset::Surname] >= key.leastLength;
+}
+
 inline ChoiceCounts StoredCounts(std::span<const uint8_t, BaseRecordSize> bytes) {
     ChoiceCounts counts;
     if constexpr (std::endian::native == std::endian::little) {

@@ -21,8 +21,9 @@ struct SeriesExamination {
 // decoding; bytes are valid during the visit only. A failed read stops with its code.
 template <typename Visit>
 IoResult ScanSubjectSeries(BaseFile& base, int16_t last, std::string_view surname, Visit visit) {
+    const StoredSurnameKey key = MakeStoredSurnameKey(surname);
     return ScanBaseRecords(base, 0, last, [&](int16_t n, BaseRecordSpan bytes) {
-        if (StoredSurname(bytes) == surname)
+        if (HasStoredSurname(bytes, key))
             visit(n, bytes);
         return true;
     });

@@ -171,7 +171,7 @@ void DrawTensionTable(Pen& pen, const SeriesAnalysis& analysis) {
                                           std::to_string(exam.record + 1)};
         for (int f = 0; f < FactorCount; ++f)
             cells.push_back(Shown(exam.ForegroundSign(f)));
-        cells.insert(cells.end(), {std::to_string(exam.zeros), std::to_string(exam.ambivalent),
+        cells.insert(cells.end(), {std::to_string(exam.Zeros()), std::to_string(exam.Ambivalent()),
                                    std::to_string(exam.Tension())});
         DrawRow(pen.canvas, MarginPt, pen.y, widths, cells, false);
         pen.y += RowPt;

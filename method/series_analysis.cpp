@@ -2,7 +2,8 @@
 #include "method/series_analysis.h"
 
 #include <algorithm>
-#include <optional>
+#include <bit>
+#include <cstring>
 #include <utility>
 
 #include "common/record_rules.h"
@@ -34,82 +35,69 @@ constexpr Concordance ConcordanceOfClasses(ReactionClass foreground, ReactionCla
     return Concordance::New;
 }
 
-// One factor's four counts as one index, three bits each (a count of 7 has a cell too, so that
-// a record's counts need one range check before the lookups), and what the cell gives: the
-// foreground's and the background's sign kinds, whether the four add up to the factor's
-// portraits, and the foreground's class as a zero or an ambivalent, in bytes of their own so
-// that the day's tension is one add a factor.
+// A factor's four counts as one number, three bits a count: the main round's liked and
+// disliked, then the comparative round's.
 constexpr int CountBits = 3;
 constexpr int FactorCells = 1 << (4 * CountBits);
-constexpr uint32_t SoundTotal = 0x100, ZeroOne = 1u << 16, AmbivalentOne = 1u << 24;
-
-constexpr int FactorCell(const ChoiceCounts& counts, int f) {
-    return counts[LikedIndex(f)] << (3 * CountBits) | counts[DislikedIndex(f)] << (2 * CountBits) |
-           counts[ComparativeLikedIndex(f)] << CountBits | counts[ComparativeDislikedIndex(f)];
+constexpr int FactorCell(int liked, int disliked, int backLiked, int backDisliked) {
+    return liked | disliked << CountBits | backLiked << (2 * CountBits) |
+           backDisliked << (3 * CountBits);
 }
 
-constexpr auto FactorTable = [] {
-    std::array<uint32_t, FactorCells> cells = {};
+// Each sound cell's foreground sign kind, and its background's from bit 4.
+constexpr auto CellKinds = [] {
+    std::array<uint8_t, FactorCells> kinds = {};
     for (int liked = 0; liked < SignLevels; ++liked)
         for (int disliked = 0; disliked < SignLevels; ++disliked)
             for (int backLiked = 0; backLiked < SignLevels; ++backLiked)
                 for (int backDisliked = 0; backDisliked < SignLevels; ++backDisliked) {
                     if (liked + disliked + backLiked + backDisliked != FactorPortraits)
                         continue;
-                    const uint8_t front = SignKindTable[liked][disliked];
                     const uint8_t back = liked + disliked >= FactorPortraits - 1
                                              ? ForcedNullKind
                                              : SignKindTable[backLiked][backDisliked];
-                    const int cell = liked << (3 * CountBits) | disliked << (2 * CountBits) |
-                                     backLiked << CountBits | backDisliked;
-                    const ReactionClass reaction = KindClasses[front];
-                    cells[cell] = SoundTotal | front | uint32_t(back) << 4 |
-                                  (reaction == ReactionClass::Zero ? ZeroOne : 0) |
-                                  (reaction == ReactionClass::Ambivalent ? AmbivalentOne : 0);
+                    kinds[FactorCell(liked, disliked, backLiked, backDisliked)] =
+                        uint8_t(SignKindTable[liked][disliked] | back << 4);
                 }
-    return cells;
+    return kinds;
 }();
 
-using FactorEntries = std::array<uint32_t, FactorCount>;
+// Eight counts in one vector, the same bytes as four lanes of a factor's two counts, and eight
+// counts narrowed to bytes. GCC and Clang make SSE2 of them on x86-64 and plain words where there
+// is no vector unit, so that one form serves every machine.
+using CountLanes = uint16_t __attribute__((vector_size(16)));
+using PairLanes = uint32_t __attribute__((vector_size(16)));
+using NarrowLanes = uint8_t __attribute__((vector_size(8)));
+constexpr int LaneCounts = int(sizeof(CountLanes) / sizeof(uint16_t));
+using RecordLanes = std::array<CountLanes, std::tuple_size_v<ChoiceCounts> / LaneCounts>;
 
-// Why a record that failed the quick checks cannot be analysed (entries are not needed then).
-std::optional<LeftOutRecord> CountFaultOf(const SeriesRecord& exam) {
-    for (int i = 0; i < int(exam.counts.size()); ++i)
-        if (!CountAcceptable(exam.counts[i]))
-            return LeftOutRecord{exam.record, LeftOutReason::CountOutside, (i % 16) / 2,
-                                 exam.counts[i]};
-    for (int f = 0; f < FactorCount; ++f)
-        if ((FactorTable[FactorCell(exam.counts, f)] & SoundTotal) == 0)
-            return LeftOutRecord{exam.record, LeftOutReason::TotalNotSix, f,
-                                 exam.counts[LikedIndex(f)] + exam.counts[DislikedIndex(f)] +
-                                     exam.counts[ComparativeLikedIndex(f)] +
-                                     exam.counts[ComparativeDislikedIndex(f)]};
-    return std::nullopt;
+// The 32 counts from their stored form, 16 bits little-endian each.
+RecordLanes LoadCounts(const uint8_t* stored) {
+    RecordLanes lanes;
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+        std::memcpy(&lanes[i], stored + i * sizeof(CountLanes), sizeof(CountLanes));
+        if constexpr (std::endian::native == std::endian::big)
+            lanes[i] = lanes[i] << 8 | lanes[i] >> 8;
+    }
+    return lanes;
 }
 
-// The first reason a record cannot be analysed, if any; otherwise its factors' entries and
-// its date.
-std::optional<LeftOutRecord> FaultOf(const SeriesRecord& exam, FactorEntries& entries,
-                                     StoredDate& date) {
-    // All counts at once first, then one lookup a factor: nearly every record is sound.
-    uint16_t bits = 0;
-    for (int16_t count : exam.counts)
-        bits = uint16_t(bits | uint16_t(count));
-    uint32_t sound = 0;
-    if ((bits & ~((1u << CountBits) - 1)) == 0) {
-        sound = SoundTotal;
-        for (int f = 0; f < FactorCount; ++f) {
-            entries[f] = FactorTable[FactorCell(exam.counts, f)];
-            sound &= entries[f];
-        }
-    }
-    if (sound == 0)
-        return CountFaultOf(exam);
-    if (!ParseDateForm(exam.date, date))
-        return LeftOutRecord{exam.record, LeftOutReason::DateUnreadable, 0, 0};
-    if (!SexAcceptable(exam.sex))
-        return LeftOutRecord{exam.record, LeftOutReason::SexUnknown, 0, exam.sex};
-    return std::nullopt;
+// Each lane's two counts read unsigned and added in 32 bits.
+inline PairLanes PairSums(CountLanes counts) {
+    const auto pairs = PairLanes(counts);
+    return (pairs & 0xFFFF) + (pairs >> 16);
+}
+
+// A record's counts at a glance, as nearly every record is sound: true when every factor's four,
+// read unsigned, add up to exactly its portraits, which only counts from 0 to 6 can do.
+bool CountsSound(const RecordLanes& lanes) {
+    constexpr std::size_t Comparative = std::tuple_size_v<RecordLanes> / 2;
+    PairLanes faults = {};
+    for (std::size_t i = 0; i < Comparative; ++i)
+        faults |= (PairSums(lanes[i]) + PairSums(lanes[Comparative + i])) ^ FactorPortraits;
+    uint64_t words[2];
+    std::memcpy(words, &faults, sizeof words);
+    return (words[0] | words[1]) == 0;
 }
 
 // Year, month and day as one number, the stored year in its century.
@@ -118,30 +106,78 @@ int32_t DateKey(const StoredDate& date) {
     return year * 10000 + date.month * 100 + date.day;
 }
 
-// The examination from its factors' entries; its signs counted into counts unless null.
-void AnalyseExamination(AnalysedExamination& out, const SeriesRecord& exam,
-                        const FactorEntries& entries, const StoredDate& date,
-                        std::array<std::array<int, SignKinds>, FactorCount>* counts) {
-    out.record = exam.record;
-    out.dateKey = DateKey(date);
-    out.sex = exam.sex;
-    out.age = int16_t(exam.age);
-    uint32_t tension = 0;
-    for (int f = 0; f < FactorCount; ++f) {
-        const uint8_t kind = uint8_t(entries[f] & 0x0F);
-        out.foreground[f] = kind;
-        out.background[f] = uint8_t((entries[f] >> 4) & 0x0F);
-        tension += entries[f] >> 16;
-        if (counts != nullptr)
-            ++(*counts)[f][kind];
-    }
-    out.zeros = uint8_t(tension & 0xFF);
-    out.ambivalent = uint8_t(tension >> 8);
+// The date's form, as ParseDateForm takes it, read into its key: the eight characters tested
+// at once against "00/00/00" (each byte a digit or the slash), then the month and the day by
+// value, since every record needs it.
+bool ReadDateKey(std::string_view date, int32_t& key) {
+    constexpr std::array<char, DateWidth> Form = {'0', '0', '/', '0', '0', '/', '0', '0'};
+    // Added to a byte of the difference, these set its top bit unless it is at most 9 (a digit)
+    // or 0 (the slash); a byte with the top bit set already fails by itself.
+    constexpr std::array<uint8_t, DateWidth> Limits = {0x76, 0x76, 0x7F, 0x76,
+                                                       0x76, 0x7F, 0x76, 0x76};
+    constexpr uint64_t TopBits = 0x8080808080808080;
+    if (date.size() != DateWidth)
+        return false;
+    uint64_t text;
+    std::memcpy(&text, date.data(), sizeof text);
+    const uint64_t difference = text ^ std::bit_cast<uint64_t>(Form);
+    if (((difference | (difference + std::bit_cast<uint64_t>(Limits))) & TopBits) != 0)
+        return false;
+    const auto number = [&](int at) { return (date[at] - '0') * 10 + (date[at + 1] - '0'); };
+    const int year = number(0), month = number(3), day = number(6);
+    if (unsigned(month - 1) >= 12 || unsigned(day - 1) >= 31)
+        return false;
+    key = DateKey({year, month, day});
+    return true;
+}
+
+// The first reason a record that failed the quick checks cannot be analysed, by the plain
+// rules.
+LeftOutRecord FaultOf(const SeriesRecord& exam) {
+    for (int i = 0; i < int(exam.counts.size()); ++i)
+        if (!CountAcceptable(exam.counts[i]))
+            return {exam.record, LeftOutReason::CountOutside, (i % 16) / 2, exam.counts[i]};
+    for (int f = 0; f < FactorCount; ++f)
+        if (const int total = exam.counts[LikedIndex(f)] + exam.counts[DislikedIndex(f)] +
+                              exam.counts[ComparativeLikedIndex(f)] +
+                              exam.counts[ComparativeDislikedIndex(f)];
+            total != FactorPortraits)
+            return {exam.record, LeftOutReason::TotalNotSix, f, total};
+    if (StoredDate date; !ParseDateForm(exam.date, date))
+        return {exam.record, LeftOutReason::DateUnreadable, 0, 0};
+    return {exam.record, LeftOutReason::SexUnknown, 0, exam.sex};
+}
+
+// Date order, ties in file order.
+bool Earlier(const AnalysedExamination& a, const AnalysedExamination& b) {
+    return a.dateKey != b.dateKey ? a.dateKey < b.dateKey : a.record < b.record;
+}
+
+// What the examination just added, not the first, changes in the progress.
+void NoteProgress(SeriesAnalysis::Progress& progress,
+                  const std::vector<AnalysedExamination>& exams) {
+    const AnalysedExamination &added = exams.back(), &previous = exams[exams.size() - 2];
+    progress.inDateOrder = progress.inDateOrder && !Earlier(added, previous);
+    if (added.sex != exams.front().sex)
+        progress.otherSex.push_back(added.record);
+    if (added.age < previous.age)
+        progress.ageFalls.insert(progress.ageFalls.end(), {previous.record, added.record});
 }
 
 void CountSigns(SeriesAnalysis& analysis, const AnalysedExamination& exam) {
     for (int f = 0; f < FactorCount; ++f)
-        ++analysis.signCounts[f][exam.foreground[f]];
+        ++analysis.signCounts[f][exam.ForegroundKind(f)];
+}
+
+void CountPairSigns(SeriesAnalysis& analysis) {
+    const std::vector<int>& pairs = analysis.progress.pairCounts;
+    for (std::size_t at = 0; at < pairs.size(); ++at)
+        if (pairs[at] != 0) {
+            const auto pair = uint16_t(at % StoredPairs);
+            uint8_t counts[2];
+            std::memcpy(counts, &pair, sizeof counts);
+            analysis.signCounts[at / StoredPairs][SignKindTable[counts[0]][counts[1]]] += pairs[at];
+        }
 }
 
 void SumFactors(SeriesAnalysis& analysis) {
@@ -239,7 +275,34 @@ void FindNamesakes(SeriesAnalysis& analysis) {
             analysis.warnings.push_back(std::move(*warning));
 }
 
+// The same from what adding noted, where it holds: the series whole and in date order as added,
+// and its first sex the usual one (there are only two).
+bool NamesakesNoted(SeriesAnalysis& analysis) {
+    SeriesAnalysis::Progress& progress = analysis.progress;
+    if (!progress.inDateOrder || 2 * progress.otherSex.size() > analysis.examinations.size())
+        return false;
+    for (auto [kind, records] : {std::pair{SeriesWarningKind::MixedSex, &progress.otherSex},
+                                 std::pair{SeriesWarningKind::AgeBackward, &progress.ageFalls}})
+        if (!records->empty())
+            analysis.warnings.push_back({kind, std::move(*records)});
+    return true;
+}
+
 } // namespace
+
+int AnalysedExamination::Zeros() const {
+    int zeros = 0;
+    for (int f = 0; f < FactorCount; ++f)
+        zeros += Class(f) == ReactionClass::Zero;
+    return zeros;
+}
+
+int AnalysedExamination::Ambivalent() const {
+    int ambivalent = 0;
+    for (int f = 0; f < FactorCount; ++f)
+        ambivalent += Class(f) == ReactionClass::Ambivalent;
+    return ambivalent;
+}
 
 std::string AnalysedExamination::Date() const {
     const int year = dateKey / 10000 % 100, month = dateKey / 100 % 100, day = dateKey % 100;
@@ -249,9 +312,25 @@ std::string AnalysedExamination::Date() const {
     return {text, sizeof text};
 }
 
+namespace {
+uint8_t CellKind(const AnalysedExamination& exam, int f) {
+    const auto& c = exam.counts;
+    return CellKinds[FactorCell(c[LikedIndex(f)], c[DislikedIndex(f)], c[ComparativeLikedIndex(f)],
+                                c[ComparativeDislikedIndex(f)])];
+}
+} // namespace
+
+uint8_t AnalysedExamination::ForegroundKind(int f) const {
+    return CellKind(*this, f) & 0x0F;
+}
+
+uint8_t AnalysedExamination::BackgroundKind(int f) const {
+    return uint8_t(CellKind(*this, f) >> 4);
+}
+
 Concordance AnalysedExamination::ConcordanceOf(int f) const {
     return Forced(f) ? Concordance::Forced
-                     : ConcordanceOfClasses(Class(f), KindClasses[background[f]]);
+                     : ConcordanceOfClasses(Class(f), KindClasses[BackgroundKind(f)]);
 }
 
 SeriesAnalysis BeginSeriesAnalysis(int last, std::size_t expected) {
@@ -261,34 +340,87 @@ SeriesAnalysis BeginSeriesAnalysis(int last, std::size_t expected) {
     return analysis;
 }
 
-void AddToSeriesAnalysis(SeriesAnalysis& analysis, const SeriesRecord& exam) {
-    StoredDate date;
-    FactorEntries entries;
-    if (std::optional<LeftOutRecord> fault = FaultOf(exam, entries, date)) {
-        analysis.leftOut.push_back(*fault);
-        return;
+namespace {
+
+// Adds a sound examination; false, with nothing added, when the quick checks fail and the
+// caller is to name the reason.
+bool AddIfSound(SeriesAnalysis& analysis, int record, const uint8_t* storedCounts,
+                std::string_view date, uint8_t sex, int age) {
+    const RecordLanes lanes = LoadCounts(storedCounts);
+    int32_t dateKey = 0;
+    if (!CountsSound(lanes) || !ReadDateKey(date, dateKey) || !SexAcceptable(sex))
+        return false;
+    std::vector<AnalysedExamination>& exams = analysis.examinations;
+    // Field by field, so that no part of it is copied again.
+    AnalysedExamination& added = exams.emplace_back();
+    added.number = int(exams.size());
+    added.record = record;
+    added.dateKey = dateKey;
+    added.sex = sex;
+    added.age = int16_t(age);
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+        const auto narrow = __builtin_convertvector(lanes[i], NarrowLanes);
+        std::memcpy(added.counts.data() + i * sizeof narrow, &narrow, sizeof narrow);
     }
-    // The whole series counts: the signs are counted at once, in the same pass.
-    AnalyseExamination(analysis.examinations.emplace_back(), exam, entries, date,
-                       analysis.last <= 0 ? &analysis.signCounts : nullptr);
+    if (exams.size() > 1)
+        NoteProgress(analysis.progress, exams);
+    // The whole series counts: its signs are counted on the way, each factor's main round by
+    // its two bytes as they lie in the examination.
+    if (analysis.last <= 0) {
+        std::vector<int>& pairs = analysis.progress.pairCounts;
+        if (pairs.empty())
+            pairs.resize(FactorCount * StoredPairs);
+        for (int f = 0; f < FactorCount; ++f) {
+            uint16_t pair;
+            std::memcpy(&pair, added.counts.data() + LikedIndex(f), sizeof pair);
+            ++pairs[std::size_t(f * StoredPairs + pair)];
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void AddToSeriesAnalysis(SeriesAnalysis& analysis, const SeriesRecord& exam) {
+    std::array<uint8_t, sizeof(ChoiceCounts)> stored;
+    for (std::size_t i = 0; i < exam.counts.size(); ++i) {
+        stored[2 * i] = uint8_t(exam.counts[i]);
+        stored[2 * i + 1] = uint8_t(uint16_t(exam.counts[i]) >> 8);
+    }
+    if (!AddIfSound(analysis, exam.record, stored.data(), exam.date, exam.sex, exam.age))
+        analysis.leftOut.push_back(FaultOf(exam));
+}
+
+void AddStoredToSeriesAnalysis(SeriesAnalysis& analysis, int record,
+                               std::span<const uint8_t, BaseRecordSize> bytes) {
+    constexpr std::size_t DateMax = decltype(BaseRecord::date)::Capacity;
+    const std::size_t dateLength = std::min<std::size_t>(bytes[BaseRecordOffset::Date], DateMax);
+    const std::string_view date(
+        reinterpret_cast<const char*>(bytes.data()) + BaseRecordOffset::Date + 1, dateLength);
+    if (!AddIfSound(analysis, record, bytes.data() + BaseRecordOffset::Counts, date,
+                    bytes[BaseRecordOffset::Sex], bytes[BaseRecordOffset::Age]))
+        analysis.leftOut.push_back(FaultOf(StoredSeriesRecord(record, bytes)));
 }
 
 void FinishSeriesAnalysis(SeriesAnalysis& analysis) {
     std::vector<AnalysedExamination>& exams = analysis.examinations;
-    // Date order, ties in file order; a file the shell appended to is in that order already.
-    const auto earlier = [](const AnalysedExamination& a, const AnalysedExamination& b) {
-        return a.dateKey != b.dateKey ? a.dateKey < b.dateKey : a.record < b.record;
-    };
-    if (!std::is_sorted(exams.begin(), exams.end(), earlier))
-        std::sort(exams.begin(), exams.end(), earlier);
+    const SeriesAnalysis::Progress& progress = analysis.progress;
+    if (!progress.inDateOrder)
+        std::sort(exams.begin(), exams.end(), Earlier);
+    bool whole = true;
     if (analysis.last > 0) {
-        if (std::size_t(analysis.last) < exams.size())
+        if (std::size_t(analysis.last) < exams.size()) {
             exams.erase(exams.begin(), exams.end() - analysis.last);
+            whole = false;
+        }
         for (const AnalysedExamination& exam : exams)
             CountSigns(analysis, exam);
+    } else {
+        CountPairSigns(analysis);
     }
-    for (std::size_t i = 0; i < exams.size(); ++i)
-        exams[i].number = int(i) + 1;
+    if (!progress.inDateOrder || !whole)
+        for (std::size_t i = 0; i < exams.size(); ++i)
+            exams[i].number = int(i) + 1;
     if (exams.empty())
         return;
     SumFactors(analysis);
@@ -296,7 +428,8 @@ void FinishSeriesAnalysis(SeriesAnalysis& analysis) {
     ComputeLatency(analysis);
     ComputeDriveClass(analysis);
     RankFactors(analysis);
-    FindNamesakes(analysis);
+    if (!whole || !NamesakesNoted(analysis))
+        FindNamesakes(analysis);
 }
 
 SeriesAnalysis AnalyseSeries(std::span<const SeriesRecord> series, int last) {

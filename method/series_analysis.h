@@ -88,7 +88,12 @@ inline constexpr auto KindClasses = [] {
     return classes;
 }();
 
+// A round's liked and disliked count of one factor (each from 0 to 6) read as one 16-bit number
+// from their two bytes in memory, whatever the machine's byte order, is less than this.
+inline constexpr int StoredPairs = (FactorPortraits << 8 | FactorPortraits) + 1;
+
 // One examination as analysed, kept small: a full database is one subject's series at most.
+// The counts are kept and the signs read from them when shown.
 struct AnalysedExamination {
     // 1..N in date order.
     int number = 0;
@@ -97,20 +102,26 @@ struct AnalysedExamination {
     int32_t dateKey = 0;
     uint8_t sex = ' ';
     int16_t age = 0;
-    // The main round's signs, and the comparative round's own (ForcedNullKind where the
-    // foreground took 5 or 6 of the factor's portraits: that sign is not read).
-    std::array<uint8_t, FactorCount> foreground = {}, background = {};
-    uint8_t zeros = 0, ambivalent = 0;
+    // The record's counts as ChoiceCounts orders them, each from 0 to 6.
+    std::array<uint8_t, std::tuple_size_v<ChoiceCounts>> counts = {};
 
-    int Tension() const { return zeros + ambivalent; }
+    // The day's number of factors in 0, in +-, and their sum.
+    int Zeros() const;
+    int Ambivalent() const;
+    int Tension() const { return Zeros() + Ambivalent(); }
     // The stored form YY/MM/DD.
     std::string Date() const;
-    std::string_view ForegroundSign(int f) const { return CountedSigns[foreground[f]]; }
-    ReactionClass Class(int f) const { return KindClasses[foreground[f]]; }
-    bool Forced(int f) const { return background[f] == ForcedNullKind; }
+    // The main round's sign as an index into CountedSigns; the comparative round's own, or
+    // ForcedNullKind where the foreground took 5 or 6 of the factor's portraits (that sign is
+    // not read).
+    uint8_t ForegroundKind(int f) const;
+    uint8_t BackgroundKind(int f) const;
+    std::string_view ForegroundSign(int f) const { return CountedSigns[ForegroundKind(f)]; }
+    ReactionClass Class(int f) const { return KindClasses[ForegroundKind(f)]; }
+    bool Forced(int f) const { return BackgroundKind(f) == ForcedNullKind; }
     // The comparative round's sign; empty for a forced null.
     std::string_view BackgroundSign(int f) const {
-        return Forced(f) ? std::string_view() : CountedSigns[background[f]];
+        return Forced(f) ? std::string_view() : CountedSigns[BackgroundKind(f)];
     }
     // The theoretical complementary profile of the foreground: + and - swapped, +- and 0.
     ReactionClass Complement(int f) const { return ComplementOf(Class(f)); }
@@ -179,6 +190,20 @@ struct SeriesAnalysis {
     DriveClass driveClass;
     // Factors by TspG, largest first, ties in factor order.
     std::array<int, FactorCount> ranked = {};
+
+    // What adding the examinations noted on the way, so that finishing goes over them again
+    // only where it must.
+    struct Progress {
+        // Each factor's main-round pairs counted over the whole series, StoredPairs a factor;
+        // they become the sign counts once, at the end.
+        std::vector<int> pairCounts;
+        // In date order as added (the shell appends them so).
+        bool inDateOrder = true;
+        // As added: the records whose sex is not the first one's, and each step where the age
+        // falls (the earlier record and the later), so that a series in date order has its
+        // warnings without another pass.
+        std::vector<int> otherSex, ageFalls;
+    } progress;
 };
 
 // The series in any order; last > 0 keeps the last that many examinations by date. Records
@@ -189,6 +214,9 @@ SeriesAnalysis AnalyseSeries(std::span<const SeriesRecord> series, int last = 0)
 // the number expected, to reserve room), add each, then finish.
 SeriesAnalysis BeginSeriesAnalysis(int last = 0, std::size_t expected = 0);
 void AddToSeriesAnalysis(SeriesAnalysis& analysis, const SeriesRecord& exam);
+// The same straight from a stored record's bytes, as a scan over the file meets them.
+void AddStoredToSeriesAnalysis(SeriesAnalysis& analysis, int record,
+                               std::span<const uint8_t, BaseRecordSize> bytes);
 void FinishSeriesAnalysis(SeriesAnalysis& analysis);
 
 // "Ss", "Phy", or the vector alone ("P") when the degree is 0.

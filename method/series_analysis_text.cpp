@@ -114,7 +114,7 @@ void PutTensionTable(std::vector<std::string>& lines, const SeriesAnalysis& anal
                            Right(Shown(exam.record), 6) + "  ";
         for (int f = 0; f < FactorCount; ++f)
             line += Left(exam.ForegroundSign(f), CellWidth);
-        line += Right(exam.zeros, 4) + Right(exam.ambivalent, 4) + Right(exam.Tension(), 6);
+        line += Right(exam.Zeros(), 4) + Right(exam.Ambivalent(), 4) + Right(exam.Tension(), 6);
         lines.push_back(line);
     }
     struct Footer {

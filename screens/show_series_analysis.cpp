@@ -32,7 +32,7 @@ IoResult AnalyseSubject(BaseFile& base, int16_t cursor, int16_t last, std::strin
     surname = std::string(selected.surname.View());
     analysis = BeginSeriesAnalysis(0, std::size_t(last + 1));
     IoResult read = ScanSubjectSeries(base, last, surname, [&](int16_t n, BaseRecordSpan bytes) {
-        AddToSeriesAnalysis(analysis, StoredSeriesRecord(n, bytes));
+        AddStoredToSeriesAnalysis(analysis, n, bytes);
     });
     if (read != IoOk)
         return read;

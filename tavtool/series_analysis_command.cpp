@@ -31,7 +31,7 @@ int ShowSeriesAnalysis(const SeriesRequest& request, Output& out, Output& err) {
     SeriesAnalysis analysis = BeginSeriesAnalysis(request.last, std::size_t(base.last + 1));
     IoResult read =
         ScanSubjectSeries(base.file, base.last, key, [&](int16_t n, BaseRecordSpan bytes) {
-            AddToSeriesAnalysis(analysis, StoredSeriesRecord(n, bytes));
+            AddStoredToSeriesAnalysis(analysis, n, bytes);
         });
     const bool found = !analysis.examinations.empty() || !analysis.leftOut.empty();
     if (read != IoOk)

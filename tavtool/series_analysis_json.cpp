@@ -79,8 +79,8 @@ std::string Examination(const AnalysedExamination& exam) {
     std::string out = "    {";
     out += Key("record") + std::to_string(exam.record + 1) + ", ";
     out += Key("date") + Quoted(Cp866ToUtf8(exam.Date())) + ", ";
-    out += Key("zeros") + std::to_string(exam.zeros) + ", ";
-    out += Key("ambivalent") + std::to_string(exam.ambivalent) + ", ";
+    out += Key("zeros") + std::to_string(exam.Zeros()) + ", ";
+    out += Key("ambivalent") + std::to_string(exam.Ambivalent()) + ", ";
     out += Key("tension") + std::to_string(exam.Tension()) + ",\n     ";
     out += Key("foreground") + FactorObject([&](int f) { return Quoted(exam.ForegroundSign(f)); });
     out += ",\n     " + Key("background") + FactorObject([&](int f) {

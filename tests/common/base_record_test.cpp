@@ -1,11 +1,13 @@
 // The 177-byte record layout, and any bytes at all read back without harm.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <string>
 
-#include "tests/support/base_fixture.h"
 #include "common/base_record.h"
 #include "common/cp866.h"
+#include "tests/support/base_fixture.h"
 
 namespace {
 
@@ -74,6 +76,42 @@ TEST(BaseRecordLayoutTest, RandomBytesDecodeWithinTheirFields) {
         // The single-field readers agree with the whole decode.
         ASSERT_EQ(record.surname.View(), StoredSurname(bytes));
         ASSERT_EQ(record.counts, StoredCounts(bytes));
+        ASSERT_TRUE(HasStoredSurname(bytes, MakeStoredSurnameKey(StoredSurname(bytes))));
+    }
+}
+
+// The surname a scan looks for matches exactly what the stored field reads as, whatever lies
+// behind the value and however long the length byte says it is.
+TEST(BaseRecordLayoutTest, StoredSurnameKeyMatchesTheFieldAsRead) {
+    constexpr std::string_view Name = "ИВАНОВ А Н"_cp, Longer = "ИВАНОВ А НИЧ Б"_cp;
+    const std::string full(20, 'X');
+    struct Case {
+        const char* what;
+        uint8_t length;
+        std::string_view field;
+    };
+    const Case records[] = {
+        {"zeros behind", 10, Name},   {"an older, longer value behind", 10, Longer},
+        {"the field full", 20, full}, {"a length beyond the field", 200, full},
+        {"empty", 0, Name},
+    };
+    const std::string keys[] = {std::string(Name),
+                                std::string(Name.substr(0, 8)),
+                                std::string(Longer),
+                                full,
+                                full + "X",
+                                full.substr(1),
+                                "",
+                                std::string(Name.substr(0, 6))};
+    for (const Case& c : records) {
+        BaseRecordBytes bytes;
+        bytes.fill(0);
+        bytes[BaseRecordOffset::Surname] = c.length;
+        std::copy(c.field.begin(), c.field.end(), bytes.begin() + BaseRecordOffset::Surname + 1);
+        for (const std::string& key : keys)
+            EXPECT_EQ(HasStoredSurname(bytes, MakeStoredSurnameKey(key)),
+                      StoredSurname(bytes) == key)
+                << c.what << " / " << key.size();
     }
 }
 

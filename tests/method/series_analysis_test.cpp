@@ -9,6 +9,7 @@
 #include "common/record_rules.h"
 #include "method/series_analysis.h"
 #include "method/series_analysis_text.h"
+#include "method/sign_table.h"
 
 namespace {
 
@@ -85,12 +86,12 @@ TEST(SeriesAnalysis, TwoProfilesByHand) {
     ASSERT_EQ(a.examinations.size(), 2u);
     EXPECT_EQ(a.examinations[0].record, 9);
     EXPECT_EQ(a.examinations[0].number, 1);
-    EXPECT_EQ(a.examinations[0].zeros, 3);
-    EXPECT_EQ(a.examinations[0].ambivalent, 2);
+    EXPECT_EQ(a.examinations[0].Zeros(), 3);
+    EXPECT_EQ(a.examinations[0].Ambivalent(), 2);
     // m 4/2 is the loaded "+-!": ambivalent all the same.
     EXPECT_EQ(a.examinations[1].ForegroundSign(M), "+-!");
-    EXPECT_EQ(a.examinations[1].zeros, 2);
-    EXPECT_EQ(a.examinations[1].ambivalent, 2);
+    EXPECT_EQ(a.examinations[1].Zeros(), 2);
+    EXPECT_EQ(a.examinations[1].Ambivalent(), 2);
     EXPECT_EQ(a.factorTension, (std::array<int, 8>{2, 0, 2, 0, 2, 1, 0, 2}));
     EXPECT_EQ(a.factorZeros, (std::array<int, 8>{2, 0, 1, 0, 1, 0, 0, 1}));
     EXPECT_EQ(a.sumZeros, 5);
@@ -268,6 +269,128 @@ TEST(SeriesAnalysis, BadRecordsAreNamedAndLeftOut) {
               "Не осталось ни одного пригодного исследования: анализ невозможен.");
 }
 
+// The quick checks a record passes before it is analysed say what the plain rules say, at the
+// edges of each: counts that add up to 6 only with a count outside 0..6, and the date's form.
+TEST(SeriesAnalysis, QuickChecksAgreeWithTheRecordRules) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> counts;
+        std::string_view date;
+        uint8_t sex;
+        // Kept, or the reason with its factor and value.
+        bool kept;
+        LeftOutRecord left;
+    };
+    using R = LeftOutReason;
+    const int h = LikedIndex(H), e = LikedIndex(E), k = LikedIndex(K), m = LikedIndex(M);
+    const Case cases[] = {
+        {"a count of 6",
+         {{h, 6}, {h + 1, 0}, {h + 16, 0}, {h + 17, 0}},
+         "24/12/31",
+         MaleSex,
+         true,
+         {}},
+        {"7 and -1",
+         {{h, 7}, {h + 1, -1}, {h + 16, 0}, {h + 17, 0}},
+         "24/01/01",
+         MaleSex,
+         false,
+         {0, R::CountOutside, H, 7}},
+        {"7 in the comparative round",
+         {{h, 0}, {h + 1, 0}, {h + 16, 7}, {h + 17, -1}},
+         "24/01/01",
+         MaleSex,
+         false,
+         {0, R::CountOutside, H, 7}},
+        {"6 with a negative count",
+         {{e, 4}, {e + 1, 3}, {e + 16, 0}, {e + 17, -1}},
+         "24/01/01",
+         MaleSex,
+         false,
+         {0, R::CountOutside, E, -1}},
+        {"6 in sixteen bits",
+         {{k, 0x7FFF}, {k + 1, -0x7FF9}, {k + 16, 0}, {k + 17, 0}},
+         "24/01/01",
+         MaleSex,
+         false,
+         {0, R::CountOutside, K, 0x7FFF}},
+        {"a total of 7",
+         {{m, 3}, {m + 1, 0}, {m + 16, 2}, {m + 17, 2}},
+         "24/01/01",
+         MaleSex,
+         false,
+         {0, R::TotalNotSix, M, 7}},
+        {"a total of 5",
+         {{m, 3}, {m + 1, 0}, {m + 16, 1}, {m + 17, 1}},
+         "24/01/01",
+         MaleSex,
+         false,
+         {0, R::TotalNotSix, M, 5}},
+        {"the year 2000", {}, "00/01/01", FemaleSex, true, {}},
+        {"the form only", {}, "99/02/31", MaleSex, true, {}},
+        {"month 0", {}, "24/00/01", MaleSex, false, {0, R::DateUnreadable, 0, 0}},
+        {"month 13", {}, "24/13/01", MaleSex, false, {0, R::DateUnreadable, 0, 0}},
+        {"day 0", {}, "24/01/00", MaleSex, false, {0, R::DateUnreadable, 0, 0}},
+        {"day 32", {}, "24/01/32", MaleSex, false, {0, R::DateUnreadable, 0, 0}},
+        {"after 9", {}, "24/01/3:", MaleSex, false, {0, R::DateUnreadable, 0, 0}},
+        {"before 0", {}, "/4/01/01", MaleSex, false, {0, R::DateUnreadable, 0, 0}},
+        {"a letter",
+         {},
+         "\xB2"
+         "4/01/01",
+         MaleSex,
+         false,
+         {0, R::DateUnreadable, 0, 0}},
+        {"a slash moved", {}, "2/401/01", MaleSex, false, {0, R::DateUnreadable, 0, 0}},
+        {"dashes", {}, "24-01-01", MaleSex, false, {0, R::DateUnreadable, 0, 0}},
+        {"too short", {}, "24/01/1", MaleSex, false, {0, R::DateUnreadable, 0, 0}},
+        {"too long", {}, "24/01/011", MaleSex, false, {0, R::DateUnreadable, 0, 0}},
+        {"no sex", {}, "24/01/01", ' ', false, {0, R::SexUnknown, 0, ' '}},
+        {"the date first", {}, "24/01/32", ' ', false, {0, R::DateUnreadable, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SeriesRecord exam = Exam(0, c.date, Uniform(Plus), {}, c.sex);
+        for (auto [index, value] : c.counts)
+            exam.counts[index] = int16_t(value);
+        const SeriesAnalysis a = AnalyseSeries(std::vector<SeriesRecord>{exam});
+        ASSERT_EQ(a.examinations.size(), c.kept ? 1u : 0u) << c.what;
+        ASSERT_EQ(a.leftOut.size(), c.kept ? 0u : 1u) << c.what;
+        if (c.kept)
+            continue;
+        EXPECT_EQ(a.leftOut[0].reason, c.left.reason) << c.what;
+        EXPECT_EQ(a.leftOut[0].factor, c.left.factor) << c.what;
+        EXPECT_EQ(a.leftOut[0].value, c.left.value) << c.what;
+    }
+}
+
+// Each pair of the sign table once, in h: every sign is counted, the same whether the whole
+// series is taken or --last takes all of it.
+TEST(SeriesAnalysis, EverySignCounted) {
+    std::vector<SeriesRecord> series;
+    for (int liked = 0; liked <= FactorPortraits; ++liked)
+        for (int disliked = 0; liked + disliked <= FactorPortraits; ++disliked)
+            series.push_back(Exam(int(series.size()), JanuaryDays[series.size() % 10],
+                                  Uniform(Plus, {{H, {liked, disliked}}})));
+    ASSERT_EQ(series.size(), 28u);
+    // + +! +!! +!!! - -! -!! -!!! +- +-! 0
+    const std::array<int, SignKinds> expected = {4, 2, 2, 1, 4, 2, 2, 1, 4, 2, 4};
+    for (int last : {0, 28}) {
+        const SeriesAnalysis a = AnalyseSeries(series, last);
+        ASSERT_EQ(a.examinations.size(), 28u);
+        EXPECT_EQ(a.signCounts[H], expected) << last;
+        EXPECT_EQ(a.signCounts[S][0], 28) << last;
+        EXPECT_EQ(a.factorZeros[H], 4) << last;
+        EXPECT_EQ(a.factorAmbivalent[H], 6) << last;
+    }
+    for (const AnalysedExamination& exam : AnalyseSeries(series).examinations) {
+        const Pair pair = {exam.counts[LikedIndex(H)], exam.counts[DislikedIndex(H)]};
+        EXPECT_EQ(exam.ForegroundSign(H), SignTable[pair.first][pair.second]) << exam.record;
+        EXPECT_EQ(exam.Zeros(), exam.ForegroundSign(H) == "0" ? 1 : 0) << exam.record;
+        EXPECT_EQ(exam.Ambivalent(), exam.ForegroundSign(H).starts_with("+-") ? 1 : 0)
+            << exam.record;
+    }
+}
+
 TEST(SeriesAnalysis, NamesakeWarnings) {
     const std::vector<SeriesRecord> series = {
         Exam(0, "24/01/01", Uniform(Plus), {}, MaleSex, 30),
@@ -283,6 +406,44 @@ TEST(SeriesAnalysis, NamesakeWarnings) {
               "запись 2 другого пола, чем остальные: проверьте, что это один человек");
     EXPECT_EQ(WarningText(a.warnings[1]),
               "возраст уменьшается с датой (записи 2 и 3): проверьте, что это один человек");
+
+    // The same found whatever the order in the file, whichever sex comes first, and in the part
+    // --last keeps.
+    struct Case {
+        const char* what;
+        std::vector<SeriesRecord> series;
+        int last;
+        std::string mixed, backward;
+    };
+    const Case cases[] = {
+        {"in the file's own order", series, 0, "1 ", "1 2 "},
+        {"the file out of order", {series[3], series[1], series[0], series[2]}, 0, "1 ", "1 2 "},
+        {"the first of the other sex",
+         {Exam(0, "24/01/01", Uniform(Plus), {}, FemaleSex, 30),
+          Exam(1, "24/02/01", Uniform(Plus), {}, MaleSex, 30),
+          Exam(2, "24/03/01", Uniform(Plus), {}, MaleSex, 30)},
+         0,
+         "0 ",
+         ""},
+        {"a tie keeps the first's sex",
+         {Exam(0, "24/01/01", Uniform(Plus), {}, FemaleSex, 30),
+          Exam(1, "24/02/01", Uniform(Plus), {}, MaleSex, 30)},
+         0,
+         "1 ",
+         ""},
+        {"--last leaves the fall out", series, 2, "", ""},
+        {"--last keeps the fall", series, 3, "1 ", "1 2 "},
+    };
+    for (const Case& c : cases) {
+        const SeriesAnalysis b = AnalyseSeries(c.series, c.last);
+        std::string mixed, backward;
+        for (const SeriesWarning& warning : b.warnings)
+            (warning.kind == SeriesWarningKind::MixedSex ? mixed : backward) =
+                Records(warning.records);
+        EXPECT_EQ(mixed, c.mixed) << c.what;
+        EXPECT_EQ(backward, c.backward) << c.what;
+        EXPECT_LE(b.warnings.size(), 2u) << c.what;
+    }
 }
 
 // The whole text of a ten-profile series with every part in it: 77 columns, and in the
