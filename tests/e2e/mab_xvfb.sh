@@ -25,8 +25,11 @@ StartXvfb() {
     # The server picks a free display number itself and tells it on descriptor 3, so
     # tests running side by side never share one.
     # The file exists before the server's shell opens it, so the first look finds it.
+    # -noreset: by default the server starts over each time its last client leaves, and a
+    # program connecting in that moment (mab, while the test looks for its window) is
+    # refused and reports no display.
     : >"$WORK/xvfb.display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/xvfb.display" \
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WORK/xvfb.display" \
         >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 1 100); do

@@ -31,7 +31,8 @@ def start_xvfb(base):
     read_end, write_end = os.pipe()
     log = open(os.path.join(base, "xvfb.log"), "w")
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                               "-nolisten", "tcp"], pass_fds=[write_end], stdout=log, stderr=log)
+                               "-nolisten", "tcp", "-noreset"],
+                              pass_fds=[write_end], stdout=log, stderr=log)
     os.close(write_end)
     with os.fdopen(read_end) as f:
         number = f.readline().strip()
