@@ -153,24 +153,13 @@ bool Earlier(const AnalysedExamination& a, const AnalysedExamination& b) {
     return a.dateKey != b.dateKey ? a.dateKey < b.dateKey : a.record < b.record;
 }
 
-// What the examination just added, not the first, changes in the progress.
-void NoteProgress(SeriesAnalysis::Progress& progress,
-                  const std::vector<AnalysedExamination>& exams) {
-    const AnalysedExamination &added = exams.back(), &previous = exams[exams.size() - 2];
-    progress.inDateOrder = progress.inDateOrder && !Earlier(added, previous);
-    if (added.sex != exams.front().sex)
-        progress.otherSex.push_back(added.record);
-    if (added.age < previous.age)
-        progress.ageFalls.insert(progress.ageFalls.end(), {previous.record, added.record});
-}
-
 void CountSigns(SeriesAnalysis& analysis, const AnalysedExamination& exam) {
     for (int f = 0; f < FactorCount; ++f)
         ++analysis.signCounts[f][exam.ForegroundKind(f)];
 }
 
 void CountPairSigns(SeriesAnalysis& analysis) {
-    const std::vector<int>& pairs = analysis.progress.pairCounts;
+    const std::vector<int>& pairs = analysis.pairCounts;
     for (std::size_t at = 0; at < pairs.size(); ++at)
         if (pairs[at] != 0) {
             const auto pair = uint16_t(at % StoredPairs);
@@ -275,19 +264,6 @@ void FindNamesakes(SeriesAnalysis& analysis) {
             analysis.warnings.push_back(std::move(*warning));
 }
 
-// The same from what adding noted, where it holds: the series whole and in date order as added,
-// and its first sex the usual one (there are only two).
-bool NamesakesNoted(SeriesAnalysis& analysis) {
-    SeriesAnalysis::Progress& progress = analysis.progress;
-    if (!progress.inDateOrder || 2 * progress.otherSex.size() > analysis.examinations.size())
-        return false;
-    for (auto [kind, records] : {std::pair{SeriesWarningKind::MixedSex, &progress.otherSex},
-                                 std::pair{SeriesWarningKind::AgeBackward, &progress.ageFalls}})
-        if (!records->empty())
-            analysis.warnings.push_back({kind, std::move(*records)});
-    return true;
-}
-
 } // namespace
 
 int AnalysedExamination::Zeros() const {
@@ -353,7 +329,6 @@ bool AddIfSound(SeriesAnalysis& analysis, int record, const uint8_t* storedCount
     std::vector<AnalysedExamination>& exams = analysis.examinations;
     // Field by field, so that no part of it is copied again.
     AnalysedExamination& added = exams.emplace_back();
-    added.number = int(exams.size());
     added.record = record;
     added.dateKey = dateKey;
     added.sex = sex;
@@ -362,12 +337,10 @@ bool AddIfSound(SeriesAnalysis& analysis, int record, const uint8_t* storedCount
         const auto narrow = __builtin_convertvector(lanes[i], NarrowLanes);
         std::memcpy(added.counts.data() + i * sizeof narrow, &narrow, sizeof narrow);
     }
-    if (exams.size() > 1)
-        NoteProgress(analysis.progress, exams);
     // The whole series counts: its signs are counted on the way, each factor's main round by
     // its two bytes as they lie in the examination.
     if (analysis.last <= 0) {
-        std::vector<int>& pairs = analysis.progress.pairCounts;
+        std::vector<int>& pairs = analysis.pairCounts;
         if (pairs.empty())
             pairs.resize(FactorCount * StoredPairs);
         for (int f = 0; f < FactorCount; ++f) {
@@ -404,23 +377,19 @@ void AddStoredToSeriesAnalysis(SeriesAnalysis& analysis, int record,
 
 void FinishSeriesAnalysis(SeriesAnalysis& analysis) {
     std::vector<AnalysedExamination>& exams = analysis.examinations;
-    const SeriesAnalysis::Progress& progress = analysis.progress;
-    if (!progress.inDateOrder)
+    // A file the shell appended to is in date order already.
+    if (!std::is_sorted(exams.begin(), exams.end(), Earlier))
         std::sort(exams.begin(), exams.end(), Earlier);
-    bool whole = true;
     if (analysis.last > 0) {
-        if (std::size_t(analysis.last) < exams.size()) {
+        if (std::size_t(analysis.last) < exams.size())
             exams.erase(exams.begin(), exams.end() - analysis.last);
-            whole = false;
-        }
         for (const AnalysedExamination& exam : exams)
             CountSigns(analysis, exam);
     } else {
         CountPairSigns(analysis);
     }
-    if (!progress.inDateOrder || !whole)
-        for (std::size_t i = 0; i < exams.size(); ++i)
-            exams[i].number = int(i) + 1;
+    for (std::size_t i = 0; i < exams.size(); ++i)
+        exams[i].number = int(i) + 1;
     if (exams.empty())
         return;
     SumFactors(analysis);
@@ -428,8 +397,7 @@ void FinishSeriesAnalysis(SeriesAnalysis& analysis) {
     ComputeLatency(analysis);
     ComputeDriveClass(analysis);
     RankFactors(analysis);
-    if (!whole || !NamesakesNoted(analysis))
-        FindNamesakes(analysis);
+    FindNamesakes(analysis);
 }
 
 SeriesAnalysis AnalyseSeries(std::span<const SeriesRecord> series, int last) {

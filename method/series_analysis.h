@@ -191,19 +191,9 @@ struct SeriesAnalysis {
     // Factors by TspG, largest first, ties in factor order.
     std::array<int, FactorCount> ranked = {};
 
-    // What adding the examinations noted on the way, so that finishing goes over them again
-    // only where it must.
-    struct Progress {
-        // Each factor's main-round pairs counted over the whole series, StoredPairs a factor;
-        // they become the sign counts once, at the end.
-        std::vector<int> pairCounts;
-        // In date order as added (the shell appends them so).
-        bool inDateOrder = true;
-        // As added: the records whose sex is not the first one's, and each step where the age
-        // falls (the earlier record and the later), so that a series in date order has its
-        // warnings without another pass.
-        std::vector<int> otherSex, ageFalls;
-    } progress;
+    // Each factor's main-round (liked, disliked) pairs counted over the whole series,
+    // StoredPairs a factor; they become the sign counts once, at the end.
+    std::vector<int> pairCounts;
 };
 
 // The series in any order; last > 0 keeps the last that many examinations by date. Records
