@@ -1,5 +1,5 @@
-// What the database benchmarks share: a fresh working directory, the time since a start and
-// the raw read of a whole file.
+// What the database benchmarks share: a fresh working directory, the time since a start, the
+// raw read of a whole file and sound counts for sample records.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/base_record.h"
+#include "common/choice_counts.h"
 #include "database/base_file.h"
 #include "platform/headless/headless.h"
 #include "shell/exam_state.h"
@@ -51,4 +53,16 @@ inline double RawFileRead(const char* path) {
         benchmark::ClobberMemory();
     ::close(fd);
     return Seconds(start);
+}
+
+// Counts of both rounds that add up to 6 a factor, varied by n.
+inline void SetSampleCounts(BaseRecord& record, int n) {
+    for (int f = 0; f < 8; ++f) {
+        const int liked = (n + f) % 4, disliked = (n / 3 + f) % 3;
+        record.counts[LikedIndex(f)] = int16_t(liked);
+        record.counts[DislikedIndex(f)] = int16_t(disliked);
+        record.counts[ComparativeLikedIndex(f)] = int16_t((6 - liked - disliked) / 2);
+        record.counts[ComparativeDislikedIndex(f)] =
+            int16_t(6 - liked - disliked - (6 - liked - disliked) / 2);
+    }
 }

@@ -40,14 +40,7 @@ BaseRecordBytes SampleRecord(int n) {
     record.surname.Assign(Utf8ToCp866(Surname));
     record.sex = 0x8C;
     record.age = uint8_t(18 + n % 60);
-    for (int f = 0; f < 8; ++f) {
-        const int liked = (n + f) % 4, disliked = (n / 3 + f) % 3;
-        record.counts[LikedIndex(f)] = int16_t(liked);
-        record.counts[DislikedIndex(f)] = int16_t(disliked);
-        record.counts[ComparativeLikedIndex(f)] = int16_t((6 - liked - disliked) / 2);
-        record.counts[ComparativeDislikedIndex(f)] =
-            int16_t(6 - liked - disliked - (6 - liked - disliked) / 2);
-    }
+    SetSampleCounts(record, n);
     return EncodeBaseRecord(record);
 }
 

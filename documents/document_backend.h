@@ -1,6 +1,8 @@
 // The seam under the drawn documents: the backend that turns a layout's pages into a file.
 #pragma once
 
+#include <cmath>
+#include <cstddef>
 #include <string>
 
 #include "documents/canvas.h"
@@ -17,6 +19,30 @@ inline constexpr const char* FontPackage = "fonts-dejavu-core";
 // (four bytes each in memory).
 inline constexpr int MaxPicturePixels = 32767;
 inline constexpr double MaxPictureArea = 120e6;
+
+// The gap between pages stacked in one picture (PNG, SVG), in points.
+inline constexpr double PageGapPt = 6;
+
+// A picture of pages stacked one under the other with gaps, at dpi, in whole pixels.
+struct PictureSize {
+    double width = 0;
+    double height = 0;
+};
+inline PictureSize StackedPictureSize(double widthPt, double pageHeightPt, std::size_t pages,
+                                      int dpi) {
+    const double scale = double(dpi) / 72, count = double(pages);
+    return {std::ceil(widthPt * scale),
+            std::ceil((count * pageHeightPt + (count - 1) * PageGapPt) * scale)};
+}
+// Empty when a backend can make the picture, else why not, in words.
+inline std::string PictureRefusal(const PictureSize& size) {
+    if (size.width <= MaxPicturePixels && size.height <= MaxPicturePixels &&
+        size.width * size.height <= MaxPictureArea)
+        return {};
+    return "the picture would be " + std::to_string(long(size.width)) + " by " +
+           std::to_string(long(size.height)) + " pixels, more than can be made; take a lower " +
+           "--dpi or PDF";
+}
 
 // Every page of a document, rather than one of them.
 inline constexpr int AllPages = -1;

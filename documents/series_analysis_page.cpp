@@ -104,6 +104,16 @@ void DrawRow(Canvas& canvas, double x, double y, const std::vector<double>& widt
     OutlineBoxes(canvas, boxes, 0.4, RuleGrey);
 }
 
+// Room for a row of height on this page; on a new one, the table's header first.
+void NeedTableRow(Pen& pen, double height, const std::vector<double>& widths,
+                  const std::vector<std::string>& header) {
+    if (pen.y + height <= Bottom(pen.canvas))
+        return;
+    StartPage(pen);
+    DrawRow(pen.canvas, MarginPt, pen.y, widths, header, true);
+    pen.y += RowPt;
+}
+
 // The sign as the sheet prints it: "+-" as "±", "-" as the minus sign, "!" marks kept.
 std::string Shown(std::string_view sign) {
     std::string out;
@@ -150,6 +160,11 @@ void DrawNotes(Pen& pen, const SeriesAnalysis& analysis) {
         pen.y += 6;
 }
 
+// A table row's first cells: the examination's number, date and record.
+std::vector<std::string> ExaminationCells(const AnalysedExamination& exam) {
+    return {std::to_string(exam.number), ShownDate(exam.Date()), std::to_string(exam.record + 1)};
+}
+
 void DrawTensionTable(Pen& pen, const SeriesAnalysis& analysis) {
     const double lead = 22 + 56 + 40;
     std::vector<double> widths = {22, 56, 40};
@@ -162,13 +177,8 @@ void DrawTensionTable(Pen& pen, const SeriesAnalysis& analysis) {
     DrawRow(pen.canvas, MarginPt, pen.y, widths, header, true);
     pen.y += RowPt;
     for (const AnalysedExamination& exam : analysis.examinations) {
-        if (pen.y + RowPt > Bottom(pen.canvas)) {
-            StartPage(pen);
-            DrawRow(pen.canvas, MarginPt, pen.y, widths, header, true);
-            pen.y += RowPt;
-        }
-        std::vector<std::string> cells = {std::to_string(exam.number), ShownDate(exam.Date()),
-                                          std::to_string(exam.record + 1)};
+        NeedTableRow(pen, RowPt, widths, header);
+        std::vector<std::string> cells = ExaminationCells(exam);
         for (int f = 0; f < FactorCount; ++f)
             cells.push_back(Shown(exam.ForegroundSign(f)));
         cells.insert(cells.end(), {std::to_string(exam.Zeros()), std::to_string(exam.Ambivalent()),
@@ -302,13 +312,8 @@ void DrawConcordance(Pen& pen, const SeriesAnalysis& analysis) {
     DrawRow(pen.canvas, MarginPt, pen.y, widths, header, true);
     pen.y += RowPt;
     for (const AnalysedExamination& exam : analysis.examinations) {
-        if (pen.y + 2 * RowPt > Bottom(pen.canvas)) {
-            StartPage(pen);
-            DrawRow(pen.canvas, MarginPt, pen.y, widths, header, true);
-            pen.y += RowPt;
-        }
-        std::vector<std::string> cells = {std::to_string(exam.number), ShownDate(exam.Date()),
-                                          std::to_string(exam.record + 1)};
+        NeedTableRow(pen, 2 * RowPt, widths, header);
+        std::vector<std::string> cells = ExaminationCells(exam);
         for (int f = 0; f < FactorCount; ++f)
             cells.push_back((exam.Forced(f) ? std::string(UnicodeGlyphs.forcedNull)
                                             : Shown(exam.BackgroundSign(f))) +

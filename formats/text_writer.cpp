@@ -60,3 +60,12 @@ IoResult CloseTextFile(TextWriter& writer) {
     writer.error = CommitReplacement(writer.output);
     return writer.error;
 }
+
+IoResult WriteTextLines(const std::string& path, std::span<const std::string> lines) {
+    TextWriter file;
+    if (IoResult created = CreateTextFile(file, path); created != IoOk)
+        return created;
+    for (const std::string& line : lines)
+        WriteFileLine(file, line);
+    return CloseTextFile(file);
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,3 +39,6 @@ void WriteFileLine(TextWriter& writer, std::string_view line = {});
 // Writes what is pending and puts the new file in place of the old one; the first error
 // of the file's life, or 0. After an error the old file is left as it was.
 IoResult CloseTextFile(TextWriter& writer);
+
+// The whole file at once: each of the lines with its line end, in place of the old file.
+IoResult WriteTextLines(const std::string& path, std::span<const std::string> lines);

@@ -107,12 +107,7 @@ IoResult CountSubjectExaminations(BaseFile& base, int16_t cursor, int16_t last,
 }
 
 IoResult WriteFormulaFile(const std::vector<std::string>& lines) {
-    TextWriter file;
-    if (IoResult created = CreateTextFile(file, FormulaFileName); created != IoOk)
-        return created;
-    for (const std::string& line : lines)
-        WriteFileLine(file, line);
-    return CloseTextFile(file);
+    return WriteTextLines(FormulaFileName, lines);
 }
 
 IoResult ReadFormulaFile(std::string& text) {

@@ -42,12 +42,11 @@ IoResult AnalyseSubject(BaseFile& base, int16_t cursor, int16_t last, std::strin
 
 // The text's glyphs all have a place in the code page.
 IoResult WriteAnalysisFile(const std::vector<std::string>& utf8) {
-    TextWriter file;
-    if (IoResult created = CreateTextFile(file, AnalysisFileName); created != IoOk)
-        return created;
+    std::vector<std::string> lines;
+    lines.reserve(utf8.size());
     for (const std::string& line : utf8)
-        WriteFileLine(file, Utf8ToCp866(line));
-    return CloseTextFile(file);
+        lines.push_back(Utf8ToCp866(line));
+    return WriteTextLines(AnalysisFileName, lines);
 }
 
 IoResult ReadAnalysisFile(std::string& text) {

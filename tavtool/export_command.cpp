@@ -154,6 +154,20 @@ std::vector<SheetCell> SheetRowOf(int n, const uint8_t* bytes) {
     return row;
 }
 
+// Records past the last an index can name are none of the shell's: said after the rows,
+// not dropped in silence. An output error is told by FinishOutput.
+int FinishExport(const OpenedBase& base, const std::string& basePath, Output& out, Output& err) {
+    const long long beyond = base.length / BaseRecordSize - base.records;
+    if (beyond <= 0)
+        return FinishOutput(out, err, ExitOk);
+    out.Drain();
+    SayProblem(
+        err, Format(TrN("%s: %s record beyond the %s an index can name is not exported",
+                        "%s: %s records beyond the %s an index can name are not exported", beyond),
+                    basePath, beyond, MaxBaseRecords));
+    return FinishOutput(out, err, ExitFindings);
+}
+
 } // namespace
 
 int ExportSpreadsheet(const std::string& basePath, const std::string& outputPath, Output& out,
@@ -186,18 +200,7 @@ int ExportSpreadsheet(const std::string& basePath, const std::string& outputPath
         return FinishOutput(out, err, ExitTrouble);
     }
     out.Put(bytes);
-    const long long beyond = base.length / BaseRecordSize - base.records;
-    if (beyond > 0) {
-        out.Drain();
-        SayProblem(err, Format(TrN("%s: %s record beyond the %s an index can name is not "
-                                   "exported",
-                                   "%s: %s records beyond the %s an index can name are not "
-                                   "exported",
-                                   beyond),
-                               basePath, beyond, MaxBaseRecords));
-        return FinishOutput(out, err, ExitFindings);
-    }
-    return FinishOutput(out, err, ExitOk);
+    return FinishExport(base, basePath, out, err);
 }
 
 int ExportBase(const std::string& basePath, const TableOptions& format, Output& out, Output& err) {
@@ -213,19 +216,5 @@ int ExportBase(const std::string& basePath, const TableOptions& format, Output& 
     });
     if (read != IoOk)
         return SayFileError(err, Tr("cannot read"), basePath, read);
-    // Records past the last an index can name are none of the shell's: said, not dropped
-    // in silence.
-    const long long beyond = base.length / BaseRecordSize - base.records;
-    if (beyond > 0) {
-        // The rows first, then the message; an output error is told by FinishOutput.
-        out.Drain();
-        SayProblem(err, Format(TrN("%s: %s record beyond the %s an index can name is not "
-                                   "exported",
-                                   "%s: %s records beyond the %s an index can name are not "
-                                   "exported",
-                                   beyond),
-                               basePath, beyond, MaxBaseRecords));
-        return FinishOutput(out, err, ExitFindings);
-    }
-    return FinishOutput(out, err, ExitOk);
+    return FinishExport(base, basePath, out, err);
 }

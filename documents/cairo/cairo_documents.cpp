@@ -266,9 +266,6 @@ std::string RenderPdf(CairoState& state, std::string& bytes) {
     return status == CAIRO_STATUS_SUCCESS ? std::string() : StatusText(status);
 }
 
-// Pages one under the other are parted by a grey band of this height.
-constexpr double PageGapPt = 6;
-
 std::string RenderSvg(const CairoState& state, int page, std::string& bytes) {
     const PageRange range = PagesOf(state, page);
     const double pages = double(range.end - range.first);
@@ -302,14 +299,11 @@ std::string RenderSvg(const CairoState& state, int page, std::string& bytes) {
 std::string RenderPng(const CairoState& state, int dpi, int page, std::string& bytes) {
     const PageRange range = PagesOf(state, page);
     const double scale = double(dpi) / 72;
-    const double pages = double(range.end - range.first);
-    const double heightPt = pages * state.heightPt + (pages - 1) * PageGapPt;
-    const double width = std::ceil(state.widthPt * scale);
-    const double height = std::ceil(heightPt * scale);
-    if (width > MaxPicturePixels || height > MaxPicturePixels || width * height > MaxPictureArea)
-        return "the picture would be " + std::to_string(long(width)) + " by " +
-               std::to_string(long(height)) + " pixels, more than can be made; take a lower " +
-               "--dpi or PDF";
+    const PictureSize size =
+        StackedPictureSize(state.widthPt, state.heightPt, range.end - range.first, dpi);
+    if (std::string refusal = PictureRefusal(size); !refusal.empty())
+        return refusal;
+    const double width = size.width, height = size.height;
     cairo_surface_t* surface =
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(width), int(height));
     cairo_t* cr = cairo_create(surface);

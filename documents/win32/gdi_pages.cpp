@@ -141,9 +141,6 @@ void DrawDevicePage(HDC dc, const Device& device, const DrawnPage& page) {
     }
 }
 
-// Pages one under the other are parted by a grey band of this height, as on Linux.
-constexpr double PageGapPt = 6;
-
 void AppendBytes(void* context, void* data, int size) {
     static_cast<std::string*>(context)->append(static_cast<const char*>(data), std::size_t(size));
 }
@@ -168,14 +165,11 @@ std::string RenderGdiPng(const DrawnDocument& document, int dpi, int page, std::
     const std::size_t first = page == AllPages ? 0 : std::size_t(page);
     const std::size_t end = page == AllPages ? document.pages.size() : first + 1;
     const double scale = double(dpi) / 72;
-    const double pages = double(end - first);
-    const double heightPt = pages * document.heightPt + (pages - 1) * PageGapPt;
-    const double width = std::ceil(document.widthPt * scale);
-    const double height = std::ceil(heightPt * scale);
-    if (width > MaxPicturePixels || height > MaxPicturePixels || width * height > MaxPictureArea)
-        return "the picture would be " + std::to_string(long(width)) + " by " +
-               std::to_string(long(height)) + " pixels, more than can be made; take a lower " +
-               "--dpi or PDF";
+    const PictureSize size =
+        StackedPictureSize(document.widthPt, document.heightPt, end - first, dpi);
+    if (std::string refusal = PictureRefusal(size); !refusal.empty())
+        return refusal;
+    const double width = size.width, height = size.height;
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = LONG(width);

@@ -56,7 +56,6 @@ void AppendDrawing(std::string& out, const Drawing& drawing) {
 } // namespace
 
 std::string RenderSvgPages(const DrawnDocument& document, int page, std::string& bytes) {
-    constexpr double PageGapPt = 6;
     const std::size_t first = page == AllPages ? 0 : std::size_t(page);
     const std::size_t end = page == AllPages ? document.pages.size() : first + 1;
     const double pages = double(end - first);

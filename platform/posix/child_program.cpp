@@ -43,13 +43,10 @@ int OpenPipes(ConsolePipes& pipes) {
     return 0;
 }
 
-// The child starts with every signal at its default and none blocked, its console on
-// the pipes.
-int SpawnChild(const std::string& path, ConsolePipes& pipes, pid_t& child) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipes.output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, pipes.errors[1], STDERR_FILENO);
+// The child starts with every signal at its default and none blocked; the actions are
+// used and destroyed.
+int SpawnWithDefaultSignals(const std::string& path, posix_spawn_file_actions_t& actions,
+                            char* const argv[], pid_t& child) {
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t all;
@@ -59,10 +56,20 @@ int SpawnChild(const std::string& path, ConsolePipes& pipes, pid_t& child) {
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
     int error = posix_spawn(&child, path.c_str(), &actions, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
+    return error;
+}
+
+// The child's console on the pipes.
+int SpawnChild(const std::string& path, ConsolePipes& pipes, pid_t& child) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipes.output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipes.errors[1], STDERR_FILENO);
+    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    int error = SpawnWithDefaultSignals(path, actions, argv, child);
     CloseEnd(pipes.output[1]);
     CloseEnd(pipes.errors[1]);
     return error;
@@ -156,24 +163,12 @@ int SpawnBeside(const std::string& path, const std::vector<std::string>& argumen
     posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, pipes.output[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, pipes.errors[1], STDERR_FILENO);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t all;
-    sigset_t none;
-    sigfillset(&all);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    int error = posix_spawn(&child, path.c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    return error;
+    return SpawnWithDefaultSignals(path, actions, argv.data(), child);
 }
 
 void CloseChildEnds(RunningChild& child) {
